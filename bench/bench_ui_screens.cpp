@@ -70,6 +70,37 @@ static void BM_Screen300WidgetsBuildOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen300WidgetsBuildOnly)->Unit(benchmark::kMillisecond);
 
+// One factory at a time, a hundred widgets per iteration: where a screen's build time goes.
+static void BM_Factory(benchmark::State& state) {
+    Window w;
+    const int which = static_cast<int>(state.range(0));
+    static const char* const names[] = {"label", "mono", "title", "chip", "button", "toggle", "meter", "row", "panel"};
+    state.SetLabel(names[which]);
+    for (auto _ : state) {
+        auto* page = new QQuickItem(w.window.contentItem());
+        QQuickItem* col = column(page, 0);
+        for (int i = 0; i < 100; ++i) {
+            switch (which) {
+                case 0: label(QStringLiteral("Une explication en français, assez longue."), 17, C_WHITE, true, col); break;
+                case 1: mono(QStringLiteral("SYS//TRACE"), 13, C_CYAN, false, col); break;
+                case 2: title(QStringLiteral("Un titre"), 30, C_WHITE, C_MAGENTA, false, col); break;
+                case 3: chip(QStringLiteral("TAG"), C_YELLOW, C_BLACK, 14, col); break;
+                case 4: button(QStringLiteral("Choisir"), C_YELLOW, col); break;
+                case 5: toggle(QStringLiteral("Option"), i % 2 == 0, col); break;
+                case 6: meter(i % 4, QStringLiteral("MANIPULATION : "), col); break;
+                case 7: row(col, 4); break;
+                default: panel(style(C_PANEL, C_CYAN, 3, 0, 12, true), col); break;
+            }
+        }
+        state.PauseTiming();
+        delete page;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_widget"] = benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Factory)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
 static void BM_BackdropBuild(benchmark::State& state) {
     Window w;
     Random rng;

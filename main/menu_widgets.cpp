@@ -30,15 +30,7 @@ QQuickItem* body(const QString& text, Rgb color, QQuickItem* parent) { return la
 QQuickItem* compact_button(const QString& text, Rgb color, int px, QQuickItem* parent) {
     QQuickItem* b = button(text, color, parent);
     if (!b) return nullptr;
-    const Face face = fit(font_title(), px);
-    QFont font = face.font;
-    font.setPixelSize(px);
-    int box = 0;
-    if (face.trim_top != 0 || face.trim_bottom != 0)
-        box = std::max(1, static_cast<int>(std::lround(QFontMetricsF(font).height())) - face.trim_top - face.trim_bottom);
-    b->setProperty("font", font);
-    b->setProperty("lineBox", box);
-    b->setProperty("trimTop", face.trim_top);
+    apply_face(b, fit(font_title(), px), px);
     b->setProperty("minWidth", 0);
     return b;
 }

@@ -70,28 +70,16 @@ int card_text_size(const QString& type, int size, double scale) {
 
 QString option_letter(int index) { return QString(QChar(u'A' + std::max(0, index))); }
 
-void set_face(QQuickItem* item, const Face& face, int px) {
-    if (!item) return;
-    QFont font = face.font;
-    font.setPixelSize(px);
-    int box = 0;
-    if (face.trim_top != 0 || face.trim_bottom != 0)
-        box = std::max(1, static_cast<int>(std::lround(QFontMetricsF(font).height())) - face.trim_top - face.trim_bottom);
-    item->setProperty("font", font);
-    item->setProperty("lineBox", box);
-    item->setProperty("trimTop", face.trim_top);
-}
-
 QQuickItem* label_px(const QString& text, int px, Rgb color, QQuickItem* parent) {
     QQuickItem* l = label(text, px, color, true, parent);
-    set_face(l, fit(font_ui(), px), px);
+    apply_face(l, fit(font_ui(), px), px);
     return l;
 }
 
 QQuickItem* mono_rich(const RichText& text, int size, QQuickItem* parent) {
     QQuickItem* l = rich(text, size, C_WHITE, parent);
     const int px = fs(size);
-    set_face(l, fit(font_mono(), px), px);
+    apply_face(l, fit(font_mono(), px), px);
     return l;
 }
 

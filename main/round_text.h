@@ -26,9 +26,6 @@ int card_text_size(const QString& type, int size, double scale);
 // "A" for 0, "B" for 1, and so on.
 QString option_letter(int index);
 
-// Puts a face at an exact pixel size on a kit label (line box trimmed as the kit trims it).
-void set_face(QQuickItem* label, const kit::Face& face, int px);
-
 // A word-wrapped label in the UI face at exactly `px` pixels, whatever the text-size setting.
 QQuickItem* label_px(const QString& text, int px, kit::Rgb color, QQuickItem* parent);
 

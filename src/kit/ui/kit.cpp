@@ -1,6 +1,7 @@
 #include "kit/ui/kit.h"
 
 #include "kit/text_scale.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/outlined_text.h"
 #include "kit/verdict_scale.h"
 #include "platform/paths.h"
@@ -74,52 +75,111 @@ QQmlComponent* component(const QString& name) {
     return c;
 }
 
+// Where each property a factory hands a primitive sits in its meta-object, found once per primitive:
+// looking properties up by name on every widget was a good part of a screen's build time. They are
+// written before the primitive completes, where a binding of the same property would win: a property
+// the factories set is never bound in a primitive.
+struct Writers {
+    QHash<QString, int> index;
+};
+
 QQuickItem* create(const QString& name, const QVariantMap& properties, QQuickItem* parent) {
     QQmlComponent* c = component(name);
-    QObject* object = c->createWithInitialProperties(properties);
+    static QHash<QQmlComponent*, Writers> writers;
+    QObject* object = c->beginCreate(c->creationContext() ? c->creationContext() : st().engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        // A missing required property or a broken primitive: a programming error, shown once per call.
+        // A broken primitive: a programming error, shown once per call.
         qWarning().noquote() << "kit: cannot create" << name << c->errorString();
+        if (object) c->completeCreate();
         delete object;
         return nullptr;
     }
+    Writers& w = writers[c];
+    const QMetaObject* meta = item->metaObject();
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+        auto found = w.index.constFind(it.key());
+        int index = found != w.index.constEnd() ? *found : -1;
+        if (found == w.index.constEnd()) {
+            index = meta->indexOfProperty(it.key().toLatin1().constData());
+            w.index.insert(it.key(), index);
+        }
+        if (index < 0 || !meta->property(index).write(item, it.value()))
+            qWarning().noquote() << "kit:" << name << "has no writable property" << it.key();
+    }
+    c->completeCreate();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     if (parent) place(item, parent);
     return item;
 }
 
-// The properties of a text primitive for a face at a size.
-QVariantMap text_properties(const Face& face, int px) {
+struct LineBox {
+    int box = 0;   // the trimmed line height, 0 for the face's own
+    int tail = 0;  // what the last line keeps beyond the box
+};
+
+// The line box of a face at a size, measured once per face and size.
+LineBox line_box(const Face& face, const QFont& font) {
+    if (face.trim_top == 0 && face.trim_bottom == 0) return {};
+    static QHash<QString, LineBox> cache;
+    const QString key = face.kind + QLatin1Char('|') + QString::number(font.pixelSize()) + QLatin1Char('|') +
+                        QString::number(face.trim_top) + QLatin1Char('|') + QString::number(face.trim_bottom);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    // The height Qt Quick gives one line of this font, as its text layout measures it.
+    QTextLayout probe(QStringLiteral("Hg"), font);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(1e6);
+    const double natural = line.height();
+    probe.endLayout();
+    const int whole = static_cast<int>(std::ceil(natural));
+    LineBox b;
+    b.box = std::max(1, whole - face.trim_top - face.trim_bottom);
+    b.tail = whole - b.box - face.trim_top;
+    cache.insert(key, b);
+    return b;
+}
+
+QFont sized(const Face& face, int px) {
     QFont font = face.font;
     font.setPixelSize(px);
-    int box = 0;
-    int tail = 0;
-    if (face.trim_top != 0 || face.trim_bottom != 0) {
-        // The height Qt Quick gives one line of this font, as its text layout measures it.
-        QTextLayout probe(QStringLiteral("Hg"), font);
-        probe.beginLayout();
-        QTextLine line = probe.createLine();
-        line.setLineWidth(1e6);
-        const double natural = line.height();
-        probe.endLayout();
-        const int whole = static_cast<int>(std::ceil(natural));
-        box = std::max(1, whole - face.trim_top - face.trim_bottom);
-        tail = whole - box - face.trim_top;  // what the last line keeps beyond the box
-    }
+    return font;
+}
+
+// What a Text needs for a face at a size: Qt spaces lines by the fixed height but keeps the last line
+// whole, so the bottom padding takes the rest off and every line, the last included, is the box tall.
+void insert_text_face(QVariantMap& p, const Face& face, int px) {
+    const QFont font = sized(face, px);
+    const LineBox b = line_box(face, font);
+    p.insert(QStringLiteral("font"), font);
+    p.insert(QStringLiteral("lineBox"), b.box);
+    p.insert(QStringLiteral("lineHeightMode"), b.box > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
+    p.insert(QStringLiteral("lineHeight"), b.box > 0 ? double(b.box) : 1.0);
+    p.insert(QStringLiteral("topPadding"), double(-face.trim_top));
+    p.insert(QStringLiteral("bottomPadding"), double(-b.tail));
+}
+
+// The same for a button's caption, which its native base applies.
+QVariantMap button_face(const Face& face, int px) {
+    const QFont font = sized(face, px);
+    const LineBox b = line_box(face, font);
     return {{QStringLiteral("font"), font},
-            {QStringLiteral("lineBox"), box},
+            {QStringLiteral("lineBox"), b.box},
             {QStringLiteral("trimTop"), face.trim_top},
-            {QStringLiteral("tailTrim"), tail}};
+            {QStringLiteral("tailTrim"), b.tail}};
 }
 
 QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, bool is_rich,
                        QQuickItem* parent) {
-    QVariantMap p = text_properties(face, px);
+    QVariantMap p;
+    insert_text_face(p, face, px);
     p.insert(QStringLiteral("text"), text);
     p.insert(QStringLiteral("color"), qcolor(color));
-    p.insert(QStringLiteral("wrap"), wrap);
+    p.insert(QStringLiteral("wrapMode"), wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
+    p.insert(QStringLiteral("fillWidth"), wrap);
     p.insert(QStringLiteral("rich"), is_rich);
+    p.insert(QStringLiteral("textFormat"), is_rich ? 1 /* Text.RichText */ : 0 /* Text.PlainText */);
     return create(QStringLiteral("Label"), p, parent);
 }
 
@@ -164,6 +224,8 @@ QColor qcolor(Rgb c, double opacity) {
 void set_engine(QQmlEngine* engine) {
     static const bool registered = [] {
         qmlRegisterType<OutlinedText>("Korvane.Native", 1, 0, "OutlinedText");
+        qmlRegisterType<Frame>("Korvane.Native", 1, 0, "Frame");
+        qmlRegisterType<ButtonBase>("Korvane.Native", 1, 0, "ButtonBase");
         return true;
     }();
     (void)registered;
@@ -385,8 +447,7 @@ QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
     QQuickItem* r = row(parent, 4);
     for (int i = 0; i < 3; ++i) {
         QQuickItem* seg = rect(i < level ? LEVEL_COLORS[level] : C_OFF, 22, 12, r);
-        seg->setProperty("borderColor", qcolor(C_BLACK));
-        seg->setProperty("borderWidth", 2);
+        set_border(seg, C_BLACK, 2);
     }
     mono(prefix + LEVEL_NAMES[level], 13, LEVEL_COLORS[level], false, r);
     return r;
@@ -426,7 +487,7 @@ QQuickItem* prompt_panel(QQuickItem* content, const QString& tag, QQuickItem* pa
 namespace {
 
 QVariantMap button_properties(const QString& text, const Face& face, int px) {
-    QVariantMap p = text_properties(face, px);
+    QVariantMap p = button_face(face, px);
     p.insert(QStringLiteral("text"), text);
     const Style ring = focus_style();
     p.insert(QStringLiteral("ringColor"), qcolor(ring.border));
@@ -488,6 +549,24 @@ QQuickItem* toggle(const QString& text, bool active, QQuickItem* parent) {
     p.insert(QStringLiteral("shadow"), false);
     p.insert(QStringLiteral("minHeight"), touch() ? 44 : 26);
     return create(QStringLiteral("Button"), p, parent);
+}
+
+void apply_face(QQuickItem* item, const Face& face, int px) {
+    if (!item) return;
+    const QVariantMap p = item->inherits("korvane::kit::ButtonBase") ? button_face(face, px) : [&] {
+        QVariantMap m;
+        insert_text_face(m, face, px);
+        return m;
+    }();
+    for (auto it = p.constBegin(); it != p.constEnd(); ++it) item->setProperty(it.key().toLatin1().constData(), it.value());
+}
+
+void set_border(QQuickItem* rect, Rgb color, int width) {
+    if (!rect) return;
+    if (auto* pen = rect->property("border").value<QObject*>()) {
+        pen->setProperty("color", qcolor(color));
+        pen->setProperty("width", width);
+    }
 }
 
 void on_press(QQuickItem* b, std::function<void()> action) {

@@ -130,6 +130,11 @@ QQuickItem* bubble(const QString& bot_name, const QString& text, int size = 18, 
 QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLiteral("PROMPT REÇU"),
                          QQuickItem* parent = nullptr);
 
+// Gives a label or a button the face at that size, with its trimmed line box, after it was made.
+void apply_face(QQuickItem* item, const Face& face, int px);
+// Draws a border of that colour and width around a rectangle made by `rect`.
+void set_border(QQuickItem* rect, Rgb color, int width);
+
 // Runs `action` when the button or toggle is pressed (pointer click, Enter, keypad Enter or Space).
 void on_press(QQuickItem* button, std::function<void()> action);
 

@@ -1,0 +1,182 @@
+// The kit's boxes, done natively so that a screen of hundreds of them builds within a frame.
+//
+// `Frame` draws what panels and buttons share: an optional hard drop shadow (6 pixels right and down)
+// and a face with its fill and border. It lays out its `content` item, if it has one, inside `pad`, and
+// takes its implicit size from it (its `box`, when it declares one). It draws square boxes as scene-graph rectangles of its own, so that
+// no item or binding is made per box; rounded ones (`radius` above 0) are stock Rectangles below every
+// other child.
+//
+// `ButtonBase` is a Frame that is also a control: a centred caption (a stock Text), faces per state
+// (normal, hovered, pressed), a focus ring drawn `ringOutset` pixels outside it while it has the active
+// focus, pointer presses and Enter, keypad Enter and Space as `activated`. The caption's line box follows
+// `lineBox`, `trimTop` and `tailTrim` as the kit's labels do.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+
+#include <functional>
+
+namespace korvane::kit {
+
+class Frame : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor bg READ bg WRITE set_bg NOTIFY styleChanged)
+    Q_PROPERTY(QColor borderColor READ border_color WRITE set_border_color NOTIFY styleChanged)
+    Q_PROPERTY(int borderWidth READ border_width WRITE set_border_width NOTIFY styleChanged)
+    Q_PROPERTY(int radius READ radius WRITE set_radius NOTIFY styleChanged)
+    Q_PROPERTY(bool shadow READ shadow WRITE set_shadow NOTIFY styleChanged)
+    Q_PROPERTY(int pad READ pad WRITE set_pad NOTIFY metricsChanged)
+    Q_PROPERTY(int minWidth READ min_width WRITE set_min_width NOTIFY metricsChanged)
+    Q_PROPERTY(int minHeight READ min_height WRITE set_min_height NOTIFY metricsChanged)
+    Q_PROPERTY(QQuickItem* content READ content WRITE set_content NOTIFY metricsChanged)
+
+public:
+    explicit Frame(QQuickItem* parent = nullptr);
+
+    QColor bg() const { return bg_; }
+    void set_bg(const QColor& c);
+    QColor border_color() const { return border_color_; }
+    void set_border_color(const QColor& c);
+    int border_width() const { return border_width_; }
+    void set_border_width(int w);
+    int radius() const { return radius_; }
+    void set_radius(int r);
+    bool shadow() const { return shadow_; }
+    void set_shadow(bool on);
+    int pad() const { return pad_; }
+    void set_pad(int p);
+    int min_width() const { return min_width_; }
+    void set_min_width(int w);
+    int min_height() const { return min_height_; }
+    void set_min_height(int h);
+    QQuickItem* content() const { return content_; }
+    void set_content(QQuickItem* item);
+
+Q_SIGNALS:
+    void styleChanged();
+    void metricsChanged();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+    // A stock Qt Quick item of the given type ("Rectangle", "Text") made through this item's engine,
+    // parented to this item visually and as a QObject.
+    // `setup` runs before the item is completed.
+    QQuickItem* make_stock(const char* type, const std::function<void(QQuickItem*)>& setup = {});
+    // The colours the face shows now; a button changes them with its state.
+    virtual QColor face_bg() const { return bg_; }
+    virtual QColor face_border() const { return border_color_; }
+    // The size of what sits inside the padding.
+    virtual QSizeF inner_implicit_size() const;
+    virtual void place_inner();
+
+    void restyle();
+    void resize_to_content();
+    bool complete() const { return complete_; }
+
+private:
+    QColor bg_ = Qt::black;
+    QColor border_color_ = Qt::black;
+    int border_width_ = 0;
+    int radius_ = 0;
+    bool shadow_ = false;
+    int pad_ = 0;
+    int min_width_ = 0;
+    int min_height_ = 0;
+    bool complete_ = false;
+    QPointer<QQuickItem> content_;
+    QQuickItem* shadow_rect_ = nullptr;
+    QQuickItem* face_ = nullptr;
+    QObject* face_pen_ = nullptr;
+};
+
+class ButtonBase : public Frame {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE set_text NOTIFY textChanged)
+    Q_PROPERTY(QFont font READ font WRITE set_font NOTIFY captionChanged)
+    Q_PROPERTY(QColor textColor READ text_color WRITE set_text_color NOTIFY captionChanged)
+    Q_PROPERTY(int lineBox READ line_box WRITE set_line_box NOTIFY captionChanged)
+    Q_PROPERTY(int trimTop READ trim_top WRITE set_trim_top NOTIFY captionChanged)
+    Q_PROPERTY(int tailTrim READ tail_trim WRITE set_tail_trim NOTIFY captionChanged)
+    Q_PROPERTY(QColor hoverBg MEMBER hover_bg_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor hoverBorder MEMBER hover_border_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor pressedBg MEMBER pressed_bg_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor pressedBorder MEMBER pressed_border_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor ringColor MEMBER ring_color_ NOTIFY styleChanged)
+    Q_PROPERTY(int ringWidth MEMBER ring_width_ NOTIFY styleChanged)
+    Q_PROPERTY(int ringOutset MEMBER ring_outset_ NOTIFY styleChanged)
+    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool down READ down NOTIFY downChanged)
+
+public:
+    explicit ButtonBase(QQuickItem* parent = nullptr);
+
+    QString text() const { return text_; }
+    void set_text(const QString& t);
+    QFont font() const { return font_; }
+    void set_font(const QFont& f);
+    QColor text_color() const { return text_color_; }
+    void set_text_color(const QColor& c);
+    int line_box() const { return line_box_; }
+    void set_line_box(int b);
+    int trim_top() const { return trim_top_; }
+    void set_trim_top(int t);
+    int tail_trim() const { return tail_trim_; }
+    void set_tail_trim(int t);
+    bool hovered() const { return hovered_; }
+    bool down() const { return down_; }
+
+Q_SIGNALS:
+    void textChanged();
+    void captionChanged();
+    void hoveredChanged();
+    void downChanged();
+    void activated();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    QColor face_bg() const override;
+    QColor face_border() const override;
+    QSizeF inner_implicit_size() const override;
+    void place_inner() override;
+
+private:
+    void set_hovered(bool on);
+    void set_down(bool on);
+    void update_caption();
+    void update_ring();
+
+    QString text_;
+    QFont font_;
+    QColor text_color_ = Qt::black;
+    int line_box_ = 0;
+    int trim_top_ = 0;
+    int tail_trim_ = 0;
+    QColor hover_bg_ = Qt::magenta;
+    QColor hover_border_ = Qt::white;
+    QColor pressed_bg_ = Qt::darkYellow;
+    QColor pressed_border_ = Qt::black;
+    QColor ring_color_ = Qt::white;
+    int ring_width_ = 4;
+    int ring_outset_ = 6;
+    bool hovered_ = false;
+    bool down_ = false;
+    QQuickItem* caption_ = nullptr;
+    QQuickItem* ring_ = nullptr;
+};
+
+}  // namespace korvane::kit
