@@ -48,11 +48,23 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
         state.SkipWithError("the shipped bank was refused");
         return;
     }
+    bench::wait_frame(window);  // the intro's frame, after which the game compiles the rest of the kit
+    QCoreApplication::processEvents();
     main->save->tutorial_done = true;
     main->set_reduce_motion(true);  // the entrance animation would only delay the frame
-    const std::vector<Round> rounds = main->bank.audit_rounds();
+    std::vector<Round> rounds = main->bank.audit_rounds();
+    // KORVANE_BENCH_ROUND=<type>:<item> (or its beginning) repeats the rounds it names, to look at it under a profiler.
+    const QString only = qEnvironmentVariable("KORVANE_BENCH_ROUND");
+    if (!only.isEmpty()) {
+        std::vector<Round> picked;
+        for (const Round& r : rounds)
+            if ((r.type + QLatin1Char(':') + r.ids.value(0)).startsWith(only))
+                for (int k = 0; k < 20; ++k) picked.push_back(r);
+        rounds = picked;
+    }
 
     Figures start, reveal;
+    std::vector<QString> ids;
     std::map<QString, Figures> by_type_start, by_type_reveal;
     for (auto _ : state) {
         for (const Round& r : rounds) {
@@ -74,6 +86,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             bench::wait_frame(window);
             reveal.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             by_type_reveal[r.type].build_ms.push_back(reveal.build_ms.back());
+            ids.push_back(QStringLiteral("%1 %2 (#%3)").arg(r.type, r.ids.value(0)).arg(ids.size()));
         }
     }
     // Where the time goes, type by type (building calls only).
@@ -82,6 +95,15 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
         const Figures& rv = by_type_reveal[type];
         std::printf("%-10s %6zu %6.1f/%6.1f  %6.1f/%6.1f\n", type.toUtf8().constData(), f.build_ms.size(), median(f.build_ms),
                     worst(f.build_ms), median(rv.build_ms), worst(rv.build_ms));
+    }
+    for (const auto* f : {&start, &reveal}) {
+        std::vector<std::size_t> order(f->build_ms.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [f](std::size_t a, std::size_t b) { return f->build_ms[a] > f->build_ms[b]; });
+        std::printf("%s, slowest:", f == &start ? "start" : "reveal");
+        for (std::size_t i = 0; i < std::min<std::size_t>(5, order.size()); ++i)
+            std::printf("  %s %.1f ms", ids[order[i]].toUtf8().constData(), f->build_ms[order[i]]);
+        std::printf("\n");
     }
     state.counters["rounds"] = static_cast<double>(rounds.size());
     report(state, "start_round", start);

@@ -7,6 +7,7 @@
 #include "workshop/ui/workshop.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -76,6 +77,10 @@ bool Main::start_up(const QStringList& args, const QString& bank_path) {
     _update_header();
     _show_intro();
     _start_input();  // the joypad, when the machine has one
+    // Once the first frame is on screen, the primitives that the intro did not use are compiled, so
+    // that the first round does not wait for them.
+    if (QQuickWindow* w = window())
+        connect(w, &QQuickWindow::frameSwapped, this, [] { kit::warm_up(); }, Qt::SingleShotConnection);
     return true;
 }
 

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvane {
 
 using namespace kit;
 
 RichText _art_bbcode(const RichText& text) {
-    const QStringList lines = text.plain().split(QLatin1Char('\n'));
+    std::vector<bool> art_line;
+    for (const QString& l : text.plain().split(QLatin1Char('\n'))) art_line.push_back(l.contains(QChar(0x2588)));
     RichText out;
     int line = 0;
     for (const RichText::Run& run : text.runs()) {
@@ -27,24 +29,29 @@ RichText _art_bbcode(const RichText& text) {
             }
             continue;
         }
+        // Spaces of a line drawn in blocks become invisible blocks, so that the drawing keeps its columns
+        // whatever the width of a space; a row of them is one run, not one run each.
         QString pending;
+        int blanks = 0;
         auto flush = [&] {
             if (!pending.isEmpty()) out.text(pending);
             pending.clear();
+            if (blanks > 0) out.push_foreground(C_BLACK, 0.0).text(QString(blanks, QChar(0x2588))).pop();
+            blanks = 0;
         };
         for (const QChar c : run.text) {
-            if (c == QLatin1Char('\n')) {
-                pending += c;
-                ++line;
+            const bool art = line < static_cast<int>(art_line.size()) && art_line[static_cast<std::size_t>(line)];
+            if (c == QLatin1Char(' ') && art) {
+                if (!pending.isEmpty()) {
+                    out.text(pending);
+                    pending.clear();
+                }
+                ++blanks;
                 continue;
             }
-            const bool art = line < lines.size() && lines[line].contains(QChar(0x2588));
-            if (c == QLatin1Char(' ') && art) {
-                flush();
-                out.push_foreground(C_BLACK, 0.0).text(QString(QChar(0x2588))).pop();
-            } else {
-                pending += c;
-            }
+            if (blanks > 0) flush();
+            pending += c;
+            if (c == QLatin1Char('\n')) ++line;
         }
         flush();
     }
@@ -71,16 +78,11 @@ int card_text_size(const QString& type, int size, double scale) {
 QString option_letter(int index) { return QString(QChar(u'A' + std::max(0, index))); }
 
 QQuickItem* label_px(const QString& text, int px, Rgb color, QQuickItem* parent) {
-    QQuickItem* l = label(text, px, color, true, parent);
-    apply_face(l, fit(font_ui(), px), px);
-    return l;
+    return label_in(font_ui(), px, text, color, true, parent);
 }
 
 QQuickItem* mono_rich(const RichText& text, int size, QQuickItem* parent) {
-    QQuickItem* l = rich(text, size, C_WHITE, parent);
-    const int px = fs(size);
-    apply_face(l, fit(font_mono(), px), px);
-    return l;
+    return rich_in(font_mono(), fs(size), text, C_WHITE, parent);
 }
 
 QQuickItem* spacer(QQuickItem* parent) {

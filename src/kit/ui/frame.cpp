@@ -21,6 +21,19 @@ namespace {
 constexpr double SHADOW_OFFSET = 6.0;
 constexpr double DISABLED_FACE_OPACITY = 0.45;
 
+QObject* pen_of(QQuickItem* rect) { return rect->property("border").value<QObject*>(); }
+
+void style_rect(QQuickItem* rect, QObject* pen, const QColor& fill, const QColor& border, int width, int radius) {
+    rect->setProperty("color", fill);
+    rect->setProperty("radius", radius);
+    if (pen) {
+        pen->setProperty("color", border);
+        pen->setProperty("width", width);
+    }
+}
+
+}  // namespace
+
 // One component per stock type and engine, made on first use and deleted with its engine.
 QQmlComponent* stock_component(QQmlEngine* engine, const char* type) {
     static QHash<QQmlEngine*, QHash<QByteArray, QQmlComponent*>> cache;
@@ -37,19 +50,6 @@ QQmlComponent* stock_component(QQmlEngine* engine, const char* type) {
     of_engine.insert(key, c);
     return c;
 }
-
-QObject* pen_of(QQuickItem* rect) { return rect->property("border").value<QObject*>(); }
-
-void style_rect(QQuickItem* rect, QObject* pen, const QColor& fill, const QColor& border, int width, int radius) {
-    rect->setProperty("color", fill);
-    rect->setProperty("radius", radius);
-    if (pen) {
-        pen->setProperty("color", border);
-        pen->setProperty("width", width);
-    }
-}
-
-}  // namespace
 
 // ---- Frame --------------------------------------------------------------------------------------------
 
@@ -289,8 +289,13 @@ void ButtonBase::componentComplete() {
     caption_ = make_stock("Text", [this](QQuickItem* text) {
         text->setProperty("textFormat", int(Qt::PlainText));
         text->setProperty("renderType", 0);  // Text.QtRendering: the same glyphs as the labels
-        caption_ = text;
-        update_caption();
+        caption_ = text;  // set before completion: laid out once, with everything
+        caption_text();
+        caption_font();
+        caption_color();
+        caption_line_box();
+        caption_trim_top();
+        caption_tail_trim();
     });
     if (caption_) {
         connect(caption_, &QQuickItem::implicitWidthChanged, this, [this] { resize_to_content(); });
@@ -301,18 +306,19 @@ void ButtonBase::componentComplete() {
     Frame::componentComplete();
 }
 
-void ButtonBase::update_caption() {
+// Each setter changes only its own property of the caption: a Text lays itself out again at every change.
+void ButtonBase::caption_text() { if (caption_) caption_->setProperty("text", text_); }
+void ButtonBase::caption_font() { if (caption_) caption_->setProperty("font", font_); }
+void ButtonBase::caption_color() { if (caption_) caption_->setProperty("color", text_color_); }
+void ButtonBase::caption_line_box() {
     if (!caption_) return;
-    caption_->setProperty("text", text_);
-    caption_->setProperty("font", font_);
-    caption_->setProperty("color", text_color_);
-    // Qt spaces lines by the fixed height but keeps the last line whole: `tailTrim` takes the rest off,
-    // so that every line, the last included, is `lineBox` tall.
     caption_->setProperty("lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
     caption_->setProperty("lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
-    caption_->setProperty("topPadding", double(-trim_top_));
-    caption_->setProperty("bottomPadding", double(-tail_trim_));
 }
+void ButtonBase::caption_trim_top() { if (caption_) caption_->setProperty("topPadding", double(-trim_top_)); }
+// Qt spaces lines by the fixed height but keeps the last line whole: `tailTrim` takes the rest off, so
+// that every line, the last included, is `lineBox` tall.
+void ButtonBase::caption_tail_trim() { if (caption_) caption_->setProperty("bottomPadding", double(-tail_trim_)); }
 
 QSizeF ButtonBase::inner_implicit_size() const {
     if (!caption_) return {0, 0};
@@ -331,42 +337,42 @@ QColor ButtonBase::face_border() const { return down_ ? pressed_border_ : (hover
 void ButtonBase::set_text(const QString& t) {
     if (text_ == t) return;
     text_ = t;
-    if (caption_) caption_->setProperty("text", t);
+    caption_text();
     Q_EMIT textChanged();
 }
 
 void ButtonBase::set_font(const QFont& f) {
     if (font_ == f) return;
     font_ = f;
-    update_caption();
+    caption_font();
     Q_EMIT captionChanged();
 }
 
 void ButtonBase::set_text_color(const QColor& c) {
     if (text_color_ == c) return;
     text_color_ = c;
-    if (caption_) caption_->setProperty("color", c);
+    caption_color();
     Q_EMIT captionChanged();
 }
 
 void ButtonBase::set_line_box(int b) {
     if (line_box_ == b) return;
     line_box_ = b;
-    update_caption();
+    caption_line_box();
     Q_EMIT captionChanged();
 }
 
 void ButtonBase::set_trim_top(int t) {
     if (trim_top_ == t) return;
     trim_top_ = t;
-    update_caption();
+    caption_trim_top();
     Q_EMIT captionChanged();
 }
 
 void ButtonBase::set_tail_trim(int t) {
     if (tail_trim_ == t) return;
     tail_trim_ = t;
-    update_caption();
+    caption_tail_trim();
     Q_EMIT captionChanged();
 }
 

@@ -20,7 +20,13 @@
 
 #include <functional>
 
+class QQmlComponent;
+class QQmlEngine;
+
 namespace korvane::kit {
+
+// The component of a bare stock Qt Quick type ("Rectangle", "Text"), one per engine.
+QQmlComponent* stock_component(QQmlEngine* engine, const char* type);
 
 class Frame : public QQuickItem {
     Q_OBJECT
@@ -157,7 +163,12 @@ protected:
 private:
     void set_hovered(bool on);
     void set_down(bool on);
-    void update_caption();
+    void caption_text();
+    void caption_font();
+    void caption_color();
+    void caption_line_box();
+    void caption_trim_top();
+    void caption_tail_trim();
     void update_ring();
 
     QString text_;

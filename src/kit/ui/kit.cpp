@@ -171,8 +171,9 @@ QVariantMap button_face(const Face& face, int px) {
 }
 
 QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, bool is_rich,
-                       QQuickItem* parent) {
+                       QQuickItem* parent, const QString& plain = QString()) {
     QVariantMap p;
+    if (is_rich) p.insert(QStringLiteral("plainText"), plain);
     insert_text_face(p, face, px);
     p.insert(QStringLiteral("text"), text);
     p.insert(QStringLiteral("color"), qcolor(color));
@@ -206,7 +207,9 @@ Face make_face(const QString& dir, const QString& file, const QString& kind, con
         face.font.setFamilies(families + QStringList{symbols});
         face.font.setWeight(static_cast<QFont::Weight>(system_weight));
     }
-    face.font.setStyleStrategy(QFont::PreferAntialias);
+    // Our texts are French in Latin letters: no face needs contextual shaping. Without it our faces give
+    // the same glyphs and advances, and a screen of long explanations lays out in far less time.
+    face.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
     face.font.setHintingPreference(QFont::PreferNoHinting);
     return face;
 }
@@ -232,6 +235,15 @@ void set_engine(QQmlEngine* engine) {
     State& s = st();
     s.components.clear();  // they belong to the previous engine, which deletes them
     s.engine = engine;
+}
+
+void warm_up() {
+    State& s = st();
+    if (!s.engine) return;
+    for (const char* name : {"Button", "Column", "Flow", "Grid", "Label", "Margin", "Panel", "Progress", "Rect", "Row",
+                             "Scroll", "Title"})
+        component(QString::fromLatin1(name));
+    for (const char* type : {"Rectangle", "Text"}) stock_component(s.engine, type);
 }
 
 QQmlEngine* engine() { return st().engine; }
@@ -423,10 +435,15 @@ QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wra
 }
 
 QQuickItem* rich(const RichText& text, int size, Rgb color, QQuickItem* parent) {
-    const int px = fs(size);
-    QQuickItem* l = text_label(text.to_qt_html(), fit(font_ui(), px), px, color, true, true, parent);
-    if (l) l->setProperty("plainText", text.plain());
-    return l;
+    return rich_in(font_ui(), fs(size), text, color, parent);
+}
+
+QQuickItem* label_in(const Face& face, int px, const QString& text, Rgb color, bool wrap, QQuickItem* parent) {
+    return text_label(text, fit(face, px), px, color, wrap, false, parent);
+}
+
+QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, QQuickItem* parent) {
+    return text_label(text.to_qt_html(), fit(face, px), px, color, true, true, parent, text.plain());
 }
 
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg, int size, QQuickItem* parent) {

@@ -39,6 +39,8 @@ QColor qcolor(Rgb c, double opacity = 1.0);
 // ---- process-wide settings ------------------------------------------------------------------------
 
 void set_engine(QQmlEngine* engine);  // also registers the native types; forgets cached components
+// Compiles every primitive now, so that the first screen to use one does not wait for it.
+void warm_up();
 QQmlEngine* engine();
 
 void set_host(QQuickItem* host);
@@ -120,6 +122,11 @@ QQuickItem* mono(const QString& text, int size = 13, Rgb color = C_CYAN, bool wr
 QQuickItem* title(const QString& text, int size = 48, Rgb color = C_WHITE, Rgb shadow = C_MAGENTA,
                   bool wrap = true, QQuickItem* parent = nullptr);
 QQuickItem* rich(const RichText& text, int size = 17, Rgb color = C_WHITE, QQuickItem* parent = nullptr);
+// A label or a rich label in `face` at exactly `px` pixels, whatever the text-size setting. Prefer these
+// to changing a label's face afterwards, which lays its text out again.
+QQuickItem* label_in(const Face& face, int px, const QString& text, Rgb color = C_WHITE, bool wrap = true,
+                     QQuickItem* parent = nullptr);
+QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color = C_WHITE, QQuickItem* parent = nullptr);
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg = C_BLACK, int size = 14, QQuickItem* parent = nullptr);
 QQuickItem* button(const QString& text, Rgb color = C_YELLOW, QQuickItem* parent = nullptr);
 QQuickItem* toggle(const QString& text, bool active, QQuickItem* parent = nullptr);
