@@ -59,7 +59,17 @@ void assistive_press(QObject* object) {
 
 // ---- the kit's widgets ------------------------------------------------------------------------------
 
-struct KitAccessibilityTest : WindowTest {};
+// A screen reader listens from the start: widgets are exposed as they are built.
+struct KitAccessibilityTest : WindowTest {
+    void SetUp() override {
+        WindowTest::SetUp();
+        QAccessible::setActive(true);
+    }
+    void TearDown() override {
+        QAccessible::setActive(false);
+        WindowTest::TearDown();
+    }
+};
 
 TEST_F(KitAccessibilityTest, WidgetsHaveTheirRoleAndTheNameTheyShow) {
     QQuickItem* box = column(root(), 4);
@@ -151,11 +161,18 @@ TEST_F(KitAccessibilityTest, AnAssistivePressRunsTheButtonsAction) {
 
 // ---- Main's screens ---------------------------------------------------------------------------------
 
+// A screen reader that starts listening once the intro is built: what is on screen is exposed then,
+// and what is built afterwards as it is built.
 struct ScreenAccessibilityTest : RoundTest {
     void SetUp() override {
         RoundTest::SetUp();
         start_shipped();
         layout();
+        QAccessible::setActive(true);
+    }
+    void TearDown() override {
+        QAccessible::setActive(false);
+        RoundTest::TearDown();
     }
     QQuickItem* named(const char* name) { return first_named(screen(), QString::fromLatin1(name)); }
 };

@@ -1,6 +1,6 @@
 // A push button or an option button. The faces per state, the focus ring, the caption and the presses
-// (pointer, Enter, keypad Enter, Space) are the native ButtonBase's; this adds what layouts and screen
-// readers read. Sounds and scaling are the C++ side's.
+// (pointer, Enter, keypad Enter, Space) are the native ButtonBase's; this adds what layouts read and
+// what the kit's screen-reader exposure names. Sounds and scaling are the C++ side's.
 import QtQuick
 import QtQuick.Layouts
 import Korvane.Native
@@ -19,13 +19,4 @@ ButtonBase {
     Layout.alignment: align
     Layout.minimumWidth: implicitWidth
     Layout.minimumHeight: implicitHeight
-
-    Accessible.role: Accessible.Button
-    Accessible.name: accessibleName.length > 0 ? accessibleName : text
-    Accessible.focusable: true
-    Accessible.checkable: checkable
-    Accessible.checked: checked
-    // An assistive press or toggle is a click: the same `activated` that the pointer and the keys send.
-    Accessible.onPressAction: if (root.enabled) root.activated()
-    Accessible.onToggleAction: if (root.enabled && root.checkable) root.activated()
 }

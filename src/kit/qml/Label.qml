@@ -15,9 +15,6 @@ Text {
 
     renderType: Text.QtRendering
     horizontalAlignment: align & (Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter)
-    Accessible.role: Accessible.StaticText
-    Accessible.name: rich ? plainText : text
-    Accessible.ignored: text.length === 0
     Layout.fillWidth: fillWidth
     Layout.fillHeight: fillHeight
     Layout.alignment: align

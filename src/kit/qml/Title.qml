@@ -8,7 +8,4 @@ OutlinedText {
     property int align: Qt.AlignLeft
     Layout.fillWidth: fillWidth
     Layout.alignment: align
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
-    Accessible.ignored: text.length === 0
 }

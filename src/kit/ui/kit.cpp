@@ -110,6 +110,7 @@ QQuickItem* create(const QString& name, const QVariantMap& properties, QQuickIte
     c->completeCreate();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     if (parent) place(item, parent);
+    if (exposing()) expose(item);
     return item;
 }
 
@@ -232,6 +233,7 @@ void set_engine(QQmlEngine* engine) {
         return true;
     }();
     (void)registered;
+    watch_accessibility();
     State& s = st();
     s.components.clear();  // they belong to the previous engine, which deletes them
     s.engine = engine;
@@ -584,6 +586,10 @@ void set_border(QQuickItem* rect, Rgb color, int width) {
         pen->setProperty("color", qcolor(color));
         pen->setProperty("width", width);
     }
+}
+
+void on_signal(QObject* source, const char* signature, std::function<void()> action) {
+    if (source) connect_signal(source, signature, std::move(action));
 }
 
 void on_press(QQuickItem* b, std::function<void()> action) {

@@ -15,7 +15,8 @@
 // - Screen readers see texts (labels, mono lines, titles, rich labels as plain words, chips' words) as
 //   static texts named by what they show, buttons as buttons named by their caption, toggles as checkable
 //   buttons (checked when active, named without the ▶ mark) whose assistive press is a click. Containers,
-//   rectangles, meter segments and focus rings expose nothing of their own.
+//   rectangles, meter segments and focus rings expose nothing of their own. Widgets are exposed while an
+//   assistive technology listens: each one as it is built, and all those under the host when one starts.
 #pragma once
 
 #include "kit/palette.h"
@@ -50,6 +51,17 @@ void set_reduce_motion(bool on);
 bool reduce_motion();
 void set_touch(bool on);
 bool touch();
+
+// ---- screen readers -----------------------------------------------------------------------------------
+
+// Starts following whether an assistive technology listens (called by `set_engine`).
+void watch_accessibility();
+bool exposing();
+// Exposes one kit widget (label, mono line, title, button, toggle) to screen readers; other items are
+// left as they are. Done once per widget.
+void expose(QQuickItem* item);
+// Exposes every kit widget under `root`.
+void expose_tree(QQuickItem* root);
 
 // ---- faces ------------------------------------------------------------------------------------------
 
@@ -141,6 +153,10 @@ QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLitera
 void apply_face(QQuickItem* item, const Face& face, int px);
 // Draws a border of that colour and width around a rectangle made by `rect`.
 void set_border(QQuickItem* rect, Rgb color, int width);
+
+// Runs `action` whenever `source` emits the signal of that signature ("textChanged(QString)"), QML-declared
+// signals included.
+void on_signal(QObject* source, const char* signature, std::function<void()> action);
 
 // Runs `action` when the button or toggle is pressed (pointer click, Enter, keypad Enter or Space).
 void on_press(QQuickItem* button, std::function<void()> action);
