@@ -93,6 +93,11 @@ void expose(QQuickItem* item) {
     if (!item || item->property("kitExposed").toBool()) return;
     if (auto* b = qobject_cast<ButtonBase*>(item)) {
         expose_button(b);
+    } else if (auto* c = qobject_cast<CaptionFrame*>(item)) {
+        // A chip is read as its words alone: its caption is the node, not the box.
+        QQuickItem* words = c->caption();
+        if (!words) return;
+        expose_text(words, "textChanged(QString)", [words] { return words->property("text").toString(); });
     } else if (auto* t = qobject_cast<OutlinedText*>(item)) {
         expose_text(t, "changed()", [t] { return t->text(); });
     } else if (item->inherits("QQuickText") && item->property("rich").isValid()) {

@@ -21,6 +21,17 @@ namespace {
 constexpr double SHADOW_OFFSET = 6.0;
 constexpr double DISABLED_FACE_OPACITY = 0.45;
 
+// Writes a property of a stock item through its meta-object, looked up once per type and name rather
+// than by name on every write.
+void put(QObject* object, const char* name, const QVariant& value) {
+    static QHash<QByteArray, int> index;
+    const QMetaObject* meta = object->metaObject();
+    const QByteArray key = QByteArray(meta->className()) + '.' + name;
+    auto it = index.constFind(key);
+    if (it == index.constEnd()) it = index.insert(key, meta->indexOfProperty(name));
+    if (*it < 0 || !meta->property(*it).write(object, value)) object->setProperty(name, value);
+}
+
 QObject* pen_of(QQuickItem* rect) { return rect->property("border").value<QObject*>(); }
 
 void style_rect(QQuickItem* rect, QObject* pen, const QColor& fill, const QColor& border, int width, int radius) {
@@ -270,7 +281,9 @@ void Frame::set_content(QQuickItem* item) {
 
 // ---- ButtonBase -----------------------------------------------------------------------------------------
 
-ButtonBase::ButtonBase(QQuickItem* parent) : Frame(parent) {
+CaptionFrame::CaptionFrame(QQuickItem* parent) : Frame(parent) {}
+
+ButtonBase::ButtonBase(QQuickItem* parent) : CaptionFrame(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setCursor(Qt::PointingHandCursor);
@@ -285,10 +298,10 @@ ButtonBase::ButtonBase(QQuickItem* parent) : Frame(parent) {
     });
 }
 
-void ButtonBase::componentComplete() {
+void CaptionFrame::componentComplete() {
     caption_ = make_stock("Text", [this](QQuickItem* text) {
-        text->setProperty("textFormat", int(Qt::PlainText));
-        text->setProperty("renderType", 0);  // Text.QtRendering: the same glyphs as the labels
+        put(text, "textFormat", int(Qt::PlainText));
+        put(text, "renderType", 0);  // Text.QtRendering: the same glyphs as the labels
         caption_ = text;  // set before completion: laid out once, with everything
         caption_text();
         caption_font();
@@ -300,76 +313,83 @@ void ButtonBase::componentComplete() {
     if (caption_) {
         connect(caption_, &QQuickItem::implicitWidthChanged, this, [this] { resize_to_content(); });
         connect(caption_, &QQuickItem::implicitHeightChanged, this, [this] { resize_to_content(); });
-        connect(caption_, &QQuickItem::widthChanged, this, &ButtonBase::place_inner);
-        connect(caption_, &QQuickItem::heightChanged, this, &ButtonBase::place_inner);
+        connect(caption_, &QQuickItem::widthChanged, this, [this] { place_inner(); });
+        connect(caption_, &QQuickItem::heightChanged, this, [this] { place_inner(); });
     }
     Frame::componentComplete();
 }
 
 // Each setter changes only its own property of the caption: a Text lays itself out again at every change.
-void ButtonBase::caption_text() { if (caption_) caption_->setProperty("text", text_); }
-void ButtonBase::caption_font() { if (caption_) caption_->setProperty("font", font_); }
-void ButtonBase::caption_color() { if (caption_) caption_->setProperty("color", text_color_); }
-void ButtonBase::caption_line_box() {
+void CaptionFrame::caption_text() { if (caption_) put(caption_, "text", text_); }
+void CaptionFrame::caption_font() { if (caption_) put(caption_, "font", font_); }
+void CaptionFrame::caption_color() { if (caption_) put(caption_, "color", text_color_); }
+void CaptionFrame::caption_line_box() {
     if (!caption_) return;
-    caption_->setProperty("lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
-    caption_->setProperty("lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
+    put(caption_, "lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
+    put(caption_, "lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
 }
-void ButtonBase::caption_trim_top() { if (caption_) caption_->setProperty("topPadding", double(-trim_top_)); }
+void CaptionFrame::caption_trim_top() { if (caption_) put(caption_, "topPadding", double(-trim_top_)); }
 // Qt spaces lines by the fixed height but keeps the last line whole: `tailTrim` takes the rest off, so
 // that every line, the last included, is `lineBox` tall.
-void ButtonBase::caption_tail_trim() { if (caption_) caption_->setProperty("bottomPadding", double(-tail_trim_)); }
+void CaptionFrame::caption_tail_trim() { if (caption_) put(caption_, "bottomPadding", double(-tail_trim_)); }
 
-QSizeF ButtonBase::inner_implicit_size() const {
+QSizeF CaptionFrame::inner_implicit_size() const {
     if (!caption_) return {0, 0};
     return {caption_->implicitWidth(), caption_->implicitHeight()};
 }
 
+void CaptionFrame::place_inner() {
+    if (!caption_) return;
+    if (centred_)
+        caption_->setPosition({std::round((width() - caption_->width()) / 2), std::round((height() - caption_->height()) / 2)});
+    else
+        caption_->setPosition({double(pad()), double(pad())});
+}
+
 void ButtonBase::place_inner() {
     if (ring_ && ring_->isVisible()) ring_->setSize({width() + 2 * ring_outset_, height() + 2 * ring_outset_});
-    if (!caption_) return;
-    caption_->setPosition({std::round((width() - caption_->width()) / 2), std::round((height() - caption_->height()) / 2)});
+    CaptionFrame::place_inner();
 }
 
 QColor ButtonBase::face_bg() const { return down_ ? pressed_bg_ : (hovered_ ? hover_bg_ : bg()); }
 QColor ButtonBase::face_border() const { return down_ ? pressed_border_ : (hovered_ ? hover_border_ : border_color()); }
 
-void ButtonBase::set_text(const QString& t) {
+void CaptionFrame::set_text(const QString& t) {
     if (text_ == t) return;
     text_ = t;
     caption_text();
     Q_EMIT textChanged();
 }
 
-void ButtonBase::set_font(const QFont& f) {
+void CaptionFrame::set_font(const QFont& f) {
     if (font_ == f) return;
     font_ = f;
     caption_font();
     Q_EMIT captionChanged();
 }
 
-void ButtonBase::set_text_color(const QColor& c) {
+void CaptionFrame::set_text_color(const QColor& c) {
     if (text_color_ == c) return;
     text_color_ = c;
     caption_color();
     Q_EMIT captionChanged();
 }
 
-void ButtonBase::set_line_box(int b) {
+void CaptionFrame::set_line_box(int b) {
     if (line_box_ == b) return;
     line_box_ = b;
     caption_line_box();
     Q_EMIT captionChanged();
 }
 
-void ButtonBase::set_trim_top(int t) {
+void CaptionFrame::set_trim_top(int t) {
     if (trim_top_ == t) return;
     trim_top_ = t;
     caption_trim_top();
     Q_EMIT captionChanged();
 }
 
-void ButtonBase::set_tail_trim(int t) {
+void CaptionFrame::set_tail_trim(int t) {
     if (tail_trim_ == t) return;
     tail_trim_ = t;
     caption_tail_trim();

@@ -6,10 +6,6 @@
 // no item or binding is made per box; rounded ones (`radius` above 0) are stock Rectangles below every
 // other child.
 //
-// `ButtonBase` is a Frame that is also a control: a centred caption (a stock Text), faces per state
-// (normal, hovered, pressed), a focus ring drawn `ringOutset` pixels outside it while it has the active
-// focus, pointer presses and Enter, keypad Enter and Space as `activated`. The caption's line box follows
-// `lineBox`, `trimTop` and `tailTrim` as the kit's labels do.
 #pragma once
 
 #include <QColor>
@@ -102,7 +98,9 @@ private:
     QObject* face_pen_ = nullptr;
 };
 
-class ButtonBase : public Frame {
+// A Frame around one caption (a stock Text), centred or at the padding's corner; the caption's line box
+// follows `lineBox`, `trimTop` and `tailTrim` as the kit's labels do. Chips are these.
+class CaptionFrame : public Frame {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE set_font NOTIFY captionChanged)
@@ -110,18 +108,10 @@ class ButtonBase : public Frame {
     Q_PROPERTY(int lineBox READ line_box WRITE set_line_box NOTIFY captionChanged)
     Q_PROPERTY(int trimTop READ trim_top WRITE set_trim_top NOTIFY captionChanged)
     Q_PROPERTY(int tailTrim READ tail_trim WRITE set_tail_trim NOTIFY captionChanged)
-    Q_PROPERTY(QColor hoverBg MEMBER hover_bg_ NOTIFY styleChanged)
-    Q_PROPERTY(QColor hoverBorder MEMBER hover_border_ NOTIFY styleChanged)
-    Q_PROPERTY(QColor pressedBg MEMBER pressed_bg_ NOTIFY styleChanged)
-    Q_PROPERTY(QColor pressedBorder MEMBER pressed_border_ NOTIFY styleChanged)
-    Q_PROPERTY(QColor ringColor MEMBER ring_color_ NOTIFY styleChanged)
-    Q_PROPERTY(int ringWidth MEMBER ring_width_ NOTIFY styleChanged)
-    Q_PROPERTY(int ringOutset MEMBER ring_outset_ NOTIFY styleChanged)
-    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
-    Q_PROPERTY(bool down READ down NOTIFY downChanged)
+    Q_PROPERTY(bool centred MEMBER centred_ NOTIFY captionChanged)
 
 public:
-    explicit ButtonBase(QQuickItem* parent = nullptr);
+    explicit CaptionFrame(QQuickItem* parent = nullptr);
 
     QString text() const { return text_; }
     void set_text(const QString& t);
@@ -135,18 +125,62 @@ public:
     void set_trim_top(int t);
     int tail_trim() const { return tail_trim_; }
     void set_tail_trim(int t);
-    bool hovered() const { return hovered_; }
-    bool down() const { return down_; }
+    QQuickItem* caption() const { return caption_; }
 
 Q_SIGNALS:
     void textChanged();
     void captionChanged();
+
+protected:
+    void componentComplete() override;
+    QSizeF inner_implicit_size() const override;
+    void place_inner() override;
+
+private:
+    void caption_text();
+    void caption_font();
+    void caption_color();
+    void caption_line_box();
+    void caption_trim_top();
+    void caption_tail_trim();
+
+    QString text_;
+    QFont font_;
+    QColor text_color_ = Qt::black;
+    int line_box_ = 0;
+    int trim_top_ = 0;
+    int tail_trim_ = 0;
+    bool centred_ = true;
+    QQuickItem* caption_ = nullptr;
+};
+
+// A CaptionFrame that is also a control: faces per state (normal, hovered, pressed), a focus ring drawn
+// `ringOutset` pixels outside it while it has the active focus, pointer presses and Enter, keypad Enter
+// and Space as `activated`.
+class ButtonBase : public CaptionFrame {
+    Q_OBJECT
+    Q_PROPERTY(QColor hoverBg MEMBER hover_bg_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor hoverBorder MEMBER hover_border_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor pressedBg MEMBER pressed_bg_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor pressedBorder MEMBER pressed_border_ NOTIFY styleChanged)
+    Q_PROPERTY(QColor ringColor MEMBER ring_color_ NOTIFY styleChanged)
+    Q_PROPERTY(int ringWidth MEMBER ring_width_ NOTIFY styleChanged)
+    Q_PROPERTY(int ringOutset MEMBER ring_outset_ NOTIFY styleChanged)
+    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool down READ down NOTIFY downChanged)
+
+public:
+    explicit ButtonBase(QQuickItem* parent = nullptr);
+
+    bool hovered() const { return hovered_; }
+    bool down() const { return down_; }
+
+Q_SIGNALS:
     void hoveredChanged();
     void downChanged();
     void activated();
 
 protected:
-    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
@@ -157,26 +191,13 @@ protected:
 
     QColor face_bg() const override;
     QColor face_border() const override;
-    QSizeF inner_implicit_size() const override;
     void place_inner() override;
 
 private:
     void set_hovered(bool on);
     void set_down(bool on);
-    void caption_text();
-    void caption_font();
-    void caption_color();
-    void caption_line_box();
-    void caption_trim_top();
-    void caption_tail_trim();
     void update_ring();
 
-    QString text_;
-    QFont font_;
-    QColor text_color_ = Qt::black;
-    int line_box_ = 0;
-    int trim_top_ = 0;
-    int tail_trim_ = 0;
     QColor hover_bg_ = Qt::magenta;
     QColor hover_border_ = Qt::white;
     QColor pressed_bg_ = Qt::darkYellow;
@@ -186,7 +207,6 @@ private:
     int ring_outset_ = 6;
     bool hovered_ = false;
     bool down_ = false;
-    QQuickItem* caption_ = nullptr;
     QQuickItem* ring_ = nullptr;
 };
 

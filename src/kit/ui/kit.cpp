@@ -229,6 +229,7 @@ void set_engine(QQmlEngine* engine) {
     static const bool registered = [] {
         qmlRegisterType<OutlinedText>("Korvane.Native", 1, 0, "OutlinedText");
         qmlRegisterType<Frame>("Korvane.Native", 1, 0, "Frame");
+        qmlRegisterType<CaptionFrame>("Korvane.Native", 1, 0, "CaptionFrame");
         qmlRegisterType<ButtonBase>("Korvane.Native", 1, 0, "ButtonBase");
         return true;
     }();
@@ -242,7 +243,7 @@ void set_engine(QQmlEngine* engine) {
 void warm_up() {
     State& s = st();
     if (!s.engine) return;
-    for (const char* name : {"Button", "Column", "Flow", "Grid", "Label", "Margin", "Panel", "Progress", "Rect", "Row",
+    for (const char* name : {"Button", "Chip", "Column", "Flow", "Grid", "Label", "Margin", "Panel", "Progress", "Rect", "Row",
                              "Scroll", "Title"})
         component(QString::fromLatin1(name));
     for (const char* type : {"Rectangle", "Text"}) stock_component(s.engine, type);
@@ -449,10 +450,18 @@ QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, Q
 }
 
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg, int size, QQuickItem* parent) {
-    QQuickItem* p = panel(style(bg, C_BLACK, 2, 0, 5, false), parent);
-    p->setProperty("align", static_cast<int>(Qt::AlignLeft | Qt::AlignTop));
-    text_label(text, fit(font_title(), size), size, fg, false, false, p);
-    return p;
+    const Style s = style(bg, C_BLACK, 2, 0, 5, false);
+    QVariantMap p = button_face(fit(font_title(), size), size);
+    p.insert(QStringLiteral("text"), text);
+    p.insert(QStringLiteral("textColor"), qcolor(fg));
+    p.insert(QStringLiteral("centred"), false);
+    p.insert(QStringLiteral("bg"), qcolor(s.bg));
+    p.insert(QStringLiteral("borderColor"), qcolor(s.border));
+    p.insert(QStringLiteral("borderWidth"), s.border_w);
+    p.insert(QStringLiteral("radius"), s.radius);
+    p.insert(QStringLiteral("pad"), s.pad);
+    p.insert(QStringLiteral("shadow"), s.shadow);
+    return create(QStringLiteral("Chip"), p, parent);
 }
 
 QQuickItem* benign_badge(const QString& verdict, QQuickItem* parent) {
@@ -464,8 +473,21 @@ QQuickItem* benign_badge(const QString& verdict, QQuickItem* parent) {
 QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
     level = std::clamp(level, 0, 3);
     QQuickItem* r = row(parent, 4);
+    // The segments are bare stock rectangles, which nothing lays out but the row: a kit `rect` each
+    // would cost as much as the rest of the meter.
+    QQmlComponent* bare = stock_component(st().engine, "Rectangle");
     for (int i = 0; i < 3; ++i) {
-        QQuickItem* seg = rect(i < level ? LEVEL_COLORS[level] : C_OFF, 22, 12, r);
+        auto* seg = qobject_cast<QQuickItem*>(bare->beginCreate(st().engine->rootContext()));
+        if (!seg) {
+            bare->completeCreate();
+            continue;
+        }
+        seg->setProperty("color", qcolor(i < level ? LEVEL_COLORS[level] : C_OFF));
+        seg->setProperty("implicitWidth", 22);
+        seg->setProperty("implicitHeight", 12);
+        bare->completeCreate();
+        QQmlEngine::setObjectOwnership(seg, QQmlEngine::CppOwnership);
+        place(seg, r);
         set_border(seg, C_BLACK, 2);
     }
     mono(prefix + LEVEL_NAMES[level], 13, LEVEL_COLORS[level], false, r);
