@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace korvane::kit {
 
@@ -24,11 +26,14 @@ constexpr double DISABLED_FACE_OPACITY = 0.45;
 // Writes a property of a stock item through its meta-object, looked up once per type and name rather
 // than by name on every write.
 void put(QObject* object, const char* name, const QVariant& value) {
-    static QHash<QByteArray, int> index;
+    // Keyed by the meta-object and the literal; an entry is trusted only if it still names that
+    // property, so a meta-object made again at the same address is looked up afresh.
+    static QHash<std::pair<const void*, const void*>, int> index;
     const QMetaObject* meta = object->metaObject();
-    const QByteArray key = QByteArray(meta->className()) + '.' + name;
+    const std::pair<const void*, const void*> key{meta, name};
     auto it = index.constFind(key);
-    if (it == index.constEnd()) it = index.insert(key, meta->indexOfProperty(name));
+    if (it == index.constEnd() || *it < 0 || std::strcmp(meta->property(*it).name(), name) != 0)
+        it = index.insert(key, meta->indexOfProperty(name));
     if (*it < 0 || !meta->property(*it).write(object, value)) object->setProperty(name, value);
 }
 

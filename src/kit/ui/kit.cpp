@@ -22,10 +22,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace korvane::kit {
 
 namespace {
+
+// The properties a factory hands a primitive: names are string literals.
+using Props = std::vector<std::pair<const char*, QVariant>>;
 
 // Carries a QML-declared signal (which has no C++ signature to connect a lambda to) to an action.
 class Relay : public QObject {
@@ -47,15 +51,32 @@ void connect_signal(QObject* source, const char* signature, std::function<void()
     QObject::connect(source, QByteArray("2") + signature, relay, SLOT(fire()));
 }
 
+struct LineBox {
+    int box = 0;   // the trimmed line height, 0 for the face's own
+    int tail = 0;  // what the last line keeps beyond the box
+};
+
+// Where each property a factory hands a primitive sits in its meta-object, found once per primitive:
+// looking properties up by name on every widget was a good part of a screen's build time. They are
+// written before the primitive completes, where a binding of the same property would win: a property
+// the factories set is never bound in a primitive.
+struct Writers {
+    QHash<const char*, int> index;  // keyed by the literal's address: every name is a literal
+};
+
 struct State {
     QPointer<QQmlEngine> engine;
     QHash<QString, QQmlComponent*> components;
+    QHash<QQmlComponent*, Writers> writers;  // forgotten with the components
     QPointer<QQuickItem> host;
     std::function<void(const QString&)> sfx;
     bool reduce_motion = false;
     bool touch = false;
     Face title, ui, mono;
     QHash<QString, Face> fits;
+    // Made from the faces: emptied with them by `build_theme`.
+    QHash<QString, QFont> sized;
+    QHash<QString, LineBox> boxes;
     QHash<QString, QString> loaded_files;  // path → family, so that building the theme again adds nothing
 };
 
@@ -75,17 +96,9 @@ QQmlComponent* component(const QString& name) {
     return c;
 }
 
-// Where each property a factory hands a primitive sits in its meta-object, found once per primitive:
-// looking properties up by name on every widget was a good part of a screen's build time. They are
-// written before the primitive completes, where a binding of the same property would win: a property
-// the factories set is never bound in a primitive.
-struct Writers {
-    QHash<QString, int> index;
-};
-
-QQuickItem* create(const QString& name, const QVariantMap& properties, QQuickItem* parent) {
+QQuickItem* create(const QString& name, const Props& properties, QQuickItem* parent) {
     QQmlComponent* c = component(name);
-    static QHash<QQmlComponent*, Writers> writers;
+    QHash<QQmlComponent*, Writers>& writers = st().writers;
     QObject* object = c->beginCreate(c->creationContext() ? c->creationContext() : st().engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
@@ -97,15 +110,12 @@ QQuickItem* create(const QString& name, const QVariantMap& properties, QQuickIte
     }
     Writers& w = writers[c];
     const QMetaObject* meta = item->metaObject();
-    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
-        auto found = w.index.constFind(it.key());
-        int index = found != w.index.constEnd() ? *found : -1;
-        if (found == w.index.constEnd()) {
-            index = meta->indexOfProperty(it.key().toLatin1().constData());
-            w.index.insert(it.key(), index);
-        }
-        if (index < 0 || !meta->property(index).write(item, it.value()))
-            qWarning().noquote() << "kit:" << name << "has no writable property" << it.key();
+    for (const auto& [key, value] : properties) {
+        auto found = w.index.constFind(key);
+        if (found == w.index.constEnd() || *found < 0 || std::strcmp(meta->property(*found).name(), key) != 0)
+            found = w.index.insert(key, meta->indexOfProperty(key));
+        if (*found < 0 || !meta->property(*found).write(item, value))
+            qWarning().noquote() << "kit:" << name << "has no writable property" << key;
     }
     c->completeCreate();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
@@ -114,15 +124,11 @@ QQuickItem* create(const QString& name, const QVariantMap& properties, QQuickIte
     return item;
 }
 
-struct LineBox {
-    int box = 0;   // the trimmed line height, 0 for the face's own
-    int tail = 0;  // what the last line keeps beyond the box
-};
 
 // The line box of a face at a size, measured once per face and size.
 LineBox line_box(const Face& face, const QFont& font) {
     if (face.trim_top == 0 && face.trim_bottom == 0) return {};
-    static QHash<QString, LineBox> cache;
+    QHash<QString, LineBox>& cache = st().boxes;
     const QString key = face.kind + QLatin1Char('|') + QString::number(font.pixelSize()) + QLatin1Char('|') +
                         QString::number(face.trim_top) + QLatin1Char('|') + QString::number(face.trim_bottom);
     auto it = cache.constFind(key);
@@ -142,46 +148,53 @@ LineBox line_box(const Face& face, const QFont& font) {
     return b;
 }
 
+// The face's font at a size, one shared instance per face and size: a Text given the very same font
+// finds its font engine already resolved instead of looking it up again.
 QFont sized(const Face& face, int px) {
+    QHash<QString, QFont>& cache = st().sized;
+    const QString key = face.kind + QLatin1Char(face.from_file ? '|' : '#') + QString::number(px);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
     QFont font = face.font;
     font.setPixelSize(px);
+    cache.insert(key, font);
     return font;
 }
 
 // What a Text needs for a face at a size: Qt spaces lines by the fixed height but keeps the last line
 // whole, so the bottom padding takes the rest off and every line, the last included, is the box tall.
-void insert_text_face(QVariantMap& p, const Face& face, int px) {
+void insert_text_face(Props& p, const Face& face, int px) {
     const QFont font = sized(face, px);
     const LineBox b = line_box(face, font);
-    p.insert(QStringLiteral("font"), font);
-    p.insert(QStringLiteral("lineBox"), b.box);
-    p.insert(QStringLiteral("lineHeightMode"), b.box > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
-    p.insert(QStringLiteral("lineHeight"), b.box > 0 ? double(b.box) : 1.0);
-    p.insert(QStringLiteral("topPadding"), double(-face.trim_top));
-    p.insert(QStringLiteral("bottomPadding"), double(-b.tail));
+    p.emplace_back("font", font);
+    p.emplace_back("lineBox", b.box);
+    p.emplace_back("lineHeightMode", b.box > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
+    p.emplace_back("lineHeight", b.box > 0 ? double(b.box) : 1.0);
+    p.emplace_back("topPadding", double(-face.trim_top));
+    p.emplace_back("bottomPadding", double(-b.tail));
 }
 
 // The same for a button's caption, which its native base applies.
-QVariantMap button_face(const Face& face, int px) {
+Props button_face(const Face& face, int px) {
     const QFont font = sized(face, px);
     const LineBox b = line_box(face, font);
-    return {{QStringLiteral("font"), font},
-            {QStringLiteral("lineBox"), b.box},
-            {QStringLiteral("trimTop"), face.trim_top},
-            {QStringLiteral("tailTrim"), b.tail}};
+    return {{"font", font},
+            {"lineBox", b.box},
+            {"trimTop", face.trim_top},
+            {"tailTrim", b.tail}};
 }
 
 QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, bool is_rich,
                        QQuickItem* parent, const QString& plain = QString()) {
-    QVariantMap p;
-    if (is_rich) p.insert(QStringLiteral("plainText"), plain);
+    Props p;
+    if (is_rich) p.emplace_back("plainText", plain);
     insert_text_face(p, face, px);
-    p.insert(QStringLiteral("text"), text);
-    p.insert(QStringLiteral("color"), qcolor(color));
-    p.insert(QStringLiteral("wrapMode"), wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
-    p.insert(QStringLiteral("fillWidth"), wrap);
-    p.insert(QStringLiteral("rich"), is_rich);
-    p.insert(QStringLiteral("textFormat"), is_rich ? 1 /* Text.RichText */ : 0 /* Text.PlainText */);
+    p.emplace_back("text", text);
+    p.emplace_back("color", qcolor(color));
+    p.emplace_back("wrapMode", wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
+    p.emplace_back("fillWidth", wrap);
+    p.emplace_back("rich", is_rich);
+    p.emplace_back("textFormat", is_rich ? 1 /* Text.RichText */ : 0 /* Text.PlainText */);
     return create(QStringLiteral("Label"), p, parent);
 }
 
@@ -237,6 +250,7 @@ void set_engine(QQmlEngine* engine) {
     watch_accessibility();
     State& s = st();
     s.components.clear();  // they belong to the previous engine, which deletes them
+    s.writers.clear();
     s.engine = engine;
 }
 
@@ -275,11 +289,13 @@ QFont build_theme(const QString& fonts_dir) {
                         {QStringLiteral("Bebas Neue"), QStringLiteral("Impact"), QStringLiteral("Arial Black")}, 800,
                         400, QStringLiteral("DejaVu Sans"));
     s.ui = make_face(dir, QStringLiteral("Rajdhani-SemiBold.ttf"), QStringLiteral("ui"),
-                     {QStringLiteral("Bahnschrift"), QStringLiteral("Segoe UI")}, 600, 600, QStringLiteral("DejaVu Sans"));
+                     {"Bahnschrift", QStringLiteral("Segoe UI")}, 600, 600, QStringLiteral("DejaVu Sans"));
     s.mono = make_face(dir, QStringLiteral("IBMPlexMono-Medium.ttf"), QStringLiteral("mono"),
                        {QStringLiteral("Cascadia Mono"), QStringLiteral("Consolas")}, 500, 500,
                        QStringLiteral("DejaVu Sans Mono"));
     s.fits.clear();
+    s.sized.clear();
+    s.boxes.clear();
     QFont base = fit(s.ui, 17).font;
     base.setPixelSize(17);
     return base;
@@ -334,8 +350,16 @@ Style focus_style() {
 
 QQuickItem* content_of(QQuickItem* container) {
     if (!container) return nullptr;
-    const QVariant box = container->property("box");
-    if (auto* inner = box.value<QQuickItem*>()) return inner;
+    // Whether a type has a `box`, found once per type: every placement asks, and a failed look-up by
+    // name walks all the type's properties. Types are told apart by their class names, which the QML
+    // engine makes unique for each primitive.
+    static QHash<QByteArray, int> box_index;
+    const QMetaObject* meta = container->metaObject();
+    const QByteArray type(meta->className());
+    auto it = box_index.constFind(type);
+    if (it == box_index.constEnd()) it = box_index.insert(type, meta->indexOfProperty("box"));
+    if (*it < 0) return container;
+    if (auto* inner = meta->property(*it).read(container).value<QQuickItem*>()) return inner;
     return container;
 }
 
@@ -355,55 +379,55 @@ void fill(QQuickItem* item, QQuickItem* area) {
 }
 
 QQuickItem* column(QQuickItem* parent, int spacing) {
-    return create(QStringLiteral("Column"), {{QStringLiteral("spacing"), spacing}}, parent);
+    return create(QStringLiteral("Column"), {{"spacing", spacing}}, parent);
 }
 
 QQuickItem* row(QQuickItem* parent, int spacing) {
-    return create(QStringLiteral("Row"), {{QStringLiteral("spacing"), spacing}}, parent);
+    return create(QStringLiteral("Row"), {{"spacing", spacing}}, parent);
 }
 
 QQuickItem* grid(int columns, QQuickItem* parent, int spacing) {
-    return create(QStringLiteral("Grid"), {{QStringLiteral("columns"), columns}, {QStringLiteral("spacing"), spacing}},
+    return create(QStringLiteral("Grid"), {{"columns", columns}, {"spacing", spacing}},
                   parent);
 }
 
 QQuickItem* flow(QQuickItem* parent, int spacing) {
-    return create(QStringLiteral("Flow"), {{QStringLiteral("spacing"), spacing}}, parent);
+    return create(QStringLiteral("Flow"), {{"spacing", spacing}}, parent);
 }
 
 QQuickItem* margin(int left, int top, int right, int bottom, QQuickItem* parent) {
     return create(QStringLiteral("Margin"),
-                  {{QStringLiteral("marginLeft"), left}, {QStringLiteral("marginTop"), top},
-                   {QStringLiteral("marginRight"), right}, {QStringLiteral("marginBottom"), bottom}},
+                  {{"marginLeft", left}, {"marginTop", top},
+                   {"marginRight", right}, {"marginBottom", bottom}},
                   parent);
 }
 
 QQuickItem* panel(const Style& s, QQuickItem* parent, int spacing) {
     return create(QStringLiteral("Panel"),
-                  {{QStringLiteral("bg"), s.fill ? qcolor(s.bg) : QColor(Qt::transparent)},
-                   {QStringLiteral("borderColor"), qcolor(s.border)},
-                   {QStringLiteral("borderWidth"), s.border_w},
-                   {QStringLiteral("radius"), s.radius},
-                   {QStringLiteral("pad"), s.pad},
-                   {QStringLiteral("shadow"), s.shadow},
-                   {QStringLiteral("spacing"), spacing}},
+                  {{"bg", s.fill ? qcolor(s.bg) : QColor(Qt::transparent)},
+                   {"borderColor", qcolor(s.border)},
+                   {"borderWidth", s.border_w},
+                   {"radius", s.radius},
+                   {"pad", s.pad},
+                   {"shadow", s.shadow},
+                   {"spacing", spacing}},
                   parent);
 }
 
 QQuickItem* rect(Rgb color, int w, int h, QQuickItem* parent, double opacity) {
     return create(QStringLiteral("Rect"),
-                  {{QStringLiteral("color"), qcolor(color)},
-                   {QStringLiteral("implicitWidth"), w},
-                   {QStringLiteral("implicitHeight"), h},
-                   {QStringLiteral("opacity"), opacity}},
+                  {{"color", qcolor(color)},
+                   {"implicitWidth", w},
+                   {"implicitHeight", h},
+                   {"opacity", opacity}},
                   parent);
 }
 
 QQuickItem* progress_bar(int maximum, QQuickItem* parent) {
     return create(QStringLiteral("Progress"),
-                  {{QStringLiteral("maximum"), maximum},
-                   {QStringLiteral("color"), qcolor(C_OFF)},
-                   {QStringLiteral("fill"), qcolor(C_CYAN)}},
+                  {{"maximum", maximum},
+                   {"color", qcolor(C_OFF)},
+                   {"fill", qcolor(C_CYAN)}},
                   parent);
 }
 
@@ -421,19 +445,18 @@ QQuickItem* mono(const QString& text, int size, Rgb color, bool wrap, QQuickItem
 QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wrap, QQuickItem* parent) {
     const int px = fs(size);
     const Face face = fit(font_title(), px);
-    QFont font = face.font;
-    font.setPixelSize(px);
+    const QFont font = sized(face, px);
     return create(QStringLiteral("Title"),
-                  {{QStringLiteral("text"), text.toUpper()},
-                   {QStringLiteral("font"), font},
-                   {QStringLiteral("trimTop"), face.trim_top},
-                   {QStringLiteral("trimBottom"), face.trim_bottom},
-                   {QStringLiteral("color"), qcolor(color)},
-                   {QStringLiteral("outlineColor"), qcolor(C_BLACK)},
-                   {QStringLiteral("outline"), std::max(4, size / 8)},
-                   {QStringLiteral("shadowColor"), qcolor(shadow)},
-                   {QStringLiteral("shadowOffset"), std::max(3, size / 14)},
-                   {QStringLiteral("wrap"), wrap}},
+                  {{"text", text.toUpper()},
+                   {"font", font},
+                   {"trimTop", face.trim_top},
+                   {"trimBottom", face.trim_bottom},
+                   {"color", qcolor(color)},
+                   {"outlineColor", qcolor(C_BLACK)},
+                   {"outline", std::max(4, size / 8)},
+                   {"shadowColor", qcolor(shadow)},
+                   {"shadowOffset", std::max(3, size / 14)},
+                   {"wrap", wrap}},
                   parent);
 }
 
@@ -451,16 +474,16 @@ QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, Q
 
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg, int size, QQuickItem* parent) {
     const Style s = style(bg, C_BLACK, 2, 0, 5, false);
-    QVariantMap p = button_face(fit(font_title(), size), size);
-    p.insert(QStringLiteral("text"), text);
-    p.insert(QStringLiteral("textColor"), qcolor(fg));
-    p.insert(QStringLiteral("centred"), false);
-    p.insert(QStringLiteral("bg"), qcolor(s.bg));
-    p.insert(QStringLiteral("borderColor"), qcolor(s.border));
-    p.insert(QStringLiteral("borderWidth"), s.border_w);
-    p.insert(QStringLiteral("radius"), s.radius);
-    p.insert(QStringLiteral("pad"), s.pad);
-    p.insert(QStringLiteral("shadow"), s.shadow);
+    Props p = button_face(fit(font_title(), size), size);
+    p.emplace_back("text", text);
+    p.emplace_back("textColor", qcolor(fg));
+    p.emplace_back("centred", false);
+    p.emplace_back("bg", qcolor(s.bg));
+    p.emplace_back("borderColor", qcolor(s.border));
+    p.emplace_back("borderWidth", s.border_w);
+    p.emplace_back("radius", s.radius);
+    p.emplace_back("pad", s.pad);
+    p.emplace_back("shadow", s.shadow);
     return create(QStringLiteral("Chip"), p, parent);
 }
 
@@ -495,7 +518,7 @@ QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
 }
 
 QQuickItem* scroll(QQuickItem* child, int min_h, QQuickItem* parent) {
-    QQuickItem* s = create(QStringLiteral("Scroll"), {{QStringLiteral("minHeight"), min_h}}, parent);
+    QQuickItem* s = create(QStringLiteral("Scroll"), {{"minHeight", min_h}}, parent);
     if (child) {
         place(child, s);
         child->setProperty("fillWidth", true);
@@ -527,43 +550,44 @@ QQuickItem* prompt_panel(QQuickItem* content, const QString& tag, QQuickItem* pa
 
 namespace {
 
-QVariantMap button_properties(const QString& text, const Face& face, int px) {
-    QVariantMap p = button_face(face, px);
-    p.insert(QStringLiteral("text"), text);
+Props button_properties(const QString& text, const Face& face, int px) {
+    Props p = button_face(face, px);
+    p.emplace_back("text", text);
     const Style ring = focus_style();
-    p.insert(QStringLiteral("ringColor"), qcolor(ring.border));
-    p.insert(QStringLiteral("ringWidth"), ring.border_w);
-    p.insert(QStringLiteral("ringOutset"), ring.outset);
+    p.emplace_back("ringColor", qcolor(ring.border));
+    p.emplace_back("ringWidth", ring.border_w);
+    p.emplace_back("ringOutset", ring.outset);
     return p;
 }
 
 }  // namespace
 
 QQuickItem* button(const QString& text, Rgb color, QQuickItem* parent) {
-    QVariantMap p = button_properties(text.toUpper(), fit(font_title(), 24), 24);
+    Props p = button_properties(text.toUpper(), fit(font_title(), 24), 24);
     const Style normal = style(color, C_BLACK, 4, 0, 10, true);
     const Style hover = style(C_MAGENTA, C_WHITE, 4, 0, 10, true);
     const Style pressed = style(darken(color, 0.25), C_BLACK, 4, 0, 10, true);
-    p.insert(QStringLiteral("textColor"), qcolor(C_BLACK));
-    p.insert(QStringLiteral("bg"), qcolor(normal.bg));
-    p.insert(QStringLiteral("borderColor"), qcolor(normal.border));
-    p.insert(QStringLiteral("hoverBg"), qcolor(hover.bg));
-    p.insert(QStringLiteral("hoverBorder"), qcolor(hover.border));
-    p.insert(QStringLiteral("pressedBg"), qcolor(pressed.bg));
-    p.insert(QStringLiteral("pressedBorder"), qcolor(pressed.border));
-    p.insert(QStringLiteral("borderWidth"), normal.border_w);
-    p.insert(QStringLiteral("pad"), normal.pad);
-    p.insert(QStringLiteral("shadow"), normal.shadow);
-    p.insert(QStringLiteral("minWidth"), 280);
-    p.insert(QStringLiteral("minHeight"), touch() ? 64 : 58);
+    p.emplace_back("textColor", qcolor(C_BLACK));
+    p.emplace_back("bg", qcolor(normal.bg));
+    p.emplace_back("borderColor", qcolor(normal.border));
+    p.emplace_back("hoverBg", qcolor(hover.bg));
+    p.emplace_back("hoverBorder", qcolor(hover.border));
+    p.emplace_back("pressedBg", qcolor(pressed.bg));
+    p.emplace_back("pressedBorder", qcolor(pressed.border));
+    p.emplace_back("borderWidth", normal.border_w);
+    p.emplace_back("pad", normal.pad);
+    p.emplace_back("shadow", normal.shadow);
+    p.emplace_back("minWidth", 280);
+    p.emplace_back("minHeight", touch() ? 64 : 58);
     QQuickItem* b = create(QStringLiteral("Button"), p, parent);
     if (!b) return nullptr;
     on_press(b, [] { play(QStringLiteral("click")); });
-    connect_signal(b, "hoveredChanged()", [b] {
-        const bool in = b->property("hovered").toBool();
-        if (in) play(QStringLiteral("hover"));
-        tween_to(b, "scale", in ? 1.06 : 1.0, T_HOVER);
-    });
+    if (auto* base = qobject_cast<ButtonBase*>(b))
+        QObject::connect(base, &ButtonBase::hoveredChanged, base, [base] {
+            const bool in = base->hovered();
+            if (in) play(QStringLiteral("hover"));
+            tween_to(base, "scale", in ? 1.06 : 1.0, T_HOVER);
+        });
     QObject::connect(b, &QQuickItem::activeFocusChanged, b, [b](bool focused) {
         if (focused) play(QStringLiteral("hover"));
         tween_to(b, "scale", focused ? 1.06 : 1.0, T_HOVER);
@@ -573,33 +597,33 @@ QQuickItem* button(const QString& text, Rgb color, QQuickItem* parent) {
 
 QQuickItem* toggle(const QString& text, bool active, QQuickItem* parent) {
     const QString shown = active ? QStringLiteral("▶ ") + text.toUpper() : text.toUpper();
-    QVariantMap p = button_properties(shown, fit(font_mono(), 12), 12);
-    p.insert(QStringLiteral("accessibleName"), text.toUpper());
-    p.insert(QStringLiteral("checkable"), true);
-    p.insert(QStringLiteral("checked"), active);
+    Props p = button_properties(shown, fit(font_mono(), 12), 12);
+    p.emplace_back("accessibleName", text.toUpper());
+    p.emplace_back("checkable", true);
+    p.emplace_back("checked", active);
     const Rgb bg = active ? C_CYAN : C_PANEL;
-    p.insert(QStringLiteral("textColor"), qcolor(active ? C_BLACK : C_WHITE));
-    p.insert(QStringLiteral("bg"), qcolor(bg));
-    p.insert(QStringLiteral("borderColor"), qcolor(C_CYAN));
-    p.insert(QStringLiteral("hoverBg"), qcolor(C_MAGENTA));
-    p.insert(QStringLiteral("hoverBorder"), qcolor(C_WHITE));
-    p.insert(QStringLiteral("pressedBg"), qcolor(bg));
-    p.insert(QStringLiteral("pressedBorder"), qcolor(C_CYAN));
-    p.insert(QStringLiteral("borderWidth"), 2);
-    p.insert(QStringLiteral("pad"), 6);
-    p.insert(QStringLiteral("shadow"), false);
-    p.insert(QStringLiteral("minHeight"), touch() ? 44 : 26);
+    p.emplace_back("textColor", qcolor(active ? C_BLACK : C_WHITE));
+    p.emplace_back("bg", qcolor(bg));
+    p.emplace_back("borderColor", qcolor(C_CYAN));
+    p.emplace_back("hoverBg", qcolor(C_MAGENTA));
+    p.emplace_back("hoverBorder", qcolor(C_WHITE));
+    p.emplace_back("pressedBg", qcolor(bg));
+    p.emplace_back("pressedBorder", qcolor(C_CYAN));
+    p.emplace_back("borderWidth", 2);
+    p.emplace_back("pad", 6);
+    p.emplace_back("shadow", false);
+    p.emplace_back("minHeight", touch() ? 44 : 26);
     return create(QStringLiteral("Button"), p, parent);
 }
 
 void apply_face(QQuickItem* item, const Face& face, int px) {
     if (!item) return;
-    const QVariantMap p = item->inherits("korvane::kit::ButtonBase") ? button_face(face, px) : [&] {
-        QVariantMap m;
+    const Props p = item->inherits("korvane::kit::ButtonBase") ? button_face(face, px) : [&] {
+        Props m;
         insert_text_face(m, face, px);
         return m;
     }();
-    for (auto it = p.constBegin(); it != p.constEnd(); ++it) item->setProperty(it.key().toLatin1().constData(), it.value());
+    for (const auto& [key, value] : p) item->setProperty(key, value);
 }
 
 void set_border(QQuickItem* rect, Rgb color, int width) {
@@ -615,7 +639,8 @@ void on_signal(QObject* source, const char* signature, std::function<void()> act
 }
 
 void on_press(QQuickItem* b, std::function<void()> action) {
-    if (b) connect_signal(b, "activated()", std::move(action));
+    if (auto* base = qobject_cast<ButtonBase*>(b)) QObject::connect(base, &ButtonBase::activated, base, std::move(action));
+    else if (b) connect_signal(b, "activated()", std::move(action));
 }
 
 // ---- motion and sound -------------------------------------------------------------------------------
