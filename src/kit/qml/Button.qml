@@ -6,7 +6,6 @@ import QtQuick.Layouts
 import Korvane.Native
 
 ButtonBase {
-    id: root
     property bool fillWidth: false
     property int align: Qt.AlignLeft | Qt.AlignVCenter
     // What a screen reader says: the caption when empty; an option button hands its caption without the
