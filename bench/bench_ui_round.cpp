@@ -1,6 +1,8 @@
 // The round screen and the reveal of every round that the audit lists on the shipped bank, each built
 // in a 1280 × 800 offscreen window: the time of the building call alone and the time until its first
-// frame is drawn (layout and rendering included), as worst and median over all the rounds.
+// frame is drawn (layout and rendering included), as worst and median over all the rounds, with the worst
+// of the main thread's CPU time for the building call beside its wall time: on a shared machine a wall
+// time can include the time the thread waited for a core.
 #include "bench_ui_app.h"
 #include "main/main_window.h"
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 using namespace korvane;
@@ -17,7 +20,15 @@ namespace {
 
 struct Figures {
     std::vector<double> build_ms, frame_ms;
+    std::vector<double> build_cpu_ms;  // the main thread's own time: what the call costs, without preemption
 };
+
+// The calling thread's CPU time, in milliseconds.
+double thread_cpu_ms() {
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -30,6 +41,7 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_
 void report(benchmark::State& state, const char* name, const Figures& f) {
     state.counters[std::string(name) + "_worst_ms"] = worst(f.build_ms);
     state.counters[std::string(name) + "_median_ms"] = median(f.build_ms);
+    state.counters[std::string(name) + "_cpu_worst_ms"] = worst(f.build_cpu_ms);
     state.counters[std::string(name) + "_frame_worst_ms"] = worst(f.frame_ms);
     state.counters[std::string(name) + "_frame_median_ms"] = median(f.frame_ms);
 }
@@ -72,8 +84,10 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             main->round_index = 0;
             QElapsedTimer t;
             t.start();
+            double cpu = thread_cpu_ms();
             main->_show_round();
             start.build_ms.push_back(t.nsecsElapsed() / 1e6);
+            start.build_cpu_ms.push_back(thread_cpu_ms() - cpu);
             bench::wait_frame(window);
             start.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             by_type_start[r.type].build_ms.push_back(start.build_ms.back());
@@ -81,8 +95,10 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             main->answered = true;
             const int chosen = main->current_type == u"sort" ? -1 : (main->correct_index == 0 ? 1 : 0);
             t.restart();
+            cpu = thread_cpu_ms();
             main->_show_reveal(chosen, false);
             reveal.build_ms.push_back(t.nsecsElapsed() / 1e6);
+            reveal.build_cpu_ms.push_back(thread_cpu_ms() - cpu);
             bench::wait_frame(window);
             reveal.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             by_type_reveal[r.type].build_ms.push_back(reveal.build_ms.back());

@@ -1,13 +1,13 @@
 // The library of techniques: every family of the bank, act by act, with the player's mastery, an
 // annotated example, its legitimate look-alike, protections, references and its items by scenario.
 #include "main/main_window.h"
+#include "main/progressive.h"
 #include "main/menu_widgets.h"
 
 #include "kit/marks.h"
 #include "kit/ui/kit.h"
 
 #include <QQuickItem>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -183,23 +183,11 @@ void Main::_show_codex() {
             place(_family_card(k, ids, m, nullptr), list);
         });
     }
-    std::size_t done = 0;
-    for (; done < steps.size() && done < CODEX_FIRST_CARDS; ++done) steps[done]();
-    codex_pending = static_cast<int>(steps.size() - done);
-    if (codex_pending > 0) {
-        // The timer belongs to the list: leaving the library stops the building with it.
-        auto* timer = new QTimer(list);
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, list, [this, timer, steps = std::move(steps), done]() mutable {
-            if (done < steps.size()) steps[done++]();
-            codex_pending = static_cast<int>(steps.size() - done);
-            if (codex_pending == 0) timer->stop();
-        });
-        timer->start();
-        QObject::connect(list, &QObject::destroyed, this, [this] {
-            if (screen_name != u"codex") codex_pending = 0;
-        });
-    }
+    // The timer belongs to the list: leaving the library stops the building with it.
+    build_progressively(list, std::move(steps), CODEX_FIRST_CARDS, [this](int left) { codex_pending = left; });
+    QObject::connect(list, &QObject::destroyed, this, [this] {
+        if (screen_name != u"codex") codex_pending = 0;
+    });
     scroll(list, 120, stack);
 
     QQuickItem* back_row = row(stack, 0);

@@ -174,6 +174,8 @@ public:
     // Family cards of the library still to be added: the first ones come with the screen, the others
     // one per turn of the event loop, so that the screen appears at once.
     int codex_pending = 0;
+    // Result panels of a "most" reveal still to be added, one per turn of the event loop.
+    int reveal_pending = 0;
     static QString _mastery_text(Mastery mastery);
 
     // Tutorial: `_show_tutorial(page)` above is this with no continuation.

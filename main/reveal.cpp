@@ -1,6 +1,7 @@
 // The reveal: the banner (right, nearly or wrong, and what was expected), the explanation panel of the
 // round's type, the result panel of the item the round was about, and the button that moves on.
 #include "main/main_window.h"
+#include "main/progressive.h"
 #include "main/round_text.h"
 
 #include "kit/marks.h"
@@ -187,6 +188,9 @@ void Main::_show_reveal(int chosen, bool correct) {
     QQuickItem* stack = column(nullptr, 14);
     stack->setObjectName(QStringLiteral("reveal_panels"));
     if (type == u"most") {
+        // One result panel per card: the first comes with the screen, which it fills, and the others on
+        // the next turns of the event loop, as they fade in one after the other.
+        std::vector<std::function<void()>> panels;
         for (int k = 0; k < current_ids.size(); ++k) {
             Rgb border = C_WHITE;
             QString tag;
@@ -200,10 +204,14 @@ void Main::_show_reveal(int chosen, bool correct) {
                 tag = QStringLiteral("TON CHOIX");
                 tag_color = C_PINK;
             }
-            QQuickItem* p = _result_panel(current_ids[k], option_letter(k), border, tag, tag_color);
-            place(p, stack);
-            fade_in(p, 0.07 * k);
+            panels.push_back([this, stack, k, id = current_ids[k], border, tag, tag_color] {
+                QQuickItem* p = _result_panel(id, option_letter(k), border, tag, tag_color);
+                place(p, stack);
+                fade_in(p, 0.07 * k);
+            });
         }
+        build_progressively(stack, std::move(panels), 1, [this](int left) { reveal_pending = left; });
+        QObject::connect(stack, &QObject::destroyed, this, [this] { reveal_pending = 0; });
     } else {
         QQuickItem* explain = nullptr;
         if (type == u"technique" && !correct) explain = _why_not_panel(options.value(chosen));

@@ -248,6 +248,8 @@ TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
     const int chosen = right == 0 ? 1 : 0;
     const QString strongest = main->current_ids[right];
     click(card(chosen));
+    // The first panel comes with the screen, the others on the next turns of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->reveal_pending == 0; }));
     const QList<QQuickItem*> panels = named(screen(), QStringLiteral("result_panel"));
     ASSERT_EQ(panels.size(), main->current_ids.size());
     for (int k = 0; k < panels.size(); ++k) {
