@@ -26,15 +26,18 @@ constexpr double DISABLED_FACE_OPACITY = 0.45;
 // Writes a property of a stock item through its meta-object, looked up once per type and name rather
 // than by name on every write.
 void put(QObject* object, const char* name, const QVariant& value) {
-    // Keyed by the meta-object and the literal; an entry is trusted only if it still names that
-    // property, so a meta-object made again at the same address is looked up afresh.
-    static QHash<std::pair<const void*, const void*>, int> index;
+    // Keyed by the meta-object and the literal; an entry is trusted only if it is still of that
+    // meta-object and names that property, so a meta-object made again at the same address is looked
+    // up afresh.
+    static QHash<std::pair<const void*, const void*>, QMetaProperty> cache;
     const QMetaObject* meta = object->metaObject();
     const std::pair<const void*, const void*> key{meta, name};
-    auto it = index.constFind(key);
-    if (it == index.constEnd() || *it < 0 || std::strcmp(meta->property(*it).name(), name) != 0)
-        it = index.insert(key, meta->indexOfProperty(name));
-    if (*it < 0 || !meta->property(*it).write(object, value)) object->setProperty(name, value);
+    auto it = cache.find(key);
+    if (it == cache.end() || !it->isValid() || it->enclosingMetaObject() == nullptr || std::strcmp(it->name(), name) != 0) {
+        const int index = meta->indexOfProperty(name);
+        it = cache.insert(key, index >= 0 ? meta->property(index) : QMetaProperty());
+    }
+    if (!it->isValid() || !it->write(object, value)) object->setProperty(name, value);
 }
 
 QObject* pen_of(QQuickItem* rect) { return rect->property("border").value<QObject*>(); }
@@ -314,6 +317,8 @@ void CaptionFrame::componentComplete() {
         caption_line_box();
         caption_trim_top();
         caption_tail_trim();
+        // Asked before it completes, a Text measures its natural size in its one layout.
+        (void)text->implicitWidth();
     });
     if (caption_) {
         connect(caption_, &QQuickItem::implicitWidthChanged, this, [this] { resize_to_content(); });

@@ -61,7 +61,7 @@ struct LineBox {
 // written before the primitive completes, where a binding of the same property would win: a property
 // the factories set is never bound in a primitive.
 struct Writers {
-    QHash<const char*, int> index;  // keyed by the literal's address: every name is a literal
+    QHash<const char*, QMetaProperty> property;  // keyed by the literal's address: every name is a literal
 };
 
 struct State {
@@ -111,12 +111,17 @@ QQuickItem* create(const QString& name, const Props& properties, QQuickItem* par
     Writers& w = writers[c];
     const QMetaObject* meta = item->metaObject();
     for (const auto& [key, value] : properties) {
-        auto found = w.index.constFind(key);
-        if (found == w.index.constEnd() || *found < 0 || std::strcmp(meta->property(*found).name(), key) != 0)
-            found = w.index.insert(key, meta->indexOfProperty(key));
-        if (*found < 0 || !meta->property(*found).write(item, value))
+        auto found = w.property.find(key);
+        if (found == w.property.end() || std::strcmp(found->name(), key) != 0) {
+            const int index = meta->indexOfProperty(key);
+            found = w.property.insert(key, index >= 0 ? meta->property(index) : QMetaProperty());
+        }
+        if (!found->isValid() || !found->write(item, value))
             qWarning().noquote() << "kit:" << name << "has no writable property" << key;
     }
+    // A Text measures its natural size only once something asks for it, with a second layout; asked now,
+    // before it completes, it measures it in the one layout it makes then.
+    if (item->inherits("QQuickText")) (void)item->implicitWidth();
     c->completeCreate();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     if (parent) place(item, parent);
