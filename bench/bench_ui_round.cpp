@@ -60,8 +60,11 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
         state.SkipWithError("the shipped bank was refused");
         return;
     }
-    bench::wait_frame(window);  // the intro's frame, after which the game compiles the rest of the kit
-    QCoreApplication::processEvents();
+    // The intro's frame, after which the game compiles the rest of the kit while the player reads it.
+    bench::wait_frame(window);
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 300) QCoreApplication::processEvents();
     main->save->tutorial_done = true;
     main->set_reduce_motion(true);  // the entrance animation would only delay the frame
     std::vector<Round> rounds = main->bank.audit_rounds();

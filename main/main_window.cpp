@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -80,7 +81,8 @@ bool Main::start_up(const QStringList& args, const QString& bank_path) {
     // Once the first frame is on screen, the primitives that the intro did not use are compiled, so
     // that the first round does not wait for them.
     if (QQuickWindow* w = window())
-        connect(w, &QQuickWindow::frameSwapped, this, [] { kit::warm_up(); }, Qt::SingleShotConnection);
+        connect(w, &QQuickWindow::frameSwapped, this, [] { QTimer::singleShot(0, [] { kit::warm_up(); }); },
+                Qt::SingleShotConnection);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QSequentialAnimationGroup>
 #include <QTextLayout>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -262,10 +263,23 @@ void set_engine(QQmlEngine* engine) {
 void warm_up() {
     State& s = st();
     if (!s.engine) return;
-    for (const char* name : {"Button", "Chip", "Column", "Flow", "Grid", "Label", "Margin", "Panel", "Progress", "Rect", "Row",
-                             "Scroll", "Title"})
-        component(QString::fromLatin1(name));
-    for (const char* type : {"Rectangle", "Text"}) stock_component(s.engine, type);
+    // One primitive per turn of the event loop, on a timer of the engine's: compiling them all at once
+    // would hold a frame up (the scroll area's bars alone load a whole module).
+    static const char* const names[] = {"Button", "Chip", "Column", "Flow", "Grid", "Label", "Margin",
+                                        "Panel",  "Progress", "Rect", "Row", "Scroll", "Title"};
+    auto* timer = new QTimer(s.engine);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, next = std::size_t {0}]() mutable {
+        State& st_now = st();
+        if (!st_now.engine) return timer->deleteLater();
+        if (next < std::size(names)) {
+            component(QString::fromLatin1(names[next++]));
+            return;
+        }
+        for (const char* type : {"Rectangle", "Text"}) stock_component(st_now.engine, type);
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 QQmlEngine* engine() { return st().engine; }

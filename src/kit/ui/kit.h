@@ -40,7 +40,8 @@ QColor qcolor(Rgb c, double opacity = 1.0);
 // ---- process-wide settings ------------------------------------------------------------------------
 
 void set_engine(QQmlEngine* engine);  // also registers the native types; forgets cached components
-// Compiles every primitive now, so that the first screen to use one does not wait for it.
+// Compiles every primitive, one per turn of the event loop from now on, so that the first screen to use
+// one does not wait for it.
 void warm_up();
 QQmlEngine* engine();
 
