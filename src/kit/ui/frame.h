@@ -1,11 +1,10 @@
 // The kit's boxes, done natively so that a screen of hundreds of them builds within a frame.
 //
 // `Frame` draws what panels and buttons share: an optional hard drop shadow (6 pixels right and down)
-// and a face with its fill and border. It lays out its `content` item, if it has one, inside `pad`, and
-// takes its implicit size from it (its `box`, when it declares one). It draws square boxes as scene-graph rectangles of its own, so that
-// no item or binding is made per box; rounded ones (`radius` above 0) are stock Rectangles below every
-// other child.
-//
+// and a face with its fill and border. It lays out its `content` item (its `box`, when the primitive
+// declares one) inside `pad`, and takes its implicit size from it. Square boxes, all the kit's, are drawn
+// as scene-graph rectangles of the frame's own, so that no item or binding is made per box; rounded ones
+// (`radius` above 0) are stock Rectangles below every other child.
 #pragma once
 
 #include <QColor>
