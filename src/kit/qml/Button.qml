@@ -6,14 +6,6 @@ import QtQuick.Layouts
 import Korvane.Native
 
 ButtonBase {
-    property bool fillWidth: false
-    property int align: Qt.AlignLeft | Qt.AlignVCenter
-    // What a screen reader says: the caption when empty; an option button hands its caption without the
-    // mark of the chosen option, which `checked` carries instead.
-    property string accessibleName: ""
-    property bool checkable: false
-    property bool checked: false
-
     Layout.fillWidth: fillWidth
     Layout.alignment: align
     Layout.minimumWidth: implicitWidth

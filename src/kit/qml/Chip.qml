@@ -5,8 +5,6 @@ import QtQuick.Layouts
 import Korvane.Native
 
 CaptionFrame {
-    property bool fillWidth: false
-    property int align: Qt.AlignLeft | Qt.AlignTop
     Layout.fillWidth: fillWidth
     Layout.alignment: align
 }

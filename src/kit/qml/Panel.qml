@@ -6,9 +6,6 @@ import Korvane.Native
 
 Frame {
     id: root
-    property bool fillWidth: false
-    property bool fillHeight: false
-    property int align: Qt.AlignLeft | Qt.AlignTop
     property alias box: inner
     property alias spacing: inner.spacing
 

@@ -292,6 +292,7 @@ void Frame::set_content(QQuickItem* item) {
 CaptionFrame::CaptionFrame(QQuickItem* parent) : Frame(parent) {}
 
 ButtonBase::ButtonBase(QQuickItem* parent) : CaptionFrame(parent) {
+    align_ = Qt::AlignLeft | Qt::AlignVCenter;
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setCursor(Qt::PointingHandCursor);

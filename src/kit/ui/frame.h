@@ -34,6 +34,11 @@ class Frame : public QQuickItem {
     Q_PROPERTY(int minWidth READ min_width WRITE set_min_width NOTIFY metricsChanged)
     Q_PROPERTY(int minHeight READ min_height WRITE set_min_height NOTIFY metricsChanged)
     Q_PROPERTY(QQuickItem* content READ content WRITE set_content NOTIFY metricsChanged)
+    // What the layout holding the box reads (the primitive binds them to its `Layout.*`); kept here
+    // rather than declared in QML, which would give every box a property store of its own.
+    Q_PROPERTY(bool fillWidth MEMBER fill_width_ NOTIFY layoutHintsChanged)
+    Q_PROPERTY(bool fillHeight MEMBER fill_height_ NOTIFY layoutHintsChanged)
+    Q_PROPERTY(int align MEMBER align_ NOTIFY layoutHintsChanged)
 
 public:
     explicit Frame(QQuickItem* parent = nullptr);
@@ -60,6 +65,7 @@ public:
 Q_SIGNALS:
     void styleChanged();
     void metricsChanged();
+    void layoutHintsChanged();
 
 protected:
     void componentComplete() override;
@@ -92,6 +98,13 @@ private:
     int min_height_ = 0;
     bool complete_ = false;
     QPointer<QQuickItem> content_;
+    bool fill_width_ = false;
+    bool fill_height_ = false;
+
+protected:
+    int align_ = Qt::AlignLeft | Qt::AlignTop;
+
+private:
     QQuickItem* shadow_rect_ = nullptr;
     QQuickItem* face_ = nullptr;
     QObject* face_pen_ = nullptr;
@@ -167,6 +180,11 @@ class ButtonBase : public CaptionFrame {
     Q_PROPERTY(int ringOutset MEMBER ring_outset_ NOTIFY styleChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool down READ down NOTIFY downChanged)
+    // What a screen reader says: the caption when empty; an option button hands its caption without the
+    // mark of the chosen option, which `checked` carries instead.
+    Q_PROPERTY(QString accessibleName MEMBER accessible_name_ NOTIFY accessibleNameChanged)
+    Q_PROPERTY(bool checkable MEMBER checkable_ NOTIFY checkedChanged)
+    Q_PROPERTY(bool checked MEMBER checked_ NOTIFY checkedChanged)
 
 public:
     explicit ButtonBase(QQuickItem* parent = nullptr);
@@ -177,6 +195,8 @@ public:
 Q_SIGNALS:
     void hoveredChanged();
     void downChanged();
+    void accessibleNameChanged();
+    void checkedChanged();
     void activated();
 
 protected:
@@ -206,6 +226,9 @@ private:
     int ring_outset_ = 6;
     bool hovered_ = false;
     bool down_ = false;
+    QString accessible_name_;
+    bool checkable_ = false;
+    bool checked_ = false;
     QQuickItem* ring_ = nullptr;
 };
 
