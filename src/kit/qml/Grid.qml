@@ -5,7 +5,7 @@ import QtQuick.Layouts
 GridLayout {
     property bool fillWidth: true
     property bool fillHeight: false
-    property int align: Qt.AlignLeft | Qt.AlignTop
+    property int align: 0x21  // Qt.AlignLeft | Qt.AlignTop, as a literal: a constant, not a binding
     property int spacing: 0
     rowSpacing: spacing
     columnSpacing: spacing

@@ -11,10 +11,10 @@ Text {
     property int lineBox: 0
     property bool fillWidth: true
     property bool fillHeight: false
-    property int align: Qt.AlignLeft
+    property int align: 0x1  // Qt.AlignLeft, as a literal: a constant, not a binding
 
     renderType: Text.QtRendering
-    horizontalAlignment: align & (Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter)
+    horizontalAlignment: align & 0x7  // its horizontal part: Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter
     Layout.fillWidth: fillWidth
     Layout.fillHeight: fillHeight
     Layout.alignment: align

@@ -11,7 +11,7 @@ Item {
     property int spacing: 0
     property bool fillWidth: true
     property bool fillHeight: false
-    property int align: Qt.AlignLeft | Qt.AlignTop
+    property int align: 0x21  // Qt.AlignLeft | Qt.AlignTop, as a literal: a constant, not a binding
     property alias box: inner
     implicitWidth: inner.implicitWidth + marginLeft + marginRight
     implicitHeight: inner.implicitHeight + marginTop + marginBottom

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 RowLayout {
     property bool fillWidth: false
     property bool fillHeight: false
-    property int align: Qt.AlignLeft | Qt.AlignVCenter
+    property int align: 0x81  // Qt.AlignLeft | Qt.AlignVCenter, as a literal: a constant, not a binding
     Layout.fillWidth: fillWidth
     Layout.fillHeight: fillHeight
     Layout.alignment: align

@@ -5,7 +5,7 @@ import Korvane.Native
 
 OutlinedText {
     property bool fillWidth: wrap
-    property int align: Qt.AlignLeft
+    property int align: 0x1  // Qt.AlignLeft, as a literal: a constant, not a binding
     Layout.fillWidth: fillWidth
     Layout.alignment: align
 }
