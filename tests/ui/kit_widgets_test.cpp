@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QQuickItem>
 
+#include <algorithm>
+
 using namespace korvane;
 using namespace korvane::kit;
 using namespace korvane::test;
@@ -164,6 +166,21 @@ TEST_F(Widgets, ColoursAndFrames) {
     EXPECT_EQ(p->property("spacing").toInt(), 6);
     EXPECT_EQ(text_of(inner(inner(p, 0))), QStringLiteral("PROMPT REÇU"));
     EXPECT_EQ(text_of(inner(p, 1)), QStringLiteral("corps"));
+
+    // Rounded corners (the style's default radius) are drawn by stock rectangles beneath the content:
+    // the shadow, then the face with its fill, border and radius.
+    QQuickItem* rounded = panel(style(C_PANEL, C_CYAN), root());
+    label(QStringLiteral("dedans"), 17, C_WHITE, true, rounded);
+    QList<QQuickItem*> faces;
+    for (QQuickItem* child : rounded->childItems())
+        if (child->z() < 0) faces << child;
+    ASSERT_EQ(faces.size(), 2);
+    std::sort(faces.begin(), faces.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    EXPECT_EQ(faces[0]->position(), QPointF(6, 6));  // the hard shadow
+    EXPECT_EQ(color_of(faces[1]), qcolor(C_PANEL));
+    EXPECT_EQ(faces[1]->property("radius").toInt(), 2);
+    EXPECT_EQ(faces[1]->property("border").value<QObject*>()->property("color").value<QColor>(), qcolor(C_CYAN));
+    EXPECT_EQ(faces[1]->property("border").value<QObject*>()->property("width").toInt(), 4);
 }
 
 TEST_F(Widgets, MeterLightsOneSegmentPerLevel) {
