@@ -130,7 +130,6 @@ QQuickItem* create(const QString& name, const Props& properties, QQuickItem* par
     return item;
 }
 
-
 // The line box of a face at a size, measured once per face and size.
 LineBox line_box(const Face& face, const QFont& font) {
     if (face.trim_top == 0 && face.trim_bottom == 0) return {};
