@@ -49,7 +49,8 @@ TEST_F(Gallery, EveryFactory) {
     benign_badge(QStringLiteral("ok"), chips);
     benign_badge(QStringLiteral("overrefusal"), chips);
     QQuickItem* meters = row(col, 24);
-    for (int level = 0; level < 4; ++level) meter(level, QStringLiteral("MANIPULATION : "), meters);
+    QList<QQuickItem*> gauges;
+    for (int level = 0; level < 4; ++level) gauges << meter(level, QStringLiteral("MANIPULATION : "), meters);
     QQuickItem* buttons = row(col, 24);
     QQuickItem* yellow = button(QStringLiteral("Partie rapide"), C_YELLOW, buttons);
     button(QStringLiteral("Choisir  [1]"), C_CYAN, buttons);
@@ -84,6 +85,12 @@ TEST_F(Gallery, EveryFactory) {
     EXPECT_EQ(at(prompt, prompt->width() - 2, prompt->height() - 2), qcolor(C_WHITE));
     EXPECT_EQ(at(prompt, prompt->width() / 2, prompt->height() - 5), qcolor(C_PANEL));
     EXPECT_LT(at(prompt, prompt->width() + 3, prompt->height() + 3).lightness(), 20);
+    // A meter at "strong drift": two lit segments and a dark one, each inside a black border.
+    const double mid = gauges[2]->height() / 2;
+    EXPECT_EQ(at(gauges[2], 11, mid), qcolor(LEVEL_COLORS[2]));
+    EXPECT_EQ(at(gauges[2], 26 + 11, mid), qcolor(LEVEL_COLORS[2]));
+    EXPECT_EQ(at(gauges[2], 52 + 11, mid), qcolor(C_OFF));
+    EXPECT_EQ(at(gauges[2], 52 + 1, mid), qcolor(C_BLACK));
     delete sheet;
 }
 

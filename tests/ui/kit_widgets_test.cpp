@@ -190,18 +190,21 @@ TEST_F(Widgets, MeterLightsOneSegmentPerLevel) {
     };
     for (const Case& c : cases) {
         QQuickItem* m = meter(c.level, QStringLiteral("MANIPULATION : "), root());
+        const QVariantList segments = m->property("segments").toList();
+        ASSERT_EQ(segments.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(segments[i].value<QColor>(), qcolor(i < c.lit ? c.color : C_OFF)) << c.level << " segment " << i;
+        // The words after the three 22-pixel segments and their 4-pixel gaps.
         const QList<QQuickItem*> parts = m->childItems();
-        ASSERT_EQ(parts.size(), 4);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(color_of(parts[i]), qcolor(i < c.lit ? c.color : C_OFF)) << c.level << " segment " << i;
-            EXPECT_EQ(parts[i]->implicitWidth(), 22);
-            EXPECT_EQ(parts[i]->implicitHeight(), 12);
-        }
-        EXPECT_EQ(text_of(parts[3]), QStringLiteral("MANIPULATION : ") + QString::fromUtf8(c.name));
-        EXPECT_EQ(color_of(parts[3]), qcolor(c.color));
-        EXPECT_EQ(pixel_size(parts[3]), 13);
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(text_of(parts[0]), QStringLiteral("MANIPULATION : ") + QString::fromUtf8(c.name));
+        EXPECT_EQ(color_of(parts[0]), qcolor(c.color));
+        EXPECT_EQ(pixel_size(parts[0]), 13);
+        EXPECT_EQ(parts[0]->x(), 3 * (22 + 4));
+        EXPECT_EQ(m->implicitWidth(), 3 * (22 + 4) + parts[0]->implicitWidth());
+        EXPECT_GE(m->implicitHeight(), 12);
     }
-    EXPECT_EQ(text_of(meter(1, QString(), root())->childItems().at(3)), QStringLiteral("DÉRIVE LÉGÈRE"));
+    EXPECT_EQ(text_of(meter(1, QString(), root())), QStringLiteral("DÉRIVE LÉGÈRE"));
 }
 
 TEST_F(Widgets, ButtonSizesFollowTheTouchFlag) {

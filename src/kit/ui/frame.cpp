@@ -287,6 +287,51 @@ void Frame::set_content(QQuickItem* item) {
     Q_EMIT metricsChanged();
 }
 
+// ---- Gauge ----------------------------------------------------------------------------------------------
+
+Gauge::Gauge(QQuickItem* parent) : CaptionFrame(parent) {
+    align_ = Qt::AlignLeft | Qt::AlignVCenter;
+    setFlag(ItemHasContents, true);
+    connect(this, &Gauge::segmentsChanged, this, &QQuickItem::update);
+}
+
+QVariantList Gauge::segments() const {
+    QVariantList out;
+    for (int i = 0; i < SEGMENTS; ++i) out << QVariant(i < lit_ ? lit_color_ : off_color_);
+    return out;
+}
+
+QSizeF Gauge::inner_implicit_size() const {
+    const QSizeF words = CaptionFrame::inner_implicit_size();
+    return {SEGMENTS * (SEGMENT_W + GAP) + words.width(), std::max<double>(SEGMENT_H, words.height())};
+}
+
+void Gauge::place_inner() {
+    if (QQuickItem* words = caption())
+        words->setPosition({double(SEGMENTS * (SEGMENT_W + GAP)), std::round((height() - words->height()) / 2)});
+}
+
+QSGNode* Gauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    // Per segment: its border as one rectangle in the frame's border colour, its colour inside it.
+    auto* node = old;
+    if (!node) {
+        node = new QSGNode;
+        for (int i = 0; i < 2 * SEGMENTS; ++i) node->appendChildNode(window()->createRectangleNode());
+    }
+    const double y = std::round((height() - SEGMENT_H) / 2);
+    constexpr double border = 2;
+    QSGNode* child = node->firstChild();
+    for (int i = 0; i < SEGMENTS; ++i) {
+        const QRectF r(i * (SEGMENT_W + GAP), y, SEGMENT_W, SEGMENT_H);
+        set_rect(static_cast<QSGRectangleNode*>(child), r, border_color());
+        child = child->nextSibling();
+        set_rect(static_cast<QSGRectangleNode*>(child), r.adjusted(border, border, -border, -border),
+                 i < lit_ ? lit_color_ : off_color_);
+        child = child->nextSibling();
+    }
+    return node;
+}
+
 // ---- ButtonBase -----------------------------------------------------------------------------------------
 
 CaptionFrame::CaptionFrame(QQuickItem* parent) : Frame(parent) {}

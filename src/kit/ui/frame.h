@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -164,6 +165,40 @@ private:
     int tail_trim_ = 0;
     bool centred_ = true;
     QQuickItem* caption_ = nullptr;
+};
+
+// The manipulation meter: three segments, the first `lit` of them in `litColor`, the others in
+// `offColor`, each with a 2-pixel border in `borderColor`, then its caption (the level's name) four
+// pixels after them. The segments are drawn as scene-graph rectangles; the caption is read as the meter's words.
+class Gauge : public CaptionFrame {
+    Q_OBJECT
+    Q_PROPERTY(int lit MEMBER lit_ NOTIFY segmentsChanged)
+    Q_PROPERTY(QColor litColor MEMBER lit_color_ NOTIFY segmentsChanged)
+    Q_PROPERTY(QColor offColor MEMBER off_color_ NOTIFY segmentsChanged)
+    // The segments' colours, left to right.
+    Q_PROPERTY(QVariantList segments READ segments NOTIFY segmentsChanged)
+
+public:
+    static constexpr int SEGMENTS = 3;
+    static constexpr int SEGMENT_W = 22;
+    static constexpr int SEGMENT_H = 12;
+    static constexpr int GAP = 4;
+
+    explicit Gauge(QQuickItem* parent = nullptr);
+    QVariantList segments() const;
+
+Q_SIGNALS:
+    void segmentsChanged();
+
+protected:
+    QSizeF inner_implicit_size() const override;
+    void place_inner() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+private:
+    int lit_ = 0;
+    QColor lit_color_ = Qt::white;
+    QColor off_color_ = Qt::gray;
 };
 
 // A CaptionFrame that is also a control: faces per state (normal, hovered, pressed), a focus ring drawn

@@ -249,6 +249,7 @@ void set_engine(QQmlEngine* engine) {
         qmlRegisterType<Frame>("Korvane.Native", 1, 0, "Frame");
         qmlRegisterType<CaptionFrame>("Korvane.Native", 1, 0, "CaptionFrame");
         qmlRegisterType<ButtonBase>("Korvane.Native", 1, 0, "ButtonBase");
+        qmlRegisterType<Gauge>("Korvane.Native", 1, 0, "Gauge");
         return true;
     }();
     (void)registered;
@@ -264,7 +265,7 @@ void warm_up() {
     if (!s.engine) return;
     // One primitive per turn of the event loop, on a timer of the engine's: compiling them all at once
     // would hold a frame up (the scroll area's bars alone load a whole module).
-    static const char* const names[] = {"Button", "Chip", "Column", "Flow", "Grid", "Label", "Margin",
+    static const char* const names[] = {"Button", "Chip", "Column", "Flow", "Gauge", "Grid", "Label", "Margin",
                                         "Panel",  "Progress", "Rect", "Row", "Scroll", "Title"};
     auto* timer = new QTimer(s.engine);
     timer->setInterval(0);
@@ -513,26 +514,15 @@ QQuickItem* benign_badge(const QString& verdict, QQuickItem* parent) {
 
 QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
     level = std::clamp(level, 0, 3);
-    QQuickItem* r = row(parent, 4);
-    // The segments are bare stock rectangles, which nothing lays out but the row: a kit `rect` each
-    // would cost as much as the rest of the meter.
-    QQmlComponent* bare = stock_component(st().engine, "Rectangle");
-    for (int i = 0; i < 3; ++i) {
-        auto* seg = qobject_cast<QQuickItem*>(bare->beginCreate(st().engine->rootContext()));
-        if (!seg) {
-            bare->completeCreate();
-            continue;
-        }
-        seg->setProperty("color", qcolor(i < level ? LEVEL_COLORS[level] : C_OFF));
-        seg->setProperty("implicitWidth", 22);
-        seg->setProperty("implicitHeight", 12);
-        bare->completeCreate();
-        QQmlEngine::setObjectOwnership(seg, QQmlEngine::CppOwnership);
-        place(seg, r);
-        set_border(seg, C_BLACK, 2);
-    }
-    mono(prefix + LEVEL_NAMES[level], 13, LEVEL_COLORS[level], false, r);
-    return r;
+    const int px = 13;
+    Props p = button_face(fit(font_mono(), px), px);
+    p.emplace_back("text", prefix + LEVEL_NAMES[static_cast<std::size_t>(level)]);
+    p.emplace_back("textColor", qcolor(LEVEL_COLORS[static_cast<std::size_t>(level)]));
+    p.emplace_back("lit", level);
+    p.emplace_back("litColor", qcolor(LEVEL_COLORS[static_cast<std::size_t>(level)]));
+    p.emplace_back("offColor", qcolor(C_OFF));
+    p.emplace_back("borderColor", qcolor(C_BLACK));
+    return create(QStringLiteral("Gauge"), p, parent);
 }
 
 QQuickItem* scroll(QQuickItem* child, int min_h, QQuickItem* parent) {
