@@ -9,13 +9,17 @@ Text {
     property string plainText: ""
     // The trimmed line height the kit gave it, 0 for the face's own.
     property int lineBox: 0
-    property bool fillWidth: true
+    // What the layout holding the label reads. They are passed on when they change, so that a label
+    // left at the defaults (those of a layout) has no attached layout object and no binding.
+    property bool fillWidth: false
     property bool fillHeight: false
     property int align: 0x1  // Qt.AlignLeft, as a literal: a constant, not a binding
 
     renderType: Text.QtRendering
-    horizontalAlignment: align & 0x7  // its horizontal part: Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter
-    Layout.fillWidth: fillWidth
-    Layout.fillHeight: fillHeight
-    Layout.alignment: align
+    onFillWidthChanged: Layout.fillWidth = fillWidth
+    onFillHeightChanged: Layout.fillHeight = fillHeight
+    onAlignChanged: {
+        Layout.alignment = align
+        horizontalAlignment = align & 0x7  // its horizontal part: Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter
+    }
 }
