@@ -5,6 +5,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -205,6 +207,29 @@ TEST_F(Widgets, MeterLightsOneSegmentPerLevel) {
         EXPECT_GE(m->implicitHeight(), 12);
     }
     EXPECT_EQ(text_of(meter(1, QString(), root())), QStringLiteral("DÉRIVE LÉGÈRE"));
+}
+
+// A button tells its layout never to shrink it under its caption, and follows its caption as it changes,
+// until a screen sets that minimum itself; a box left at the layout's defaults tells it nothing.
+TEST_F(Widgets, LayoutMinimaFollowTheCaptionUntilAScreenSetsThem) {
+    auto layout = [](QQuickItem* item, const char* name) {
+        return QQmlProperty(item, QStringLiteral("Layout.") + QLatin1String(name), qmlContext(item));
+    };
+    QQuickItem* box = row(root(), 4);
+    QQuickItem* b = toggle(QStringLiteral("Oui"), false, box);
+    EXPECT_EQ(layout(b, "minimumWidth").read().toDouble(), b->implicitWidth());
+    b->setProperty("text", QStringLiteral("UNE RÉPONSE BIEN PLUS LONGUE"));
+    EXPECT_EQ(layout(b, "minimumWidth").read().toDouble(), b->implicitWidth());
+    EXPECT_EQ(layout(b, "minimumHeight").read().toDouble(), b->implicitHeight());
+
+    layout(b, "minimumWidth").write(280);
+    b->setProperty("text", QStringLiteral("NON"));
+    EXPECT_EQ(layout(b, "minimumWidth").read().toDouble(), 280);
+
+    QQuickItem* plain = panel(style(C_PANEL, C_CYAN, 3, 0, 12, true), box);
+    EXPECT_EQ(layout(plain, "minimumWidth").read().toDouble(), 0);
+    plain->setProperty("fillWidth", true);
+    EXPECT_TRUE(layout(plain, "fillWidth").read().toBool());
 }
 
 TEST_F(Widgets, ButtonSizesFollowTheTouchFlag) {

@@ -2,12 +2,8 @@
 // (pointer, Enter, keypad Enter, Space) are the native ButtonBase's; this adds what layouts read and
 // what the kit's screen-reader exposure names. Sounds and scaling are the C++ side's.
 import QtQuick
+// The native base writes its own `Layout.*` hints: this import lets it name them.
 import QtQuick.Layouts
 import Korvane.Native
 
-ButtonBase {
-    Layout.fillWidth: fillWidth
-    Layout.alignment: align
-    Layout.minimumWidth: implicitWidth
-    Layout.minimumHeight: implicitHeight
-}
+ButtonBase {}

@@ -1,19 +1,13 @@
 // A flat panel: background, square or rounded border, inner margin and an optional hard drop shadow,
 // drawn by the native Frame. Children go into `box`, a column that the panel sizes itself around.
 import QtQuick
+// The native base writes its own `Layout.*` hints: this import lets it name them.
 import QtQuick.Layouts
 import Korvane.Native
 
 Frame {
-    id: root
     property alias box: inner
     property alias spacing: inner.spacing
-
-    Layout.fillWidth: fillWidth
-    Layout.fillHeight: fillHeight
-    Layout.alignment: align
-    Layout.minimumWidth: minWidth
-    Layout.minimumHeight: minHeight
 
     ColumnLayout {
         id: inner

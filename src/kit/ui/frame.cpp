@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSGOpacityNode>
 #include <QSGRectangleNode>
@@ -96,6 +97,10 @@ QQuickItem* Frame::make_stock(const char* type, const std::function<void(QQuickI
 void Frame::componentComplete() {
     QQuickItem::componentComplete();
     complete_ = true;
+    // The layout hints that differ from a layout's defaults (no fill, left and vertically centred).
+    if (fill_width_) hint("fillWidth", true);
+    if (fill_height_) hint("fillHeight", true);
+    if (align_ != 0 && align_ != int(Qt::AlignLeft | Qt::AlignVCenter)) hint("alignment", align_);
     // A primitive names its inner column as `box`; reading it here spares a binding per box.
     if (!content_)
         if (auto* box = property("box").value<QQuickItem*>()) set_content(box);
@@ -200,6 +205,52 @@ void Frame::resize_to_content() {
     const QSizeF inner = inner_implicit_size();
     setImplicitSize(std::max<double>(min_width_, inner.width() + 2 * pad_),
                     std::max<double>(min_height_, inner.height() + 2 * pad_));
+    apply_minimum();
+}
+
+void Frame::hint(const char* name, const QVariant& value) {
+    if (!complete_) return;
+    QQmlProperty(this, QStringLiteral("Layout.") + QLatin1String(name), qmlContext(this)).write(value);
+}
+
+void Frame::apply_minimum() {
+    if (!complete_) return;
+    const QSizeF m = layout_minimum();
+    // A minimum that someone else wrote since (a screen making buttons share a row) is theirs to keep.
+    auto mine = [this](const char* name, double written) {
+        if (written <= 0) return true;
+        const QVariant now = QQmlProperty(this, QStringLiteral("Layout.") + QLatin1String(name), qmlContext(this)).read();
+        return now.toDouble() == written;
+    };
+    if (m.width() != minimum_written_.width() && mine("minimumWidth", minimum_written_.width())) {
+        hint("minimumWidth", m.width());
+        minimum_written_.setWidth(m.width());
+    }
+    if (m.height() != minimum_written_.height() && mine("minimumHeight", minimum_written_.height())) {
+        hint("minimumHeight", m.height());
+        minimum_written_.setHeight(m.height());
+    }
+}
+
+void Frame::set_fill_width(bool on) {
+    if (fill_width_ == on) return;
+    fill_width_ = on;
+    hint("fillWidth", on);
+    Q_EMIT layoutHintsChanged();
+}
+
+void Frame::set_fill_height(bool on) {
+    if (fill_height_ == on) return;
+    fill_height_ = on;
+    hint("fillHeight", on);
+    Q_EMIT layoutHintsChanged();
+}
+
+void Frame::set_align(int a) {
+    if (align_ == a) return;
+    align_ = a;
+    hint("alignment", a);
+    Q_EMIT layoutHintsChanged();
 }
 
 void Frame::place_inner() {

@@ -35,11 +35,12 @@ class Frame : public QQuickItem {
     Q_PROPERTY(int minWidth READ min_width WRITE set_min_width NOTIFY metricsChanged)
     Q_PROPERTY(int minHeight READ min_height WRITE set_min_height NOTIFY metricsChanged)
     Q_PROPERTY(QQuickItem* content READ content WRITE set_content NOTIFY metricsChanged)
-    // What the layout holding the box reads (the primitive binds them to its `Layout.*`); kept here
-    // rather than declared in QML, which would give every box a property store of its own.
-    Q_PROPERTY(bool fillWidth MEMBER fill_width_ NOTIFY layoutHintsChanged)
-    Q_PROPERTY(bool fillHeight MEMBER fill_height_ NOTIFY layoutHintsChanged)
-    Q_PROPERTY(int align MEMBER align_ NOTIFY layoutHintsChanged)
+    // What the layout holding the box reads. The box passes them on to its `Layout.*` itself, and only
+    // those that differ from a layout's defaults: a box left at them has no attached layout object and
+    // no binding.
+    Q_PROPERTY(bool fillWidth READ fill_width WRITE set_fill_width NOTIFY layoutHintsChanged)
+    Q_PROPERTY(bool fillHeight READ fill_height WRITE set_fill_height NOTIFY layoutHintsChanged)
+    Q_PROPERTY(int align READ align WRITE set_align NOTIFY layoutHintsChanged)
 
 public:
     explicit Frame(QQuickItem* parent = nullptr);
@@ -62,6 +63,12 @@ public:
     void set_min_height(int h);
     QQuickItem* content() const { return content_; }
     void set_content(QQuickItem* item);
+    bool fill_width() const { return fill_width_; }
+    void set_fill_width(bool on);
+    bool fill_height() const { return fill_height_; }
+    void set_fill_height(bool on);
+    int align() const { return align_; }
+    void set_align(int a);
 
 Q_SIGNALS:
     void styleChanged();
@@ -86,6 +93,12 @@ protected:
 
     void restyle();
     void resize_to_content();
+    // The smallest size the layout may give the box: `minWidth` and `minHeight`; a button's whole
+    // implicit size, so that it never shrinks under its caption.
+    virtual QSizeF layout_minimum() const { return {double(min_width_), double(min_height_)}; }
+    // Writes one `Layout.*` property of the box, once it is complete (all of them are written then).
+    void hint(const char* name, const QVariant& value);
+    void apply_minimum();
     bool complete() const { return complete_; }
 
 private:
@@ -101,6 +114,7 @@ private:
     QPointer<QQuickItem> content_;
     bool fill_width_ = false;
     bool fill_height_ = false;
+    QSizeF minimum_written_ {0, 0};  // a layout's own minimum
 
 protected:
     int align_ = Qt::AlignLeft | Qt::AlignTop;
@@ -246,6 +260,7 @@ protected:
     QColor face_bg() const override;
     QColor face_border() const override;
     void place_inner() override;
+    QSizeF layout_minimum() const override { return {implicitWidth(), implicitHeight()}; }
 
 private:
     void set_hovered(bool on);
