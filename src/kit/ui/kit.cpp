@@ -65,6 +65,14 @@ struct Writers {
     QHash<const char*, QMetaProperty> property;  // keyed by the literal's address: every name is a literal
 };
 
+// A face's kind, size and trims as one number: the caches below are asked on every widget, and a
+// text key would cost an allocation each time. The kind is told by its first letter (title, ui, mono).
+quint64 face_key(const Face& face, int px, int trim_top = 0, int trim_bottom = 0) {
+    const auto kind = static_cast<quint64>(face.kind.isEmpty() ? 0 : face.kind.at(0).unicode());
+    return (kind << 48) | (quint64(face.from_file) << 47) | (quint64(quint16(px)) << 24) |
+           (quint64(quint8(trim_top)) << 8) | quint64(quint8(trim_bottom));
+}
+
 struct State {
     QPointer<QQmlEngine> engine;
     QHash<QString, QQmlComponent*> components;
@@ -74,10 +82,10 @@ struct State {
     bool reduce_motion = false;
     bool touch = false;
     Face title, ui, mono;
-    QHash<QString, Face> fits;
+    QHash<quint64, Face> fits;
     // Made from the faces: emptied with them by `build_theme`.
-    QHash<QString, QFont> sized;
-    QHash<QString, LineBox> boxes;
+    QHash<quint64, QFont> sized;
+    QHash<quint64, LineBox> boxes;
     QHash<QString, QString> loaded_files;  // path → family, so that building the theme again adds nothing
 };
 
@@ -133,9 +141,8 @@ QQuickItem* create(const QString& name, const Props& properties, QQuickItem* par
 // The line box of a face at a size, measured once per face and size.
 LineBox line_box(const Face& face, const QFont& font) {
     if (face.trim_top == 0 && face.trim_bottom == 0) return {};
-    QHash<QString, LineBox>& cache = st().boxes;
-    const QString key = face.kind + QLatin1Char('|') + QString::number(font.pixelSize()) + QLatin1Char('|') +
-                        QString::number(face.trim_top) + QLatin1Char('|') + QString::number(face.trim_bottom);
+    QHash<quint64, LineBox>& cache = st().boxes;
+    const quint64 key = face_key(face, font.pixelSize(), face.trim_top, face.trim_bottom);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     // The height Qt Quick gives one line of this font, as its text layout measures it.
@@ -156,8 +163,8 @@ LineBox line_box(const Face& face, const QFont& font) {
 // The face's font at a size, one shared instance per face and size: a Text given the very same font
 // finds its font engine already resolved instead of looking it up again.
 QFont sized(const Face& face, int px) {
-    QHash<QString, QFont>& cache = st().sized;
-    const QString key = face.kind + QLatin1Char(face.from_file ? '|' : '#') + QString::number(px);
+    QHash<quint64, QFont>& cache = st().sized;
+    const quint64 key = face_key(face, px);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     QFont font = face.font;
@@ -327,7 +334,7 @@ const Face& font_mono() { return st().mono; }
 Face fit(const Face& face, int size) {
     if (!face.from_file) return face;
     State& s = st();
-    const QString key = QStringLiteral("%1:%2").arg(face.kind).arg(size);
+    const quint64 key = face_key(face, size);
     auto it = s.fits.constFind(key);
     if (it != s.fits.constEnd()) return *it;
     const int cut = fit_cut(face.kind, size);
@@ -370,15 +377,19 @@ Style focus_style() {
 QQuickItem* content_of(QQuickItem* container) {
     if (!container) return nullptr;
     // Whether a type has a `box`, found once per type: every placement asks, and a failed look-up by
-    // name walks all the type's properties. Types are told apart by their class names, which the QML
-    // engine makes unique for each primitive.
-    static QHash<QByteArray, int> box_index;
+    // name walks all the type's properties. An entry is found by the meta-object's address and holds
+    // only while that still names the same class (the QML engine names each primitive's class apart).
+    struct Known {
+        QByteArray type;
+        int box = -1;
+    };
+    static QHash<const QMetaObject*, Known> known;
     const QMetaObject* meta = container->metaObject();
-    const QByteArray type(meta->className());
-    auto it = box_index.constFind(type);
-    if (it == box_index.constEnd()) it = box_index.insert(type, meta->indexOfProperty("box"));
-    if (*it < 0) return container;
-    if (auto* inner = meta->property(*it).read(container).value<QQuickItem*>()) return inner;
+    auto it = known.find(meta);
+    if (it == known.end() || std::strcmp(it->type.constData(), meta->className()) != 0)
+        it = known.insert(meta, Known {QByteArray(meta->className()), meta->indexOfProperty("box")});
+    if (it->box < 0) return container;
+    if (auto* inner = meta->property(it->box).read(container).value<QQuickItem*>()) return inner;
     return container;
 }
 
