@@ -208,9 +208,15 @@ void Frame::resize_to_content() {
     apply_minimum();
 }
 
+QObject* Frame::layout_hints() {
+    // Named once through the primitive's imports; written directly from then on.
+    if (!layout_) layout_ = QQmlProperty(this, QStringLiteral("Layout.fillWidth"), qmlContext(this)).object();
+    return layout_;
+}
+
 void Frame::hint(const char* name, const QVariant& value) {
     if (!complete_) return;
-    QQmlProperty(this, QStringLiteral("Layout.") + QLatin1String(name), qmlContext(this)).write(value);
+    if (QObject* layout = layout_hints()) put(layout, name, value);
 }
 
 void Frame::apply_minimum() {
@@ -219,8 +225,8 @@ void Frame::apply_minimum() {
     // A minimum that someone else wrote since (a screen making buttons share a row) is theirs to keep.
     auto mine = [this](const char* name, double written) {
         if (written <= 0) return true;
-        const QVariant now = QQmlProperty(this, QStringLiteral("Layout.") + QLatin1String(name), qmlContext(this)).read();
-        return now.toDouble() == written;
+        QObject* layout = layout_hints();
+        return layout && layout->property(name).toDouble() == written;
     };
     if (m.width() != minimum_written_.width() && mine("minimumWidth", minimum_written_.width())) {
         hint("minimumWidth", m.width());

@@ -98,6 +98,8 @@ protected:
     virtual QSizeF layout_minimum() const { return {double(min_width_), double(min_height_)}; }
     // Writes one `Layout.*` property of the box, once it is complete (all of them are written then).
     void hint(const char* name, const QVariant& value);
+    // The box's attached `Layout` object, made on first use.
+    QObject* layout_hints();
     void apply_minimum();
     bool complete() const { return complete_; }
 
@@ -114,7 +116,8 @@ private:
     QPointer<QQuickItem> content_;
     bool fill_width_ = false;
     bool fill_height_ = false;
-    QSizeF minimum_written_ {0, 0};  // a layout's own minimum
+    QSizeF minimum_written_ {0, 0};
+    QPointer<QObject> layout_;  // a layout's own minimum
 
 protected:
     int align_ = Qt::AlignLeft | Qt::AlignTop;
