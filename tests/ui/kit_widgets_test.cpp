@@ -3,6 +3,7 @@
 
 #include "kit/verdict_scale.h"
 
+#include <QAbstractAnimation>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QQmlContext>
@@ -290,6 +291,21 @@ TEST_F(Motion, TweenAndFadeAnimateWithAHost) {
     fade_in(r);
     EXPECT_DOUBLE_EQ(r->opacity(), 0.0);
     QTRY_COMPARE(r->opacity(), 1.0);
+}
+
+// A screen can go while its staggered fades still wait: each fade stops with its item, at once, so that
+// it never starts later on nothing.
+TEST_F(Motion, AFadeWhoseItemGoesBeforeItStartsStopsWithIt) {
+    QQuickItem* r = rect(C_WHITE, 10, 10, root());
+    fade_in(r, 0.5);
+    const QList<QAbstractAnimation*> fades = host_item->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(fades.size(), 1);
+    QPointer<QAbstractAnimation> fade = fades.first();
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    delete r;
+    EXPECT_TRUE(!fade || fade->state() == QAbstractAnimation::Stopped);
+    settle();
+    EXPECT_TRUE(fade.isNull());
 }
 
 TEST_F(Motion, TiltTurnsClockwiseAboutTheCentre) {

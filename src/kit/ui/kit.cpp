@@ -698,8 +698,9 @@ void fade_in(QQuickItem* item, double delay) {
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
     group->addAnimation(anim);
-    // The screen may go before its staggered fades start: the fade then goes with it.
-    QObject::connect(item, &QObject::destroyed, group, &QObject::deleteLater);
+    // The screen may go before its staggered fades start: the fade then stops at once (and so goes, as
+    // a stopped fade does), rather than waiting to be deleted and starting meanwhile on nothing.
+    QObject::connect(item, &QObject::destroyed, group, &QAbstractAnimation::stop);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
