@@ -1,5 +1,7 @@
 #include "kit/ui/frame.h"
 
+#include "kit/ui/kit.h"
+
 #include <QCursor>
 #include <QDebug>
 #include <QHash>
@@ -23,23 +25,6 @@ namespace {
 
 constexpr double SHADOW_OFFSET = 6.0;
 constexpr double DISABLED_FACE_OPACITY = 0.45;
-
-// Writes a property of a stock item through its meta-object, looked up once per type and name rather
-// than by name on every write.
-void put(QObject* object, const char* name, const QVariant& value) {
-    // Keyed by the meta-object and the literal; an entry is trusted only if it is still of that
-    // meta-object and names that property, so a meta-object made again at the same address is looked
-    // up afresh.
-    static QHash<std::pair<const void*, const void*>, QMetaProperty> cache;
-    const QMetaObject* meta = object->metaObject();
-    const std::pair<const void*, const void*> key{meta, name};
-    auto it = cache.find(key);
-    if (it == cache.end() || !it->isValid() || it->enclosingMetaObject() == nullptr || std::strcmp(it->name(), name) != 0) {
-        const int index = meta->indexOfProperty(name);
-        it = cache.insert(key, index >= 0 ? meta->property(index) : QMetaProperty());
-    }
-    if (!it->isValid() || !it->write(object, value)) object->setProperty(name, value);
-}
 
 QObject* pen_of(QQuickItem* rect) { return rect->property("border").value<QObject*>(); }
 
@@ -103,7 +88,7 @@ void Frame::componentComplete() {
     if (align_ != 0 && align_ != int(Qt::AlignLeft | Qt::AlignVCenter)) hint("alignment", align_);
     // A primitive names its inner column as `box`; reading it here spares a binding per box.
     if (!content_)
-        if (auto* box = property("box").value<QQuickItem*>()) set_content(box);
+        if (QQuickItem* box = content_of(this); box != this) set_content(box);
     restyle();
     resize_to_content();
     place_inner();
@@ -216,7 +201,7 @@ QObject* Frame::layout_hints() {
 
 void Frame::hint(const char* name, const QVariant& value) {
     if (!complete_) return;
-    if (QObject* layout = layout_hints()) put(layout, name, value);
+    if (QObject* layout = layout_hints()) write_property(layout, name, value);
 }
 
 void Frame::apply_minimum() {
@@ -411,8 +396,8 @@ ButtonBase::ButtonBase(QQuickItem* parent) : CaptionFrame(parent) {
 
 void CaptionFrame::componentComplete() {
     caption_ = make_stock("Text", [this](QQuickItem* text) {
-        put(text, "textFormat", int(Qt::PlainText));
-        put(text, "renderType", 0);  // Text.QtRendering: the same glyphs as the labels
+        write_property(text, "textFormat", int(Qt::PlainText));
+        write_property(text, "renderType", 0);  // Text.QtRendering: the same glyphs as the labels
         caption_ = text;  // set before completion: laid out once, with everything
         caption_text();
         caption_font();
@@ -433,18 +418,18 @@ void CaptionFrame::componentComplete() {
 }
 
 // Each setter changes only its own property of the caption: a Text lays itself out again at every change.
-void CaptionFrame::caption_text() { if (caption_) put(caption_, "text", text_); }
-void CaptionFrame::caption_font() { if (caption_) put(caption_, "font", font_); }
-void CaptionFrame::caption_color() { if (caption_) put(caption_, "color", text_color_); }
+void CaptionFrame::caption_text() { if (caption_) write_property(caption_, "text", text_); }
+void CaptionFrame::caption_font() { if (caption_) write_property(caption_, "font", font_); }
+void CaptionFrame::caption_color() { if (caption_) write_property(caption_, "color", text_color_); }
 void CaptionFrame::caption_line_box() {
     if (!caption_) return;
-    put(caption_, "lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
-    put(caption_, "lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
+    write_property(caption_, "lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
+    write_property(caption_, "lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
 }
-void CaptionFrame::caption_trim_top() { if (caption_) put(caption_, "topPadding", double(-trim_top_)); }
+void CaptionFrame::caption_trim_top() { if (caption_) write_property(caption_, "topPadding", double(-trim_top_)); }
 // Qt spaces lines by the fixed height but keeps the last line whole: `tailTrim` takes the rest off, so
 // that every line, the last included, is `lineBox` tall.
-void CaptionFrame::caption_tail_trim() { if (caption_) put(caption_, "bottomPadding", double(-tail_trim_)); }
+void CaptionFrame::caption_tail_trim() { if (caption_) write_property(caption_, "bottomPadding", double(-tail_trim_)); }
 
 QSizeF CaptionFrame::inner_implicit_size() const {
     if (!caption_) return {0, 0};

@@ -57,14 +57,6 @@ struct LineBox {
     int tail = 0;  // what the last line keeps beyond the box
 };
 
-// Where each property a factory hands a primitive sits in its meta-object, found once per primitive:
-// looking properties up by name on every widget was a good part of a screen's build time. They are
-// written before the primitive completes, where a binding of the same property would win: a property
-// the factories set is never bound in a primitive.
-struct Writers {
-    QHash<const char*, QMetaProperty> property;  // keyed by the literal's address: every name is a literal
-};
-
 // A face's kind, size and trims as one number: the caches below are asked on every widget, and a
 // text key would cost an allocation each time. The kind is told by its first letter (title, ui, mono).
 quint64 face_key(const Face& face, int px, int trim_top = 0, int trim_bottom = 0) {
@@ -76,7 +68,9 @@ quint64 face_key(const Face& face, int px, int trim_top = 0, int trim_bottom = 0
 struct State {
     QPointer<QQmlEngine> engine;
     QHash<QString, QQmlComponent*> components;
-    QHash<QQmlComponent*, Writers> writers;  // forgotten with the components
+    // Meta-properties by meta-object and literal name (see `write_property`): forgotten with the engine,
+    // whose components own the primitives' meta-objects.
+    QHash<std::pair<const void*, const void*>, QMetaProperty> writers;
     QPointer<QQuickItem> host;
     std::function<void(const QString&)> sfx;
     bool reduce_motion = false;
@@ -107,7 +101,6 @@ QQmlComponent* component(const QString& name) {
 
 QQuickItem* create(const QString& name, const Props& properties, QQuickItem* parent) {
     QQmlComponent* c = component(name);
-    QHash<QQmlComponent*, Writers>& writers = st().writers;
     QObject* object = c->beginCreate(c->creationContext() ? c->creationContext() : st().engine->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
@@ -117,17 +110,8 @@ QQuickItem* create(const QString& name, const Props& properties, QQuickItem* par
         delete object;
         return nullptr;
     }
-    Writers& w = writers[c];
-    const QMetaObject* meta = item->metaObject();
-    for (const auto& [key, value] : properties) {
-        auto found = w.property.find(key);
-        if (found == w.property.end() || std::strcmp(found->name(), key) != 0) {
-            const int index = meta->indexOfProperty(key);
-            found = w.property.insert(key, index >= 0 ? meta->property(index) : QMetaProperty());
-        }
-        if (!found->isValid() || !found->write(item, value))
-            qWarning().noquote() << "kit:" << name << "has no writable property" << key;
-    }
+    for (const auto& [key, value] : properties)
+        if (!write_property(item, key, value)) qWarning().noquote() << "kit:" << name << "cannot take" << key;
     // A Text measures its natural size only once something asks for it, with a second layout; asked now,
     // before it completes, it measures it in the one layout it makes then.
     if (item->inherits("QQuickText")) (void)item->implicitWidth();
@@ -246,6 +230,20 @@ QColor qcolor(Rgb c, double opacity) {
     QColor q(c.r, c.g, c.b);
     q.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
     return q;
+}
+
+bool write_property(QObject* object, const char* name, const QVariant& value) {
+    // An entry is trusted only while it still names that property, so that a meta-object made again at
+    // a freed one's address is looked up afresh.
+    QHash<std::pair<const void*, const void*>, QMetaProperty>& cache = st().writers;
+    const QMetaObject* meta = object->metaObject();
+    const std::pair<const void*, const void*> key {meta, name};
+    auto it = cache.find(key);
+    if (it == cache.end() || !it->isValid() || std::strcmp(it->name(), name) != 0) {
+        const int index = meta->indexOfProperty(name);
+        it = cache.insert(key, index >= 0 ? meta->property(index) : QMetaProperty());
+    }
+    return it->isValid() && it->write(object, value);
 }
 
 // ---- settings ---------------------------------------------------------------------------------------
@@ -643,14 +641,6 @@ void apply_face(QQuickItem* item, const Face& face, int px) {
         return m;
     }();
     for (const auto& [key, value] : p) item->setProperty(key, value);
-}
-
-void set_border(QQuickItem* rect, Rgb color, int width) {
-    if (!rect) return;
-    if (auto* pen = rect->property("border").value<QObject*>()) {
-        pen->setProperty("color", qcolor(color));
-        pen->setProperty("width", width);
-    }
 }
 
 void on_signal(QObject* source, const char* signature, std::function<void()> action) {

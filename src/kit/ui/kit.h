@@ -55,6 +55,11 @@ bool touch();
 
 // ---- screen readers -----------------------------------------------------------------------------------
 
+// Writes a property named by a string literal through its meta-property, found once per type and name:
+// what the factories and the native boxes do for every widget. False when the object has no such
+// writable property or refuses the value.
+bool write_property(QObject* object, const char* name, const QVariant& value);
+
 // Starts following whether an assistive technology listens (called by `set_engine`).
 void watch_accessibility();
 bool exposing();
@@ -152,8 +157,6 @@ QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLitera
 
 // Gives a label or a button the face at that size, with its trimmed line box, after it was made.
 void apply_face(QQuickItem* item, const Face& face, int px);
-// Draws a border of that colour and width around a rectangle made by `rect`.
-void set_border(QQuickItem* rect, Rgb color, int width);
 
 // Runs `action` whenever `source` emits the signal of that signature ("textChanged(QString)"), QML-declared
 // signals included.
