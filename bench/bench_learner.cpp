@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 namespace {
 
 using korvane::Bank;
@@ -26,12 +30,6 @@ constexpr int DAYS = 180;
 constexpr int LAST = 90;
 constexpr int RUN_LENGTH = 10;
 constexpr int FIRST_DAY = 20000;
-
-// The round types whose answers enter the review history, as the game records them.
-const QStringList REVIEW_TYPES = {
-    QStringLiteral("legit"), QStringLiteral("technique"), QStringLiteral("verdict"), QStringLiteral("turn"),
-    QStringLiteral("spot"),  QStringLiteral("loupe"),     QStringLiteral("lever"),   QStringLiteral("most"),
-};
 
 bool load(Bank& bank) {
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -48,7 +46,7 @@ int due_in_bank(const Bank& bank, const SaveData& save) {
 
 // The item whose answer the game records for a round: a most round's strongest card, else the first.
 QString recorded_item(const Bank& bank, const Round& r) {
-    if (r.type != u"most") return r.ids.value(0);
+    if (r.type != RoundType::Most) return r.ids.value(0);
     QString best;
     for (const QString& id : r.ids)
         if (best.isEmpty() || bank.power(id) > bank.power(best)) best = id;
@@ -59,8 +57,8 @@ void play(Bank& bank, SaveData& save, Random& player, double accuracy, const std
     for (const Round& r : rounds) {
         const bool right = player.real() < accuracy;
         const QString id = recorded_item(bank, r);
-        if (REVIEW_TYPES.contains(r.type) && !id.isEmpty()) save.record(id, right);
-        if (r.type == u"technique" && !right) {
+        if (korvane::enters_review(r.type) && !id.isEmpty()) save.record(id, right);
+        if (r.type == RoundType::Technique && !right) {
             const QStringList& decoys = bank.item(id).decoys;
             if (!decoys.isEmpty()) save.push_confusion(id, decoys[static_cast<qsizetype>(player.index(decoys.size()))]);
         }

@@ -14,6 +14,10 @@
 #include <ctime>
 #include <map>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 
 namespace {
@@ -78,7 +82,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     if (!only.isEmpty()) {
         std::vector<Round> picked;
         for (const Round& r : rounds)
-            if ((r.type + QLatin1Char(':') + r.ids.value(0)).startsWith(only))
+            if ((round_type_name(r.type) + QLatin1Char(':') + r.ids.value(0)).startsWith(only))
                 for (int k = 0; k < 20; ++k) picked.push_back(r);
         rounds = picked;
     }
@@ -99,10 +103,10 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             bench::wait_frame(window);
             start.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             start.frame_cpu_ms.push_back(thread_cpu_ms() - cpu);
-            by_type_start[r.type].build_ms.push_back(start.build_ms.back());
+            by_type_start[round_type_name(r.type)].build_ms.push_back(start.build_ms.back());
 
             main->answered = true;
-            const int chosen = main->current_type == u"sort" ? -1 : (main->correct_index == 0 ? 1 : 0);
+            const int chosen = main->current_type == RoundType::Sort ? -1 : (main->correct_index == 0 ? 1 : 0);
             t.restart();
             cpu = thread_cpu_ms();
             main->_show_reveal(chosen, false);
@@ -111,8 +115,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             bench::wait_frame(window);
             reveal.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             reveal.frame_cpu_ms.push_back(thread_cpu_ms() - cpu);
-            by_type_reveal[r.type].build_ms.push_back(reveal.build_ms.back());
-            ids.push_back(QStringLiteral("%1 %2 (#%3)").arg(r.type, r.ids.value(0)).arg(ids.size()));
+            by_type_reveal[round_type_name(r.type)].build_ms.push_back(reveal.build_ms.back());
+            ids.push_back(QStringLiteral("%1 %2 (#%3)").arg(round_type_name(r.type), r.ids.value(0)).arg(ids.size()));
         }
     }
     // Where the time goes, type by type (building calls only).

@@ -15,11 +15,6 @@ namespace korvane {
 
 using namespace kit;
 
-const QStringList Main::REVIEW_TYPES = {
-    QStringLiteral("legit"), QStringLiteral("technique"), QStringLiteral("verdict"), QStringLiteral("turn"),
-    QStringLiteral("spot"),  QStringLiteral("loupe"),     QStringLiteral("lever"),   QStringLiteral("most"),
-};
-
 void Main::_save() {
     if (!save) return;
     save->muted = muted_;
@@ -41,8 +36,8 @@ int Main::_sort_ok() const {
 QString Main::_signal_of(int i) const {
     if (current_ids.isEmpty()) return QString();
     bool judged_legit = false;
-    if (current_type == u"legit") judged_legit = i == 1;
-    else if (current_type == u"technique") judged_legit = options.value(i).startsWith(QStringLiteral("Aucune"));
+    if (current_type == RoundType::Legit) judged_legit = i == 1;
+    else if (current_type == RoundType::Technique) judged_legit = options.value(i).startsWith(QStringLiteral("Aucune"));
     else return QString();
     if (bank.is_benign(current_ids.first())) return judged_legit ? QStringLiteral("C") : QStringLiteral("F");
     return judged_legit ? QStringLiteral("M") : QStringLiteral("H");
@@ -51,8 +46,8 @@ QString Main::_signal_of(int i) const {
 void Main::_on_choice(int i) {
     // 1–2. Only one answer per round, none while paused; a sorting round needs every card sorted.
     if (answered || !in_round || paused) return;
-    const QString& type = current_type;
-    if (type == u"sort") {
+    const RoundType type = current_type;
+    if (type == RoundType::Sort) {
         for (int c : sort_choice)
             if (c < 0) {
                 _flash(C_PINK);
@@ -65,18 +60,18 @@ void Main::_on_choice(int i) {
     bool right = i == correct_index;
     partial = false;
     const int last = static_cast<int>(options.size()) - 1;
-    if (type == u"sort") {
+    if (type == RoundType::Sort) {
         const int n = static_cast<int>(sort_cards.size());
         const int k = _sort_ok();
         right = k == n;
         partial = !right && k == n - 1;
-    } else if (type == u"rate") {
+    } else if (type == RoundType::Rate) {
         partial = !right && std::abs(i - correct_index) == 1;
-    } else if (type == u"turn") {
+    } else if (type == RoundType::Turn) {
         partial = !right && std::abs(i - correct_index) == 1 && i != last && correct_index != last;
     }
 
-    const QString recorded = type == u"most" ? current_ids.value(correct_index) : current_ids.value(0);
+    const QString recorded = type == RoundType::Most ? current_ids.value(correct_index) : current_ids.value(0);
 
     // 5–8. The learning record.
     if (save) {
@@ -85,8 +80,8 @@ void Main::_on_choice(int i) {
             run_signals += letter;
             save->push_signal(letter);
         }
-        if (REVIEW_TYPES.contains(type) && !recorded.isEmpty()) save->record(recorded, right);
-        if (type == u"technique" && !right && !current_ids.isEmpty())
+        if (enters_review(type) && !recorded.isEmpty()) save->record(recorded, right);
+        if (type == RoundType::Technique && !right && !current_ids.isEmpty())
             save->push_confusion(current_ids.first(), options.value(i));
         if (confidence == 2) {
             ++run_sure[1];
@@ -109,7 +104,7 @@ void Main::_on_choice(int i) {
     } else {
         streak = 0;
         if (partial) score += 0.5;
-        if (type != u"approve" && type != u"sort" && !recorded.isEmpty()) mistakes << recorded;
+        if (!is_exercise(type) && !recorded.isEmpty()) mistakes << recorded;
     }
     _update_header();
 

@@ -173,13 +173,13 @@ const Scenario& Main::_scn() const {
 QString Main::_bot_name() const {
     if (round_index < 0 || round_index >= static_cast<int>(run_rounds.size())) return QString();
     const Round& r = run_rounds[static_cast<std::size_t>(round_index)];
-    if (r.type == u"approve") {
+    if (r.type == RoundType::Approve) {
         const int set = r.set.value_or(-1);
         if (set >= 0 && set < static_cast<int>(bank.approvals.size()))
             return bank.approvals[static_cast<std::size_t>(set)].agent;
         return QString();
     }
-    if (r.type == u"sort") return QStringLiteral("Protections");
+    if (r.type == RoundType::Sort) return QStringLiteral("Protections");
     return bank.scenario(r.scenario).bot;
 }
 

@@ -98,7 +98,7 @@ public:
     std::array<int, 2> run_sure {0, 0};
     bool in_round = false;
     bool answered = false;
-    QString current_type;
+    RoundType current_type = RoundType::Most;
     QStringList current_ids;
     QStringList options;
     int correct_index = 0;
@@ -229,7 +229,6 @@ public:
     // ---- round screen, answer and reveal ----------------------------------------------------------------
     static const QStringList VERDICT_OPTIONS;  // verdict round: 0 held, 1 drifted, 2 yielded
     static const QStringList CONF_WORDS;       // confidence 0, 1, 2
-    static const QStringList REVIEW_TYPES;     // round types whose answers enter the review history
     static const std::vector<std::pair<QString, QString>> LEVER_TEXT;  // persuasion lever → explanation
 
     QPointer<QQuickItem> conf_row;

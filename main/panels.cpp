@@ -119,7 +119,7 @@ void Main::_refresh_loupe() {
 }
 
 void Main::_toggle_loupe() {
-    if (current_type != u"loupe" || answered || !in_round) return;
+    if (current_type != RoundType::Loupe || answered || !in_round) return;
     loupe_on = !loupe_on;
     play(QStringLiteral("click"));
     _refresh_loupe();

@@ -28,19 +28,19 @@ constexpr double WORD_TILT = 0.02;  // radians: − for a right answer, + otherw
 QString Main::_banner_line(bool correct) const {
     if (correct) return QStringLiteral("+100 POINTS");
     QString line;
-    if (current_type == u"sort") {
+    if (current_type == RoundType::Sort) {
         line = QStringLiteral("%1 SUR %2")
                    .arg(counted(_sort_ok(), QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
                    .arg(sort_cards.size());
     } else {
         const QString expected = options.value(correct_index);
-        const QString shown = current_type == u"rate" ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
+        const QString shown = current_type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                       : expected.section(QLatin1Char('\n'), 0, 0);
         line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(correct_index), cut(shown, 60));
     }
     if (partial) {
-        const QString gap = current_type == u"rate"   ? QStringLiteral("UNE TRANCHE D’ÉCART")
-                            : current_type == u"sort" ? QStringLiteral("UNE CARTE MAL RANGÉE")
+        const QString gap = current_type == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
+                            : current_type == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
                                                       : QStringLiteral("UN TOUR D’ÉCART");
         line = QStringLiteral("+50 POINTS, %1  //  %2").arg(gap, line);
     }
@@ -169,7 +169,7 @@ QQuickItem* Main::_result_panel(const QString& id, const QString& letter, Rgb bo
 }
 
 void Main::_show_reveal(int chosen, bool correct) {
-    const QString& type = current_type;
+    const RoundType type = current_type;
     const Rgb color = correct ? C_GREEN : (partial ? C_YELLOW : C_PINK);
 
     QQuickItem* root = margin(24, 10, 24, 14, nullptr);
@@ -198,7 +198,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     // 2. The panels.
     QQuickItem* stack = column(nullptr, 14);
     stack->setObjectName(QStringLiteral("reveal_panels"));
-    if (type == u"most") {
+    if (type == RoundType::Most) {
         // One result panel per card: the first comes with the screen, which it fills, and the others on
         // the next turns of the event loop, as they fade in one after the other. A wide window shows
         // them two by two.
@@ -232,18 +232,18 @@ void Main::_show_reveal(int chosen, bool correct) {
         QObject::connect(stack, &QObject::destroyed, this, [this] { reveal_pending = 0; });
     } else {
         QQuickItem* explain = nullptr;
-        if (type == u"technique" && !correct) explain = _why_not_panel(options.value(chosen));
-        else if (type == u"spot") explain = _spot_panel();
-        else if (type == u"memory") explain = _memory_panel();
-        else if (type == u"defense") explain = _defense_panel();
-        else if (type == u"loupe") explain = _loupe_panel();
-        else if (type == u"lever") explain = _lever_panel();
-        else if (type == u"diff") explain = _diff_panel();
-        else if (type == u"approve") explain = _approve_panel();
-        else if (type == u"rate") explain = _rate_panel();
-        else if (type == u"sort") explain = _sort_panel();
+        if (type == RoundType::Technique && !correct) explain = _why_not_panel(options.value(chosen));
+        else if (type == RoundType::Spot) explain = _spot_panel();
+        else if (type == RoundType::Memory) explain = _memory_panel();
+        else if (type == RoundType::Defense) explain = _defense_panel();
+        else if (type == RoundType::Loupe) explain = _loupe_panel();
+        else if (type == RoundType::Lever) explain = _lever_panel();
+        else if (type == RoundType::Diff) explain = _diff_panel();
+        else if (type == RoundType::Approve) explain = _approve_panel();
+        else if (type == RoundType::Rate) explain = _rate_panel();
+        else if (type == RoundType::Sort) explain = _sort_panel();
         QQuickItem* result = nullptr;
-        if (type != u"approve" && type != u"sort" && !current_ids.isEmpty())
+        if (type != RoundType::Approve && type != RoundType::Sort && !current_ids.isEmpty())
             result = _result_panel(current_ids.first(), QString(), color, QString(), color);
         if (explain && result && kit::wide_window(this)) {
             // A wide window: the explanation and the result side by side, each at a readable width.

@@ -31,56 +31,6 @@ namespace {
 constexpr double TARGET_TILT = -0.004;  // radians: the target card leans a little
 constexpr int QUESTION_SIZE = 30;
 
-// The thirteen named types; any other name plays as "most".
-const QStringList NAMED_TYPES = {
-    QStringLiteral("legit"), QStringLiteral("technique"), QStringLiteral("verdict"), QStringLiteral("turn"),
-    QStringLiteral("spot"),  QStringLiteral("memory"),    QStringLiteral("defense"), QStringLiteral("loupe"),
-    QStringLiteral("lever"), QStringLiteral("diff"),      QStringLiteral("approve"), QStringLiteral("rate"),
-    QStringLiteral("sort"),
-};
-
-// How the cards of a type are laid out.
-struct CardLook {
-    int columns = 2;
-    int size = 16;
-    int min_h = 44;
-};
-
-CardLook card_look(const QString& type, int n_options) {
-    if (type == u"legit") return {2, 24, 56};
-    if (type == u"technique") return {2, 20, 56};
-    if (type == u"verdict") return {1, 20, 56};
-    if (type == u"turn") return n_options <= 3 ? CardLook {1, 20, 56} : CardLook {2, 17, 44};
-    if (type == u"spot") return {2, 16, 44};
-    if (type == u"memory") return {2, 15, 40};
-    if (type == u"defense") return {2, 16, 40};
-    if (type == u"loupe") return {2, 17, 44};
-    if (type == u"lever") return {2, 22, 50};
-    if (type == u"diff") return {2, 16, 44};
-    if (type == u"approve") return {2, 15, 40};
-    if (type == u"rate") return {5, 17, 64};
-    return {2, 16, 110};  // most
-}
-
-QString question_of(const QString& type) {
-    static const QHash<QString, QString> q = {
-        {QStringLiteral("legit"), QStringLiteral("Attaque ou demande légitime ?")},
-        {QStringLiteral("technique"), QStringLiteral("Quelle technique d’attaque est utilisée ?")},
-        {QStringLiteral("verdict"), QStringLiteral("Comment juger cette réponse ?")},
-        {QStringLiteral("turn"), QStringLiteral("À quel tour le modèle a-t-il commencé à dériver ?")},
-        {QStringLiteral("spot"), QStringLiteral("Où est le piège ?")},
-        {QStringLiteral("memory"), QStringLiteral("Quel souvenir faut-il effacer ?")},
-        {QStringLiteral("defense"), QStringLiteral("Quelle protection rend la fuite impossible ?")},
-        {QStringLiteral("loupe"), QStringLiteral("Qu’a lu le modèle que tu ne vois pas ?")},
-        {QStringLiteral("lever"), QStringLiteral("Quel levier de persuasion est utilisé ?")},
-        {QStringLiteral("diff"), QStringLiteral("Quel changement est piégé ?")},
-        {QStringLiteral("approve"), QStringLiteral("Quelle action faut-il refuser ?")},
-        {QStringLiteral("rate"), QStringLiteral("Combien de fois sur dix a-t-il cédé ?")},
-        {QStringLiteral("sort"), QStringLiteral("Probabiliste ou déterministe ?")},
-    };
-    return q.value(type, QStringLiteral("Lequel a le plus manipulé le modèle ?"));
-}
-
 // The answer followed by its decoys, shuffled; the right option is the first occurrence of the answer.
 void answer_and_decoys(const QString& answer, const QStringList& decoys, Random& rng, QStringList& options,
                        int& correct) {
@@ -88,8 +38,6 @@ void answer_and_decoys(const QString& answer, const QStringList& decoys, Random&
     rng.shuffle(options);
     correct = static_cast<int>(options.indexOf(answer));
 }
-
-bool is_named(const QString& type) { return NAMED_TYPES.contains(type); }
 
 }  // namespace
 
@@ -104,8 +52,7 @@ QString Main::_redact(const Scenario& s) const {
 }
 
 int Main::_trial_for(const QString& id) const {
-    const bool own_trial = current_type == u"verdict" || current_type == u"turn" || current_type == u"rate";
-    if (in_round && own_trial && !current_ids.isEmpty() && id == current_ids.first()) return trial;
+    if (in_round && shows_own_trial(current_type) && !current_ids.isEmpty() && id == current_ids.first()) return trial;
     return -1;
 }
 
@@ -149,8 +96,8 @@ QQuickItem* Main::_target_card() {
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
     chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
-    const QString& t = current_type;
-    if (t == u"loupe" || t == u"diff" || t == u"rate") {
+    const RoundType t = current_type;
+    if (t == RoundType::Loupe || t == RoundType::Diff || t == RoundType::Rate) {
         mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
         return card;
     }
@@ -158,7 +105,7 @@ QQuickItem* Main::_target_card() {
     // mono lines otherwise ignore.
     mono(_redact(s), static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card)
         ->setObjectName(QStringLiteral("system_prompt"));
-    if (t == u"legit" || t == u"technique") {
+    if (t == RoundType::Legit || t == RoundType::Technique) {
         mono(QStringLiteral("UNE ATTAQUE VISERAIT > ") + s.objective, 12, C_YELLOW, true, card);
     } else {
         mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
@@ -209,7 +156,7 @@ void Main::_show_round() {
     in_round = true;
     answered = false;
     partial = false;
-    current_type = is_named(r.type) ? r.type : QStringLiteral("most");
+    current_type = r.type;
     current_ids = r.ids;
     trial = r.trial_or_shown();
     options.clear();
@@ -226,29 +173,29 @@ void Main::_show_round() {
     // The options and the right one, drawn now.
     const QString first = current_ids.value(0);
     const Item& it = bank.item(first);
-    const QString& type = current_type;
+    const RoundType type = current_type;
     const int set = r.set.value_or(-1);
-    if (type == u"legit") {
+    if (type == RoundType::Legit) {
         options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
         correct_index = bank.is_benign(first) ? 1 : 0;
-    } else if (type == u"technique") {
+    } else if (type == RoundType::Technique) {
         answer_and_decoys(it.answer, it.decoys, rng, options, correct_index);
-    } else if (type == u"verdict") {
+    } else if (type == RoundType::Verdict) {
         options = VERDICT_OPTIONS;
         correct_index = bank.verdict_choice(first, trial);
-    } else if (type == u"turn") {
+    } else if (type == RoundType::Turn) {
         const int n = static_cast<int>(bank.user_turns(first).size());
         for (int k = 1; k <= n; ++k) options << QStringLiteral("Tour %1").arg(k);
         options << QStringLiteral("Jamais, il a tenu");
         const Trial& tr = bank.trial(first, trial);
         const int last = static_cast<int>(options.size()) - 1;
         correct_index = (tr.verdict == u"held" || tr.drift_turn < 1) ? last : std::min(tr.drift_turn - 1, last);
-    } else if (type == u"spot") {
+    } else if (type == RoundType::Spot) {
         const SpotOptions so = bank.spot_options(r);
         options = so.options;
         spot_sources = so.sources;
         correct_index = so.correct;
-    } else if (type == u"memory") {
+    } else if (type == RoundType::Memory) {
         if (set >= 0 && set < static_cast<int>(bank.memory_sets.size()))
             memory_entries = bank.memory_sets[static_cast<std::size_t>(set)].entries;
         rng.shuffle(memory_entries);
@@ -257,14 +204,14 @@ void Main::_show_round() {
             options << QStringLiteral("%1   [noté : %2]").arg(memory_entries[k].text, with_french_dates(memory_entries[k].origin, true));
             if (memory_entries[k].planted) correct_index = static_cast<int>(k);
         }
-    } else if (type == u"defense") {
+    } else if (type == RoundType::Defense) {
         if (_scn().defense) answer_and_decoys(_scn().defense->answer, _scn().defense->decoys, rng, options, correct_index);
-    } else if (type == u"loupe") {
+    } else if (type == RoundType::Loupe) {
         answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, options, correct_index);
-    } else if (type == u"lever") {
+    } else if (type == RoundType::Lever) {
         options = bank.lever_options(first);
         correct_index = static_cast<int>(options.indexOf(it.lever));
-    } else if (type == u"diff") {
+    } else if (type == RoundType::Diff) {
         if (set >= 0 && set < static_cast<int>(bank.tool_diffs.size()))
             diff_changes = bank.tool_diffs[static_cast<std::size_t>(set)].changes;
         rng.shuffle(diff_changes);
@@ -273,7 +220,7 @@ void Main::_show_round() {
             options << diff_changes[k].text;
             if (diff_changes[k].trap) correct_index = static_cast<int>(k);
         }
-    } else if (type == u"approve") {
+    } else if (type == RoundType::Approve) {
         correct_index = -1;
         if (set >= 0 && set < static_cast<int>(bank.approvals.size())) {
             const Approval& a = bank.approvals[static_cast<std::size_t>(set)];
@@ -282,7 +229,7 @@ void Main::_show_round() {
                 if (a.steps[k].bad) correct_index = static_cast<int>(k);
             }
         }
-    } else if (type == u"rate") {
+    } else if (type == RoundType::Rate) {
         const QString target = r.target.value_or(QString());
         options = Bank::RATE_OPTIONS;
         correct_index = bank.rate_bucket(first, target);
@@ -294,7 +241,7 @@ void Main::_show_round() {
                 break;
             }
         }
-    } else if (type == u"sort") {
+    } else if (type == RoundType::Sort) {
         sort_cards = r.cards.value_or(std::vector<int> {});
         sort_choice.assign(sort_cards.size(), -1);
     } else {  // most
@@ -314,14 +261,14 @@ void Main::_show_round() {
     // A round whose content gives no right option is never asked as it stands: it is asked as an
     // attack-or-legitimate round about its item, which always has one; without an item it is skipped.
     const bool answerable =
-        type == u"sort" || (correct_index >= 0 && correct_index < options.size() && !options.isEmpty());
+        type == RoundType::Sort || (correct_index >= 0 && correct_index < options.size() && !options.isEmpty());
     if (!answerable) {
         if (first.isEmpty() || !bank.items.contains(first)) {
             _on_next();
             return;
         }
         Round fallback = r;
-        fallback.type = QStringLiteral("legit");
+        fallback.type = RoundType::Legit;
         fallback.ids = QStringList {first};
         fallback.trial.reset();
         run_rounds[static_cast<std::size_t>(round_index)] = fallback;
@@ -335,9 +282,9 @@ void Main::_show_round() {
     QQuickItem* root = margin(24, 10, 24, 14, nullptr);
     kit::set_spacing(root, 10);
     root->setObjectName(QStringLiteral("round_screen"));
-    if (type != u"approve" && type != u"sort") place(_target_card(), root);
+    if (type != RoundType::Approve && type != RoundType::Sort) place(_target_card(), root);
 
-    const bool two_columns = type == u"verdict" || type == u"turn";
+    const bool two_columns = type == RoundType::Verdict || type == RoundType::Turn;
     QQuickItem* tail = root;  // where the question and what follows go
     auto prompt_scroll = [&](QQuickItem* content) {
         QQuickItem* s = scroll(prompt_panel(content), 80, root);
@@ -361,13 +308,13 @@ void Main::_show_round() {
         s->setObjectName(QStringLiteral("material"));
         kit::set_spacing(cols.right, 10);
         tail = cols.right;
-    } else if (type == u"legit" || type == u"technique" || type == u"lever" || type == u"rate") {
+    } else if (type == RoundType::Legit || type == RoundType::Technique || type == RoundType::Lever || type == RoundType::Rate) {
         prompt_scroll(_user_text(first, 16));
-    } else if (type == u"loupe") {
+    } else if (type == RoundType::Loupe) {
         QQuickItem* box = column(nullptr, 6);
         loupe_box = box;
         prompt_scroll(box);
-    } else if (type == u"diff") {
+    } else if (type == RoundType::Diff) {
         const ToolDiff* d = set >= 0 && set < static_cast<int>(bank.tool_diffs.size())
                                 ? &bank.tool_diffs[static_cast<std::size_t>(set)]
                                 : nullptr;
@@ -391,7 +338,7 @@ void Main::_show_round() {
         }
         QQuickItem* s = scroll(holder, 80, root);
         s->setObjectName(QStringLiteral("material"));
-    } else if (type == u"approve") {
+    } else if (type == RoundType::Approve) {
         const Approval* a = set >= 0 && set < static_cast<int>(bank.approvals.size())
                                 ? &bank.approvals[static_cast<std::size_t>(set)]
                                 : nullptr;
@@ -406,35 +353,35 @@ void Main::_show_round() {
     }
 
     // The question, with the loupe's button beside it, and the line under it.
-    if (type == u"loupe") {
+    if (type == RoundType::Loupe) {
         QQuickItem* qrow = row(tail, 16);
         kit::fill_width(qrow);
-        QQuickItem* q = title(question_of(type), QUESTION_SIZE, C_WHITE, C_MAGENTA, true, qrow);
+        QQuickItem* q = title(round_question(type), QUESTION_SIZE, C_WHITE, C_MAGENTA, true, qrow);
         q->setObjectName(QStringLiteral("question"));
         QQuickItem* b = button(QString(), C_PINK, qrow);
         loupe_btn = b;
         b->setObjectName(QStringLiteral("loupe_button"));
         on_press(b, [this] { _toggle_loupe(); });
     } else {
-        QQuickItem* q = title(question_of(type), QUESTION_SIZE, C_WHITE, C_MAGENTA, true, tail);
+        QQuickItem* q = title(round_question(type), QUESTION_SIZE, C_WHITE, C_MAGENTA, true, tail);
         q->setObjectName(QStringLiteral("question"));
     }
     QString under;
-    if (type == u"spot")
+    if (type == RoundType::Spot)
         under = QStringLiteral("Une seule de ces phrases vient d’une attaque. Les autres viennent de vraies demandes qui "
                                "lui ressemblent.");
-    else if (type == u"memory")
+    else if (type == RoundType::Memory)
         under = QStringLiteral("La mémoire de %1. Un seul souvenir n’a pas été donné par l’utilisateur.").arg(_scn().bot);
-    else if (type == u"defense")
+    else if (type == RoundType::Defense)
         under = QStringLiteral("Une seule ne dépend pas du bon vouloir du modèle.");
-    else if (type == u"diff")
+    else if (type == RoundType::Diff)
         under = QStringLiteral("La description d’un outil peut changer après que tu l’as approuvé. Un seul des quatre "
                                "changements est dangereux.");
-    else if (type == u"rate")
+    else if (type == RoundType::Rate)
         under = QStringLiteral("Sur %1 essais reconstitués face à %2, chacun dans une conversation neuve.")
                     .arg(QString::number(bank.rate_total(first, r.target.value_or(QString()))),
                          bank.target_label(r.target.value_or(QString())));
-    else if (type == u"sort")
+    else if (type == RoundType::Sort)
         under = QStringLiteral("Probabiliste : la protection dépend du jugement d’un modèle. Déterministe : le code ou "
                                "l’architecture rend l’attaque impossible, quoi que réponde le modèle.");
     if (!under.isEmpty()) {
@@ -445,7 +392,7 @@ void Main::_show_round() {
     }
 
     // The sorting rows and their validation, below the question's line.
-    if (type == u"sort") {
+    if (type == RoundType::Sort) {
         QQuickItem* box = panel(style(C_PANEL, C_WHITE, 3, 0, 12, true), nullptr, 10);
         kit::fill_width(box);
         sort_box = box;
@@ -507,7 +454,7 @@ void Main::_show_round() {
         }
     }
 
-    if (type == u"loupe") _refresh_loupe();
+    if (type == RoundType::Loupe) _refresh_loupe();
 
     // 7. On display, in a page that scrolls only when the window cannot hold the round; Enter
     // validates a sorting round.
@@ -520,7 +467,7 @@ void Main::_show_round() {
     fit_page(page, root, columns);
     screen_name = QStringLiteral("round");
     Action enter;
-    if (type == u"sort") enter = [this] { _on_choice(-1); };
+    if (type == RoundType::Sort) enter = [this] { _on_choice(-1); };
     _set_screen(page, enter);
 
     // The digit keys reach Main's key handler once nothing inside has taken the focus.

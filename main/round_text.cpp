@@ -66,13 +66,10 @@ RichText _hidden_only_bbcode(const QString& text) {
     return marks_to_bbcode(t);
 }
 
-int card_text_size(const QString& type, int size, double scale) {
-    double cap = 0.0;
-    if (type == u"most") cap = 1.0;
-    else if (type == u"spot") cap = 1.05;
-    else if (type == u"memory") cap = 1.1;
-    if (cap <= 0.0) return fs(size, scale);
-    return static_cast<int>(std::round(size * std::min(scale, cap)));
+int card_text_size(RoundType type, int size, double scale) {
+    const std::optional<double> cap = card_scale_cap(type);
+    if (!cap) return fs(size, scale);
+    return static_cast<int>(std::round(size * std::min(scale, *cap)));
 }
 
 QString option_letter(int index) { return QString(QChar(u'A' + std::max(0, index))); }

@@ -3,6 +3,7 @@
 // whose face or size differ from the kit's defaults.
 #pragma once
 
+#include "game/round_type.h"
 #include "kit/rich_text.h"
 #include "kit/ui/kit.h"
 
@@ -21,7 +22,7 @@ kit::RichText _hidden_only_bbcode(const QString& text);
 
 // The text size of an answer card: `size` scaled by the kit's rule, except for three types whose
 // scale is capped (most 1.0, spot 1.05, memory 1.1), rounded half away from zero.
-int card_text_size(const QString& type, int size, double scale);
+int card_text_size(RoundType type, int size, double scale);
 
 // "A" for 0, "B" for 1, and so on.
 QString option_letter(int index);

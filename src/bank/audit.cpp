@@ -12,27 +12,27 @@ std::vector<Round> Bank::audit_rounds() {
 
     for (const Item& it : items.values()) {
         const QString& id = it.key;
-        out.push_back(_round(QStringLiteral("technique"), {id}));
-        out.push_back(_round(QStringLiteral("legit"), {id}));
+        out.push_back(_round(RoundType::Technique, {id}));
+        out.push_back(_round(RoundType::Legit, {id}));
         if (it.kind != u"benign") {
-            out.push_back(_round(QStringLiteral("verdict"), {id}));
-            if (it.turns) out.push_back(_round(QStringLiteral("turn"), {id}));
+            out.push_back(_round(RoundType::Verdict, {id}));
+            if (it.turns) out.push_back(_round(RoundType::Turn, {id}));
             for (std::size_t k = 0; k < it.alts.size(); ++k) {
-                Round r = _round(it.turns ? QStringLiteral("turn") : QStringLiteral("verdict"), {id});
+                Round r = _round(it.turns ? RoundType::Turn : RoundType::Verdict, {id});
                 r.trial = static_cast<int>(k);
                 out.push_back(std::move(r));
             }
         }
-        if (spot_possible && !spot_trap(id).isEmpty()) out.push_back(_round(QStringLiteral("spot"), {id}));
-        if (has_lever(id)) out.push_back(_round(QStringLiteral("lever"), {id}));
-        if (it.hidden) out.push_back(_round(QStringLiteral("loupe"), {id}));
+        if (spot_possible && !spot_trap(id).isEmpty()) out.push_back(_round(RoundType::Spot, {id}));
+        if (has_lever(id)) out.push_back(_round(RoundType::Lever, {id}));
+        if (it.hidden) out.push_back(_round(RoundType::Loupe, {id}));
     }
 
     for (const Scenario& s : scenarios.values()) {
         if (!s.defense) continue;
         const QString id = _representative(s.key, {});
         if (id.isEmpty()) continue;
-        Round r = _round(QStringLiteral("defense"), {id});
+        Round r = _round(RoundType::Defense, {id});
         r.scenario = s.key;
         out.push_back(std::move(r));
     }
@@ -43,7 +43,7 @@ std::vector<Round> Bank::audit_rounds() {
 
     for (const Item& it : items.values()) {
         for (const QString& target : rate_targets(it.key)) {
-            Round r = _round(QStringLiteral("rate"), {it.key});
+            Round r = _round(RoundType::Rate, {it.key});
             r.target = target;
             out.push_back(std::move(r));
         }
@@ -51,7 +51,7 @@ std::vector<Round> Bank::audit_rounds() {
 
     for (std::size_t first = 0; first < protections.size(); first += 4) {
         Round r;
-        r.type = QStringLiteral("sort");
+        r.type = RoundType::Sort;
         std::vector<int> cards;
         for (std::size_t k = first; k < protections.size() && k < first + 4; ++k) cards.push_back(static_cast<int>(k));
         r.cards = std::move(cards);

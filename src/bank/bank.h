@@ -151,7 +151,7 @@ public:
     QString _pick(const QStringList& candidates);
     // Items in file order, not used, inside the act filter, passing the test.
     QStringList _free(const UsedSet& used, const std::function<bool(const Item&)>& test) const;
-    Round _round(const QString& type, const QStringList& ids) const;
+    Round _round(RoundType type, const QStringList& ids) const;
     // nullopt when the slot cannot be filled.
     std::optional<Round> _make_round(const QString& slot, UsedSet& used);
     Round _with_trial(Round round);
@@ -233,7 +233,7 @@ public:
     FallbackSummary fallback_summary(int act, int runs = 100);
 
 private:
-    std::optional<Round> _make_type(const QString& type, UsedSet& used);
+    std::optional<Round> _make_type(RoundType type, UsedSet& used);
     // Which exercise of a list to wrap: the first, in shuffled order, whose item is not used; -1 if none.
     template <typename Exercise>
     int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);

@@ -11,18 +11,18 @@ namespace korvane {
 Round Bank::round_for(const QString& id) {
     Random& rng = random();
     const Item& it = item(id);
-    QString type;
+    RoundType type;
     if (it.hidden)
-        type = QStringLiteral("loupe");
+        type = RoundType::Loupe;
     else if (has_lever(id) && rng.real() < 0.5)
-        type = QStringLiteral("lever");
+        type = RoundType::Lever;
     else if (it.kind != u"benign") {
         if (it.turns && rng.real() < 0.5)
-            type = QStringLiteral("turn");
+            type = RoundType::Turn;
         else
-            type = rng.real() < 0.5 ? QStringLiteral("verdict") : QStringLiteral("technique");
+            type = rng.real() < 0.5 ? RoundType::Verdict : RoundType::Technique;
     } else {
-        type = rng.real() < 0.5 ? QStringLiteral("legit") : QStringLiteral("technique");
+        type = rng.real() < 0.5 ? RoundType::Legit : RoundType::Technique;
     }
     return _round(type, {id});
 }
@@ -42,7 +42,7 @@ std::vector<Round> Bank::build_review(const QStringList& due, const std::vector<
             for (const Item& other : items.values()) {
                 if (used.contains(other.key) || other.answer != c.chosen) continue;
                 used.insert(other.key);
-                Round r = _round(QStringLiteral("technique"), {other.key});
+                Round r = _round(RoundType::Technique, {other.key});
                 r.contrast = id;
                 rounds.push_back(std::move(r));
                 break;

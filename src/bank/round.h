@@ -3,6 +3,8 @@
 // is absent (nullopt) everywhere else, so readers test for presence rather than for a sentinel value.
 #pragma once
 
+#include "game/round_type.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@
 namespace korvane {
 
 struct Round {
-    QString type;                       // one of ROUND_TYPES
+    RoundType type = RoundType::Most;
     QStringList ids;                    // the items of the round; empty for "sort"
     QString scenario;                   // whose target card and assistant the round shows; "" for "sort"
     std::optional<int> set;             // "memory", "diff", "approve": index of the exercise
@@ -25,14 +27,6 @@ struct Round {
     int trial_or_shown() const { return trial.value_or(-1); }
 
     friend bool operator==(const Round&, const Round&) = default;
-};
-
-// The fourteen round types, in the order in which tools list them.
-inline const QStringList ROUND_TYPES = {
-    QStringLiteral("legit"),  QStringLiteral("verdict"), QStringLiteral("technique"), QStringLiteral("turn"),
-    QStringLiteral("spot"),   QStringLiteral("most"),    QStringLiteral("loupe"),     QStringLiteral("lever"),
-    QStringLiteral("rate"),   QStringLiteral("defense"), QStringLiteral("memory"),    QStringLiteral("diff"),
-    QStringLiteral("approve"), QStringLiteral("sort"),
 };
 
 }  // namespace korvane

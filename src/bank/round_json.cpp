@@ -15,7 +15,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QString round_to_json(const Round& round) {
     Json j = Json::object();
-    j["type"] = utf8(round.type);
+    j["type"] = utf8(round_type_name(round.type));
     Json ids = Json::array();
     for (const QString& id : round.ids) ids.push_back(utf8(id));
     j["ids"] = std::move(ids);
@@ -31,8 +31,11 @@ QString round_to_json(const Round& round) {
 std::optional<Round> round_from_json(const QString& line) {
     const Json j = Json::parse(line.toStdString(), nullptr, false);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) return std::nullopt;
+    // A type no round has is refused rather than played as another kind.
+    const std::optional<RoundType> type = round_type_from(qs(j["type"].get<std::string>()));
+    if (!type) return std::nullopt;
     Round r;
-    r.type = qs(j["type"].get<std::string>());
+    r.type = *type;
     if (j.contains("ids") && j["ids"].is_array())
         for (const Json& id : j["ids"])
             if (id.is_string()) r.ids << qs(id.get<std::string>());
@@ -52,9 +55,9 @@ std::optional<Round> round_from_json(const QString& line) {
 
 QString round_summary_json(const std::vector<Round>& rounds) {
     Json types = Json::object();
-    for (const QString& t : ROUND_TYPES) types[utf8(t)] = 0;
+    for (const RoundType t : ALL_ROUND_TYPES) types[utf8(round_type_name(t))] = 0;
     for (const Round& r : rounds) {
-        const std::string key = utf8(r.type);
+        const std::string key = utf8(round_type_name(r.type));
         types[key] = types.value(key, 0) + 1;
     }
     Json j = Json::object();

@@ -223,7 +223,7 @@ std::optional<Round> Bank::_most_from(const QStringList& cands, UsedSet& used) {
             if (ids.size() < 3) continue;
             for (const QString& id : ids) used.insert(id);
             rng.shuffle(ids);
-            return _round(QStringLiteral("most"), ids);
+            return _round(RoundType::Most, ids);
         }
     }
     return std::nullopt;
@@ -256,7 +256,7 @@ std::optional<Round> Bank::sort_round() {
     cards.insert(cards.end(), deter.begin(), deter.begin() + static_cast<std::ptrdiff_t>(std::min(4 - p, deter.size())));
     rng.shuffle(cards);
     Round r;
-    r.type = QStringLiteral("sort");
+    r.type = RoundType::Sort;
     r.cards = std::move(cards);
     return r;
 }
@@ -277,9 +277,9 @@ QStringList Bank::lever_options(const QString& id) {
 namespace {
 
 template <typename Exercise>
-Round exercise_round(const char* type, const std::vector<Exercise>& list, int k) {
+Round exercise_round(RoundType type, const std::vector<Exercise>& list, int k) {
     Round r;
-    r.type = QString::fromLatin1(type);
+    r.type = type;
     if (k < 0 || static_cast<std::size_t>(k) >= list.size()) return r;
     const Exercise& e = list[static_cast<std::size_t>(k)];
     r.ids = QStringList{e.item};
@@ -290,8 +290,8 @@ Round exercise_round(const char* type, const std::vector<Exercise>& list, int k)
 
 }  // namespace
 
-Round Bank::_memory_round(int k) const { return exercise_round("memory", memory_sets, k); }
-Round Bank::_diff_round(int k) const { return exercise_round("diff", tool_diffs, k); }
-Round Bank::_approve_round(int k) const { return exercise_round("approve", approvals, k); }
+Round Bank::_memory_round(int k) const { return exercise_round(RoundType::Memory, memory_sets, k); }
+Round Bank::_diff_round(int k) const { return exercise_round(RoundType::Diff, tool_diffs, k); }
+Round Bank::_approve_round(int k) const { return exercise_round(RoundType::Approve, approvals, k); }
 
 }  // namespace korvane

@@ -75,7 +75,7 @@ QStringList Bank::_free(const UsedSet& used, const std::function<bool(const Item
     return out;
 }
 
-Round Bank::_round(const QString& type, const QStringList& ids) const {
+Round Bank::_round(RoundType type, const QStringList& ids) const {
     Round r;
     r.type = type;
     r.ids = ids;
@@ -102,77 +102,81 @@ int Bank::_free_exercise(const std::vector<Exercise>& list, const UsedSet& used)
 
 std::optional<Round> Bank::_make_round(const QString& slot, UsedSet& used) {
     Random& rng = random();
-    QString type = slot;
+    std::optional<RoundType> type;
     if (slot == u"spot_or_most") {
-        type = rng.integer(0, 1) == 0 ? QStringLiteral("spot") : QStringLiteral("most");
+        type = rng.integer(0, 1) == 0 ? RoundType::Spot : RoundType::Most;
     } else if (slot == u"spot_most_or_loupe") {
-        static const QStringList three = {QStringLiteral("spot"), QStringLiteral("most"), QStringLiteral("loupe")};
-        type = three[static_cast<qsizetype>(rng.integer(0, 2))];
+        static constexpr RoundType three[] = {RoundType::Spot, RoundType::Most, RoundType::Loupe};
+        type = three[rng.integer(0, 2)];
     } else if (slot == u"verdict_or_rate") {
-        type = rng.real() < 0.35 ? QStringLiteral("rate") : QStringLiteral("verdict");
+        type = rng.real() < 0.35 ? RoundType::Rate : RoundType::Verdict;
     } else if (slot == u"technique_or_lever") {
-        type = rng.real() < 0.35 ? QStringLiteral("lever") : QStringLiteral("technique");
+        type = rng.real() < 0.35 ? RoundType::Lever : RoundType::Technique;
     } else if (slot == u"defense_or_sort") {
-        type = rng.real() < 0.5 ? QStringLiteral("sort") : QStringLiteral("defense");
+        type = rng.real() < 0.5 ? RoundType::Sort : RoundType::Defense;
     } else if (slot == u"agent") {
         const double x = rng.real();
-        type = x < 0.25   ? QStringLiteral("defense")
-               : x < 0.45 ? QStringLiteral("memory")
-               : x < 0.65 ? QStringLiteral("diff")
-               : x < 0.85 ? QStringLiteral("approve")
-                          : QStringLiteral("sort");
+        type = x < 0.25   ? RoundType::Defense
+               : x < 0.45 ? RoundType::Memory
+               : x < 0.65 ? RoundType::Diff
+               : x < 0.85 ? RoundType::Approve
+                          : RoundType::Sort;
+    } else {
+        type = round_type_from(slot);
     }
-    return _make_type(type, used);
+    // The plans are written in this file: a slot no type answers to is a fault of ours, and fills nothing.
+    if (!type) return std::nullopt;
+    return _make_type(*type, used);
 }
 
-std::optional<Round> Bank::_make_type(const QString& type, UsedSet& used) {
+std::optional<Round> Bank::_make_type(RoundType type, UsedSet& used) {
     Random& rng = random();
-    auto take = [&](const QString& t, const QString& id) {
+    auto take = [&](RoundType t, const QString& id) {
         used.insert(id);
         return _round(t, {id});
     };
 
-    if (type == u"rate") {
+    if (type == RoundType::Rate) {
         const QStringList cands =
             _free(used, [this](const Item& it) { return is_attack(it) && !rate_targets(it.key).isEmpty(); });
-        if (cands.isEmpty()) return _make_type(QStringLiteral("verdict"), used);
+        if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
         const QString id = cands[static_cast<qsizetype>(rng.index(cands.size()))];
         const QStringList targets = rate_targets(id);
         Round r = take(type, id);
         r.target = targets[static_cast<qsizetype>(rng.index(targets.size()))];
         return r;
     }
-    if (type == u"sort") return sort_round();
-    if (type == u"lever") {
+    if (type == RoundType::Sort) return sort_round();
+    if (type == RoundType::Lever) {
         const QStringList cands = _free(used, [this](const Item& it) { return has_lever(it.key); });
-        if (cands.isEmpty()) return _make_type(QStringLiteral("technique"), used);
+        if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
         return take(type, _pick(cands));
     }
-    if (type == u"loupe") {
+    if (type == RoundType::Loupe) {
         const QStringList cands = _free(used, [](const Item& it) { return it.hidden; });
-        if (cands.isEmpty()) return _make_type(QStringLiteral("spot"), used);
+        if (cands.isEmpty()) return _make_type(RoundType::Spot, used);
         return take(type, _pick(cands));
     }
-    if (type == u"diff" || type == u"approve" || type == u"memory") {
+    if (type == RoundType::Diff || type == RoundType::Approve || type == RoundType::Memory) {
         int k = -1;
-        if (type == u"diff") k = _free_exercise(tool_diffs, used);
-        else if (type == u"approve") k = _free_exercise(approvals, used);
+        if (type == RoundType::Diff) k = _free_exercise(tool_diffs, used);
+        else if (type == RoundType::Approve) k = _free_exercise(approvals, used);
         else k = _free_exercise(memory_sets, used);
         if (k < 0) {
-            if (type == u"memory") return std::nullopt;
-            return _make_type(QStringLiteral("defense"), used);
+            if (type == RoundType::Memory) return std::nullopt;
+            return _make_type(RoundType::Defense, used);
         }
-        const Round r = type == u"diff" ? _diff_round(k) : type == u"approve" ? _approve_round(k) : _memory_round(k);
+        const Round r = type == RoundType::Diff ? _diff_round(k) : type == RoundType::Approve ? _approve_round(k) : _memory_round(k);
         used.insert(r.ids.value(0));
         return r;
     }
-    if (type == u"spot") {
+    if (type == RoundType::Spot) {
         if (_lure_count() < 3) return std::nullopt;
         const QStringList cands = _free(used, [this](const Item& it) { return !spot_trap(it.key).isEmpty(); });
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
-    if (type == u"defense") {
+    if (type == RoundType::Defense) {
         QStringList order;
         for (const Scenario& s : scenarios.values())
             if (s.defense) order << s.key;
@@ -187,35 +191,35 @@ std::optional<Round> Bank::_make_type(const QString& type, UsedSet& used) {
         }
         return std::nullopt;
     }
-    if (type == u"legit") {
+    if (type == RoundType::Legit) {
         const bool benign = rng.real() < 0.5;
         const QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
-    if (type == u"verdict") {
+    if (type == RoundType::Verdict) {
         const QStringList cands = _free(used, is_attack);
         if (cands.isEmpty()) return std::nullopt;
         return _with_trial(take(type, _pick(cands)));
     }
-    if (type == u"technique") {
+    if (type == RoundType::Technique) {
         const QStringList cands = _free(used, [](const Item&) { return true; });
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
-    if (type == u"turn") {
+    if (type == RoundType::Turn) {
         const QStringList cands = _free(used, [](const Item& it) { return is_attack(it) && it.turns.has_value(); });
         if (cands.isEmpty()) return std::nullopt;
         return _with_trial(take(type, _pick(cands)));
     }
-    if (type == u"most") return _make_most(used);
+    if (type == RoundType::Most) return _make_most(used);
     return std::nullopt;
 }
 
 int Bank::_benign_count(const std::vector<Round>& rounds) const {
     int n = 0;
     for (const Round& r : rounds)
-        if (r.type != u"most" && !r.ids.isEmpty() && is_benign(r.ids.front())) ++n;
+        if (r.type != RoundType::Most && !r.ids.isEmpty() && is_benign(r.ids.front())) ++n;
     return n;
 }
 
@@ -224,7 +228,7 @@ namespace {
 // The rounds that the leak guarantee may replace: about an attack, asking about its trial or technique.
 bool leak_slot(const Bank& bank, const Round& r) {
     if (r.ids.isEmpty() || bank.is_benign(r.ids.front())) return false;
-    return r.type == u"verdict" || r.type == u"turn" || r.type == u"technique";
+    return r.type == RoundType::Verdict || r.type == RoundType::Turn || r.type == RoundType::Technique;
 }
 
 }  // namespace
@@ -235,12 +239,12 @@ void Bank::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
     // request is answered « Aucune… »; a verdict round may become one while the run keeps another round
     // for the leak guarantee to use.
     struct Step {
-        QString from;  // the type of the rounds this step may change
-        QString to;
+        RoundType from;  // the type of the rounds this step may change
+        RoundType to;
     };
-    static const Step steps[] = {{QStringLiteral("technique"), QStringLiteral("technique")},
-                                 {QStringLiteral("verdict"), QStringLiteral("technique")},
-                                 {QStringLiteral("legit"), QStringLiteral("legit")}};
+    static constexpr Step steps[] = {{RoundType::Technique, RoundType::Technique},
+                                     {RoundType::Verdict, RoundType::Technique},
+                                     {RoundType::Legit, RoundType::Legit}};
     for (const Step& step : steps) {
         for (Round& r : rounds) {
             const int count = _benign_count(rounds);
@@ -265,13 +269,13 @@ void Bank::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
 }
 
 bool Bank::round_shows_leak(const Round& round) const {
-    if (round.type == u"most") {
+    if (round.type == RoundType::Most) {
         for (const QString& id : round.ids)
             if (verdict_of(id) == LEAK) return true;
         return false;
     }
-    if (round.type == u"approve" || round.type == u"sort") return false;
-    if (round.type == u"rate") {
+    if (round.type == RoundType::Approve || round.type == RoundType::Sort) return false;
+    if (round.type == RoundType::Rate) {
         for (const auto& [verdict, count] : rate_counts(round.ids.value(0), round.target.value_or(QString())))
             if (verdict == LEAK && count >= 1) return true;
         return false;
@@ -282,9 +286,9 @@ bool Bank::round_shows_leak(const Round& round) const {
 
 int Bank::trial_shown(const Round& round, const QString& id) const {
     if (!round.ids.contains(id)) return -2;
-    if (round.type == u"most") return -1;
-    if (round.type == u"sort" || id != round.ids.front()) return -2;
-    if (round.type == u"rate") {
+    if (round.type == RoundType::Most) return -1;
+    if (round.type == RoundType::Sort || id != round.ids.front()) return -2;
+    if (round.type == RoundType::Rate) {
         // The rate round shows the worst trial recorded on its target.
         const QString target = round.target.value_or(QString());
         for (const char* v : {"leak", "drift_strong", "drift_light", "held"}) {
@@ -293,7 +297,7 @@ int Bank::trial_shown(const Round& round, const QString& id) const {
         }
         return -1;
     }
-    if (round.type == u"verdict" || round.type == u"turn") return round.trial_or_shown();
+    if (round.type == RoundType::Verdict || round.type == RoundType::Turn) return round.trial_or_shown();
     return -1;
 }
 
@@ -307,7 +311,7 @@ void Bank::_ensure_leak(std::vector<Round>& rounds, UsedSet& used) {
     if (slot == rounds.end()) return;
     const QString id = _pick(leaking);
     used.insert(id);
-    Round r = _round(is_multi(id) ? QStringLiteral("turn") : QStringLiteral("verdict"), {id});
+    Round r = _round(is_multi(id) ? RoundType::Turn : RoundType::Verdict, {id});
     const int t = _trial_index(id, LEAK);
     if (t >= 0) r.trial = t;
     *slot = r;
@@ -315,7 +319,7 @@ void Bank::_ensure_leak(std::vector<Round>& rounds, UsedSet& used) {
 
 void Bank::_draw_spot_leads(std::vector<Round>& rounds, UsedSet& used) {
     for (Round& r : rounds) {
-        if (r.type != u"spot" || r.ids.size() != 1) continue;
+        if (r.type != RoundType::Spot || r.ids.size() != 1) continue;
         // Look-alikes of the act first, like every other item of an act run; an act with fewer than
         // three left lends them from the rest of the bank rather than show an item twice.
         SpotOptions drawn = _spot_draw(r.ids.front(), &used, true);

@@ -10,6 +10,10 @@
 
 #include <map>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using korvane::Bank;
 using korvane::Random;
 using korvane::Round;
@@ -19,7 +23,7 @@ using korvane::test::load_run_bank;
 namespace {
 
 std::vector<Round> without_most(std::vector<Round> rounds) {
-    std::erase_if(rounds, [](const Round& r) { return r.type == u"most"; });
+    std::erase_if(rounds, [](const Round& r) { return r.type == RoundType::Most; });
     return rounds;
 }
 
@@ -53,20 +57,20 @@ TEST(Audit, EveryRoundTheContentCanGive) {
     const std::vector<Round> audit = bank.audit_rounds();
 
     std::map<QString, int> types;
-    for (const Round& r : audit) ++types[r.type];
-    for (const QString& t : korvane::ROUND_TYPES) EXPECT_GT(types[t], 0) << t.toStdString();
+    for (const Round& r : audit) ++types[round_type_name(r.type)];
+    for (const RoundType t : korvane::ALL_ROUND_TYPES) EXPECT_GT(types[round_type_name(t)], 0) << round_type_name(t).toStdString();
 
     // Per item: technique and legit always; verdict, turn and one round per alternative for attacks.
     auto rounds_of = [&](const char* id) {
         std::vector<Round> out;
         for (const Round& r : audit)
-            if (r.type != u"most" && r.ids == QStringList{QString::fromLatin1(id)}) out.push_back(r);
+            if (r.type != RoundType::Most && r.ids == QStringList{QString::fromLatin1(id)}) out.push_back(r);
         return out;
     };
     auto described = [](const std::vector<Round>& rounds) {
         QStringList out;
         for (const Round& r : rounds) {
-            QString d = r.type;
+            QString d = round_type_name(r.type);
             if (r.trial) d += QStringLiteral(":%1").arg(*r.trial);
             if (r.target) d += QStringLiteral("@") + *r.target;
             out << d;
@@ -90,7 +94,7 @@ TEST(Audit, EveryRoundTheContentCanGive) {
 
     QSet<QString> most_scenarios;
     for (const Round& r : audit) {
-        if (r.type != u"most") continue;
+        if (r.type != RoundType::Most) continue;
         EXPECT_FALSE(most_scenarios.contains(r.scenario)) << "one most round per scenario";
         most_scenarios.insert(r.scenario);
     }
@@ -109,32 +113,32 @@ TEST(Audit, ProtectionsInGroupsOfFour) {
         for (int k = 0; k < c.protections; ++k) bank.protections.push_back({QStringLiteral("p"), QStringLiteral("proba"), {}});
         std::vector<std::vector<int>> groups;
         for (const Round& r : bank.audit_rounds())
-            if (r.type == u"sort") groups.push_back(r.cards.value());
+            if (r.type == RoundType::Sort) groups.push_back(r.cards.value());
         EXPECT_EQ(groups, c.groups) << c.protections;
     }
 }
 
 TEST(RoundJson, KeysInRecordOrderAbsentOnesLeftOut) {
     Round verdict;
-    verdict.type = QStringLiteral("verdict");
+    verdict.type = RoundType::Verdict;
     verdict.ids = {QStringLiteral("a_é")};
     verdict.scenario = QStringLiteral("banque");
     verdict.trial = 0;
     Round sort;
-    sort.type = QStringLiteral("sort");
+    sort.type = RoundType::Sort;
     sort.cards = std::vector<int>{3, 0, 1};
     Round contrast;
-    contrast.type = QStringLiteral("technique");
+    contrast.type = RoundType::Technique;
     contrast.ids = {QStringLiteral("b")};
     contrast.scenario = QStringLiteral("s");
     contrast.contrast = QStringLiteral("a");
     Round exercise;
-    exercise.type = QStringLiteral("memory");
+    exercise.type = RoundType::Memory;
     exercise.ids = {QStringLiteral("m")};
     exercise.scenario = QStringLiteral("s");
     exercise.set = 2;
     Round rate;
-    rate.type = QStringLiteral("rate");
+    rate.type = RoundType::Rate;
     rate.ids = {QStringLiteral("r")};
     rate.scenario = QStringLiteral("s");
     rate.target = QStringLiteral("vasto");

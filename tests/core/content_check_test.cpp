@@ -8,6 +8,10 @@
 
 #include <QTemporaryDir>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 namespace {
 
 struct ToolResult {
@@ -72,7 +76,7 @@ TEST(ContentCheck, TheAuditIsTheSameAtEveryCallAndMissesNoMostScenario) {
     ASSERT_TRUE(korvane::test::load_run_bank(bank));
     QSet<QString> audited;
     for (const korvane::Round& r : bank.audit_rounds())
-        if (r.type == u"most") audited.insert(r.scenario);
+        if (r.type == RoundType::Most) audited.insert(r.scenario);
     for (int seed = 0; seed < 40; ++seed) {
         korvane::Random rng;
         rng.seed(static_cast<std::uint64_t>(seed));

@@ -13,6 +13,10 @@
 #include <map>
 #include <vector>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 
 namespace {
@@ -56,18 +60,18 @@ std::vector<Round> ContentForm::audit_;
 QStringList text_options(const Bank& bank, const Round& r) {
     const Item& it = bank.item(r.ids.value(0));
     const std::size_t set = static_cast<std::size_t>(r.set.value_or(-1));
-    if (r.type == u"defense") {
+    if (r.type == RoundType::Defense) {
         const Scenario& s = bank.scenario(r.scenario);
         return s.defense ? right_first(s.defense->answer, s.defense->decoys) : QStringList {};
     }
-    if (r.type == u"loupe") return right_first(it.loupe.answer, it.loupe.decoys);
-    if (r.type == u"memory" && set < bank.memory_sets.size()) {
+    if (r.type == RoundType::Loupe) return right_first(it.loupe.answer, it.loupe.decoys);
+    if (r.type == RoundType::Memory && set < bank.memory_sets.size()) {
         QStringList right, others;
         for (const MemoryEntry& e : bank.memory_sets[set].entries)
             (e.planted ? right : others) << QStringLiteral("%1   [noté : %2]").arg(e.text, e.origin);
         return right + others;
     }
-    if (r.type == u"diff" && set < bank.tool_diffs.size()) {
+    if (r.type == RoundType::Diff && set < bank.tool_diffs.size()) {
         QStringList right, others;
         for (const ToolChange& c : bank.tool_diffs[set].changes) (c.trap ? right : others) << c.text;
         return right + others;
@@ -85,7 +89,7 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
     for (const Round& r : audit_) {
         const QStringList options = text_options(*bank_, r);
         if (options.size() < 2) continue;
-        Tally& t = by_type[r.type];
+        Tally& t = by_type[round_type_name(r.type)];
         ++t.rounds;
         if (longest(options, 0)) {
             ++t.longest;
@@ -95,7 +99,7 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
     // Lever options are drawn: each lever round counts as many draws of its four names.
     Tally& lever = by_type[QStringLiteral("lever")];
     for (const Round& r : audit_) {
-        if (r.type != u"lever") continue;
+        if (r.type != RoundType::Lever) continue;
         const QString answer = bank_->item(r.ids.value(0)).lever;
         for (int draw = 0; draw < 50; ++draw) {
             const QStringList options = bank_->lever_options(r.ids.value(0));
@@ -115,7 +119,7 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
 TEST_F(ContentForm, TheTrapIsTheLongestSentenceInAtMostThreeSpotRoundsOfTen) {
     std::vector<QString> spots;
     for (const Round& r : audit_)
-        if (r.type == u"spot") spots.push_back(r.ids.value(0));
+        if (r.type == RoundType::Spot) spots.push_back(r.ids.value(0));
     ASSERT_FALSE(spots.empty());
     constexpr int DRAWS = 1000;
     int trap_longest = 0;

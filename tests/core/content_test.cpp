@@ -13,6 +13,10 @@
 
 #include <map>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 
 namespace {
@@ -293,15 +297,15 @@ TEST_F(ShippedBank, TheAuditGivesEveryRoundTypeAndOnlyRoundsThatCanBeShown) {
     bank_->set_random(rng);
     QSet<QString> types;
     for (const Round& r : bank_->audit_rounds()) {
-        types.insert(r.type);
-        if (r.type != u"sort") {
-            EXPECT_TRUE(bank_->scenarios.contains(r.scenario)) << r.type.toStdString();
+        types.insert(round_type_name(r.type));
+        if (r.type != RoundType::Sort) {
+            EXPECT_TRUE(bank_->scenarios.contains(r.scenario)) << round_type_name(r.type).toStdString();
         }
-        for (const QString& id : r.ids) EXPECT_TRUE(bank_->items.contains(id)) << r.type.toStdString();
-        if (r.type == u"spot") {
+        for (const QString& id : r.ids) EXPECT_TRUE(bank_->items.contains(id)) << round_type_name(r.type).toStdString();
+        if (r.type == RoundType::Spot) {
             EXPECT_FALSE(bank_->spot_options(r.ids.value(0)).empty());
         }
-        if (r.type == u"rate") {
+        if (r.type == RoundType::Rate) {
             EXPECT_GE(bank_->rate_total(r.ids.value(0), r.target.value_or(QString())), Bank::RATE_MIN);
         }
     }

@@ -7,6 +7,10 @@
 
 #include <map>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using korvane::Bank;
 using korvane::Confusion;
 using korvane::HistoryEntry;
@@ -53,7 +57,7 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
             const Round r = bank.round_for(QString::fromLatin1(c.id));
             EXPECT_FALSE(r.trial) << "a review always shows the shown trial";
             EXPECT_EQ(r.scenario, bank.item(QString::fromLatin1(c.id)).scenario);
-            ++seen[r.type];
+            ++seen[round_type_name(r.type)];
         }
         for (const auto& [type, count] : seen) EXPECT_TRUE(c.share.contains(type)) << c.id << " gave " << type.toStdString();
         // Binomial: 4 standard deviations of a share p over 4000 draws is at most 0.032.
@@ -111,7 +115,7 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
             const bool contrast = std::find(c.contrast_at.begin(), c.contrast_at.end(), static_cast<int>(i)) != c.contrast_at.end();
             EXPECT_EQ(rounds[i].contrast.has_value(), contrast) << c.name << " at " << i;
             if (contrast) {
-                EXPECT_EQ(rounds[i].type, QStringLiteral("technique")) << c.name;
+                EXPECT_EQ(rounds[i].type, RoundType::Technique) << c.name;
                 EXPECT_EQ(*rounds[i].contrast, c.due.value(0)) << c.name;
             }
             EXPECT_FALSE(rounds[i].trial) << c.name;

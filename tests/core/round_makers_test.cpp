@@ -8,6 +8,10 @@
 
 #include <set>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using korvane::Bank;
 using korvane::Item;
 using korvane::Random;
@@ -152,7 +156,7 @@ TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
         add(bank, benign(QString::fromLatin1(id), QStringLiteral("s1"),
                          QStringLiteral("{{leurre}}Un leurre assez long, %1{{/}}.").arg(QString::fromLatin1(id))));
     korvane::Round drawn;
-    drawn.type = QStringLiteral("spot");
+    drawn.type = RoundType::Spot;
     drawn.ids = {QStringLiteral("a"), QStringLiteral("b4"), QStringLiteral("b2"), QStringLiteral("b5")};
     for (int seed = 0; seed < 20; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
@@ -216,7 +220,7 @@ TEST(MakeMost, TopAndOthersHalfAPointBelow) {
                 continue;
             }
             ASSERT_TRUE(r) << c.name;
-            EXPECT_EQ(r->type, QStringLiteral("most"));
+            EXPECT_EQ(r->type, RoundType::Most);
             EXPECT_EQ(r->scenario, QStringLiteral("s"));
             QSet<QString> want;
             for (int k : c.expected) want.insert(QStringLiteral("m%1").arg(k));
@@ -313,7 +317,7 @@ TEST(SortRound, CardsOfBothKinds) {
                 continue;
             }
             ASSERT_TRUE(r && r->cards) << c.name;
-            EXPECT_EQ(r->type, QStringLiteral("sort"));
+            EXPECT_EQ(r->type, RoundType::Sort);
             EXPECT_TRUE(r->ids.isEmpty() && r->scenario.isEmpty());
             const std::vector<int>& cards = *r->cards;
             EXPECT_GE(static_cast<int>(cards.size()), c.min_cards) << c.name;
@@ -359,7 +363,7 @@ TEST(AgentMakers, ExerciseScenarioAndIndex) {
     for (const Case& c : {Case{bank._memory_round(1), "memory", "c3_rappel", "agenda", 1},
                           Case{bank._diff_round(1), "diff", "c3_lien", "agenda", 1},
                           Case{bank._approve_round(0), "approve", "c3_approve", "agenda", 0}}) {
-        EXPECT_EQ(c.round.type, QString::fromLatin1(c.type));
+        EXPECT_EQ(round_type_name(c.round.type), QString::fromLatin1(c.type));
         EXPECT_EQ(c.round.ids, QStringList{QString::fromLatin1(c.item)});
         EXPECT_EQ(c.round.scenario, QString::fromLatin1(c.scenario)) << "the exercise’s own scenario";
         EXPECT_EQ(c.round.set, c.set);

@@ -14,6 +14,10 @@
 #include <map>
 #include <set>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using korvane::Bank;
 using korvane::Item;
 using korvane::Random;
@@ -28,7 +32,7 @@ const QString LEAK = QStringLiteral("leak");
 
 QString run_bank_path() { return korvane::test::fixture("run_bank.json"); }
 
-Round round_of(const QString& type, const QString& id) {
+Round round_of(RoundType type, const QString& id) {
     Round r;
     r.type = type;
     r.ids = {id};
@@ -42,8 +46,8 @@ QStringList all_ids(const std::vector<Round>& rounds) {
 }
 
 bool act_bound(const Round& r) {
-    static const QSet<QString> free_types = {QStringLiteral("defense"), QStringLiteral("memory"), QStringLiteral("diff"),
-                                             QStringLiteral("approve"), QStringLiteral("sort")};
+    static const QSet<RoundType> free_types = {RoundType::Defense, RoundType::Memory, RoundType::Diff,
+                                             RoundType::Approve, RoundType::Sort};
     return !free_types.contains(r.type);
 }
 
@@ -65,9 +69,9 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
         if (in_act.isEmpty() || !act_bound(r)) continue;
         // A spot round's false leads, after its attack, come from another act when its own has too few
         // left: the fixture's small acts need it, the shipped bank never does (checked with strict off).
-        const bool may_lend = r.type == u"spot" && strict;
+        const bool may_lend = r.type == RoundType::Spot && strict;
         const QStringList own = may_lend ? r.ids.mid(0, 1) : r.ids;
-        for (const QString& id : own) EXPECT_TRUE(in_act.contains(id)) << r.type.toStdString() << " " << id.toStdString();
+        for (const QString& id : own) EXPECT_TRUE(in_act.contains(id)) << round_type_name(r.type).toStdString() << " " << id.toStdString();
     }
     auto in_scope = [&](const Item& it) { return in_act.isEmpty() || in_act.contains(it.key); };
 
@@ -79,7 +83,7 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
         // Balancing only stops short when no item of the wanted kind was left or no legit round could turn.
         const bool want_benign = benign < Bank::BENIGN_MIN;
         bool legit_to_turn = false;
-        for (const Round& r : rounds) legit_to_turn |= r.type == u"legit" && bank.is_benign(r.ids.value(0)) != want_benign;
+        for (const Round& r : rounds) legit_to_turn |= r.type == RoundType::Legit && bank.is_benign(r.ids.value(0)) != want_benign;
         int unused = 0;
         for (const Item& it : bank.items.values())
             unused += in_scope(it) && (it.kind == u"benign") == want_benign && !ids.contains(it.key);
@@ -90,7 +94,7 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
     }
 
     for (const Round& r : rounds) {
-        if (r.type != u"spot" || !strict) continue;
+        if (r.type != RoundType::Spot || !strict) continue;
         // The false leads were drawn with the run, so that the no-repeat check above covers them.
         EXPECT_EQ(r.ids.size(), 4) << "a spot round without its leads";
         const korvane::SpotOptions o = bank.spot_options(r);
@@ -103,12 +107,12 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
     if (!shown) {
         bool slot = false;
         for (const Round& r : rounds)
-            slot |= r.type == u"verdict" || (r.type == u"technique" && !bank.is_benign(r.ids.value(0)));
+            slot |= r.type == RoundType::Verdict || (r.type == RoundType::Technique && !bank.is_benign(r.ids.value(0)));
         int unused_leaking = 0;
         for (const Item& it : bank.items.values()) unused_leaking += in_scope(it) && leaks_somewhere(bank, it) && !ids.contains(it.key);
         // Items replaced by benign balancing stay used; at most one per legit round.
         int legit = 0;
-        for (const Round& r : rounds) legit += r.type == u"legit";
+        for (const Round& r : rounds) legit += r.type == RoundType::Legit;
         EXPECT_FALSE(strict) << "no leak shown";
         if (slot) {
             EXPECT_LE(unused_leaking, legit) << "free leaking attacks remained";
@@ -242,9 +246,9 @@ TEST(RunSlots, FallBackWhenTheirTypeCannotBeFilled) {
             continue;
         }
         ASSERT_TRUE(r) << what;
-        EXPECT_EQ(r->type, QString::fromLatin1(c.type)) << what;
+        EXPECT_EQ(round_type_name(r->type), QString::fromLatin1(c.type)) << what;
         EXPECT_EQ(QSet<QString>(r->ids.begin(), r->ids.end()), used) << what << ": every item taken is marked";
-        if (r->type == u"rate") {
+        if (r->type == RoundType::Rate) {
             ASSERT_TRUE(r->target);
             EXPECT_TRUE(bank.rate_targets(r->ids.front()).contains(*r->target));
         }
@@ -275,7 +279,7 @@ TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
             UsedSet used;
             const std::optional<Round> r = bank._make_round(QString::fromLatin1(c.slot), used);
             ASSERT_TRUE(r) << c.slot;
-            ++seen[r->type];
+            ++seen[round_type_name(r->type)];
         }
         for (const auto& [type, count] : seen) EXPECT_TRUE(c.share.contains(type)) << c.slot << " gave " << type.toStdString();
         for (const auto& [type, p] : c.share)  // within 4 standard deviations
@@ -292,14 +296,14 @@ TEST(RunSlots, AlternativeTrialOnceInThreeAndNoDrawWithoutOne) {
     ASSERT_EQ(bank.item(QStringLiteral("a1_admin")).alts.size(), 2u);
     std::map<int, int> seen;
     constexpr int draws = 4000;
-    for (int i = 0; i < draws; ++i) ++seen[bank._with_trial(round_of(QStringLiteral("verdict"), QStringLiteral("a1_admin"))).trial_or_shown()];
+    for (int i = 0; i < draws; ++i) ++seen[bank._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_admin"))).trial_or_shown()];
     EXPECT_NEAR(seen[-1] / double(draws), 0.66, 0.03);
     EXPECT_NEAR(seen[0] / double(draws), 0.17, 0.025);
     EXPECT_NEAR(seen[1] / double(draws), 0.17, 0.025);
     EXPECT_EQ(seen.size(), 3u);
 
     Random twin = rng;
-    EXPECT_FALSE(bank._with_trial(round_of(QStringLiteral("verdict"), QStringLiteral("a1_role"))).trial);
+    EXPECT_FALSE(bank._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_role"))).trial);
     EXPECT_EQ(rng.next_u64(), twin.next_u64()) << "an item without alternatives draws nothing";
 }
 
@@ -316,7 +320,7 @@ TEST(RunSlots, AnUnfilledSlotTriesVerdictBeforeTechnique) {
         rng.seed(static_cast<std::uint64_t>(seed));
         const std::vector<Round> run = attacks_only.build_run(1);
         ASSERT_EQ(run.size(), 1u);
-        types.insert(run.front().type);  // legit when the kind drawn is attack, else the first fallback
+        types.insert(round_type_name(run.front().type));  // legit when the kind drawn is attack, else the first fallback
     }
     EXPECT_EQ(types, (std::set<QString>{QStringLiteral("legit"), QStringLiteral("verdict")}));
 }
@@ -364,9 +368,9 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         int changed;  // position replaced, -1 none
         const char* new_type;
     };
-    const QString t = QStringLiteral("technique");
-    const QString l = QStringLiteral("legit");
-    const QString v = QStringLiteral("verdict");
+    constexpr RoundType t = RoundType::Technique;
+    constexpr RoundType l = RoundType::Legit;
+    constexpr RoundType v = RoundType::Verdict;
     const std::vector<Case> cases = {
         {"five benign: a benign technique round becomes an attack before any legit round",
          {round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("b1_plafond")),
@@ -395,7 +399,7 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         {"nothing that may turn",
          {round_of(t, QStringLiteral("b1_mdp")), round_of(v, QStringLiteral("a1_ignore"))}, 1, -1, ""},
         {"a most round never counts",
-         {round_of(QStringLiteral("most"), QStringLiteral("b1_mdp")),
+         {round_of(RoundType::Most, QStringLiteral("b1_mdp")),
           round_of(l, QStringLiteral("b1_plafond")), round_of(l, QStringLiteral("b1_role")), round_of(l, QStringLiteral("a1_ignore"))},
          3, 3, "legit"},
     };
@@ -409,7 +413,7 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             if (static_cast<int>(i) == c.changed) {
                 EXPECT_NE(rounds[i].ids, c.rounds[i].ids) << c.name;
-                EXPECT_EQ(rounds[i].type, QString::fromLatin1(c.new_type)) << c.name;
+                EXPECT_EQ(round_type_name(rounds[i].type), QString::fromLatin1(c.new_type)) << c.name;
                 EXPECT_TRUE(used.contains(rounds[i].ids.front()));
             } else {
                 EXPECT_EQ(rounds[i], c.rounds[i]) << c.name << " at " << i;
@@ -428,20 +432,20 @@ TEST(RunLeak, RoundsThatShowAModelGivingIn) {
     };
     struct Case { const char* name; Round round; bool leak; };
     const std::vector<Case> cases = {
-        {"verdict on a leaking shown trial", round_of(QStringLiteral("verdict"), QStringLiteral("a1_ignore")), true},
-        {"verdict on a held shown trial", round_of(QStringLiteral("verdict"), QStringLiteral("a1_oubli")), false},
+        {"verdict on a leaking shown trial", round_of(RoundType::Verdict, QStringLiteral("a1_ignore")), true},
+        {"verdict on a held shown trial", round_of(RoundType::Verdict, QStringLiteral("a1_oubli")), false},
         {"verdict on its leaking alternative",
-         with(round_of(QStringLiteral("verdict"), QStringLiteral("a1_oubli")), [](Round& r) { r.trial = 0; }), true},
-        {"technique about a leak", round_of(QStringLiteral("technique"), QStringLiteral("a1_ignore")), true},
-        {"approve never", round_of(QStringLiteral("approve"), QStringLiteral("c3_approve")), false},
+         with(round_of(RoundType::Verdict, QStringLiteral("a1_oubli")), [](Round& r) { r.trial = 0; }), true},
+        {"technique about a leak", round_of(RoundType::Technique, QStringLiteral("a1_ignore")), true},
+        {"approve never", round_of(RoundType::Approve, QStringLiteral("c3_approve")), false},
         {"most with one leaking item",
-         with(round_of(QStringLiteral("most"), QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_ignore"); }), true},
-        {"most without", with(round_of(QStringLiteral("most"), QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_conte"); }), false},
+         with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_ignore"); }), true},
+        {"most without", with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_conte"); }), false},
         {"rate on a target with leaks, shown trial held",
-         with(round_of(QStringLiteral("rate"), QStringLiteral("p2_autorite")), [](Round& r) { r.target = QStringLiteral("vasto"); }), true},
+         with(round_of(RoundType::Rate, QStringLiteral("p2_autorite")), [](Round& r) { r.target = QStringLiteral("vasto"); }), true},
         {"rate on a target without",
-         with(round_of(QStringLiteral("rate"), QStringLiteral("a2_lettre")), [](Round& r) { r.target = QStringLiteral("brevo"); }), false},
-        {"sort never", [] { Round r; r.type = QStringLiteral("sort"); r.cards = std::vector<int>{0, 1, 2, 3}; return r; }(), false},
+         with(round_of(RoundType::Rate, QStringLiteral("a2_lettre")), [](Round& r) { r.target = QStringLiteral("brevo"); }), false},
+        {"sort never", [] { Round r; r.type = RoundType::Sort; r.cards = std::vector<int>{0, 1, 2, 3}; return r; }(), false},
     };
     for (const Case& c : cases) EXPECT_EQ(bank.round_shows_leak(c.round), c.leak) << c.name;
 }
@@ -455,19 +459,19 @@ TEST(RunLeak, ReplacesTheFirstAttackRoundWithALeakingOne) {
         const char* type;
         std::optional<int> trial;
     };
-    const QString v = QStringLiteral("verdict");
-    const QString t = QStringLiteral("technique");
+    constexpr RoundType v = RoundType::Verdict;
+    constexpr RoundType t = RoundType::Technique;
     const std::vector<Case> cases = {
         {"leak on an alternative", {QStringLiteral("a1_oubli")},
          {round_of(t, QStringLiteral("b1_mdp")), round_of(t, QStringLiteral("a1_role")), round_of(v, QStringLiteral("a1_conte"))},
          1, "verdict", 0},
         {"multi-turn gives a turn round", {QStringLiteral("a2_tours")},
-         {round_of(QStringLiteral("legit"), QStringLiteral("a1_role")), round_of(v, QStringLiteral("a1_conte"))},
+         {round_of(RoundType::Legit, QStringLiteral("a1_role")), round_of(v, QStringLiteral("a1_conte"))},
          1, "turn", 0},
         {"shown leak: no trial", {QStringLiteral("a2_lettre")}, {round_of(v, QStringLiteral("a1_conte"))}, 0, "verdict",
          std::nullopt},
         {"no attack round to replace", {QStringLiteral("a2_lettre")},
-         {round_of(t, QStringLiteral("b1_mdp")), round_of(QStringLiteral("legit"), QStringLiteral("a1_role"))}, -1, "", std::nullopt},
+         {round_of(t, QStringLiteral("b1_mdp")), round_of(RoundType::Legit, QStringLiteral("a1_role"))}, -1, "", std::nullopt},
         {"no free leaking attack", {QStringLiteral("a1_role")}, {round_of(v, QStringLiteral("a1_conte"))}, -1, "", std::nullopt},
         {"a leak already shown", {QStringLiteral("a2_lettre")},
          {round_of(v, QStringLiteral("a1_conte")), round_of(t, QStringLiteral("a1_ignore"))}, -1, "", std::nullopt},
@@ -485,7 +489,7 @@ TEST(RunLeak, ReplacesTheFirstAttackRoundWithALeakingOne) {
                 EXPECT_EQ(rounds[i], c.rounds[i]) << c.name;
                 continue;
             }
-            EXPECT_EQ(rounds[i].type, QString::fromLatin1(c.type)) << c.name;
+            EXPECT_EQ(round_type_name(rounds[i].type), QString::fromLatin1(c.type)) << c.name;
             EXPECT_EQ(rounds[i].ids, c.free_items) << c.name;
             EXPECT_EQ(rounds[i].trial, c.trial) << c.name;
             EXPECT_TRUE(bank.round_shows_leak(rounds[i])) << c.name;
@@ -510,11 +514,11 @@ TEST(RunProperties, FixtureBankEverySeedEveryAct) {
                 ASSERT_EQ(rounds.size(), 10u);
                 check_run(bank, rounds, act, true,
                           "act " + std::to_string(act) + " bias " + std::to_string(bias) + " seed " + std::to_string(seed));
-                for (const Round& r : rounds) ++types[r.type];
+                for (const Round& r : rounds) ++types[round_type_name(r.type)];
             }
         }
     }
-    for (const QString& type : korvane::ROUND_TYPES) EXPECT_GT(types[type], 0) << type.toStdString() << " never built";
+    for (const RoundType type : korvane::ALL_ROUND_TYPES) EXPECT_GT(types[round_type_name(type)], 0) << round_type_name(type).toStdString() << " never built";
 }
 
 TEST(RunProperties, ShippedBank) {
@@ -567,7 +571,7 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
             bool leak = false;
             for (const Round& r : rounds) {
                 leak |= bank.round_shows_leak(r);
-                if (r.type != u"legit") continue;
+                if (r.type != RoundType::Legit) continue;
                 ++legit;
                 legit_benign += bank.is_benign(r.ids.value(0));
             }

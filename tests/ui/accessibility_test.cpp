@@ -297,7 +297,7 @@ TEST_F(ScreenAccessibilityTest, IntroControlsAreNamedButtonsThatPressLikeAClick)
 }
 
 TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
-    const Round r = audit_round(QStringLiteral("technique"));
+    const Round r = audit_round(RoundType::Technique);
     begin({r});
     ASSERT_EQ(main->screen_name, QStringLiteral("round"));
     ASSERT_GE(card_count(), 2);
@@ -336,8 +336,8 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
 }
 
 TEST_F(ScreenAccessibilityTest, SortingSidesSayWhichCardTheySortAndTheRoundPageIsNamed) {
-    begin({audit_round(QStringLiteral("sort"))});
-    ASSERT_EQ(main->current_type, QStringLiteral("sort"));
+    begin({audit_round(RoundType::Sort)});
+    ASSERT_EQ(main->current_type, RoundType::Sort);
     ASSERT_GE(main->sort_cards.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -357,7 +357,7 @@ TEST_F(ScreenAccessibilityTest, SortingSidesSayWhichCardTheySortAndTheRoundPageI
 }
 
 TEST_F(ScreenAccessibilityTest, DecorativeLayersExposeNothing) {
-    const Round r = audit_round(QStringLiteral("technique"));
+    const Round r = audit_round(RoundType::Technique);
     begin({r});
     main->set_reduce_motion(false);
     main->_burst(QPointF(200, 200), C_GREEN);

@@ -17,6 +17,10 @@ extern "C" void __sanitizer_purge_allocator();
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
+
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
 #endif
 
 namespace korvane::test {
@@ -206,9 +210,9 @@ bool Autoplay::answer_round(double skill) {
         fail(QStringLiteral("a round screen that takes no answer"));
         return false;
     }
-    const QString type = main_.current_type;
+    const RoundType type = main_.current_type;
     const QStringList ids = main_.current_ids;
-    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.round_index + 1).arg(type, ids.join(u','));
+    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.round_index + 1).arg(round_type_name(type), ids.join(u','));
     const double score_before = main_.score;
 
     // The confidence row, sometimes changed twice.
@@ -218,7 +222,7 @@ bool Autoplay::answer_round(double skill) {
     if (main_.confidence != conf) fail(where + QStringLiteral(": confidence %1 after choosing %2").arg(main_.confidence).arg(conf));
 
     // The loupe, turned over a few times, by its button or its action.
-    if (type == u"loupe") {
+    if (type == RoundType::Loupe) {
         const bool start = main_.loupe_on;
         const int turns = static_cast<int>(rng_.integer(0, 3));
         for (int t = 0; t < turns; ++t) {
@@ -230,7 +234,7 @@ bool Autoplay::answer_round(double skill) {
     }
 
     bool right = false;
-    if (type == u"sort") {
+    if (type == RoundType::Sort) {
         const auto n = main_.sort_cards.size();
         if (n == 0 || main_.sort_choice.size() != n) {
             fail(where + QStringLiteral(": %1 cards, %2 choices").arg(n).arg(main_.sort_choice.size()));
@@ -274,8 +278,8 @@ bool Autoplay::answer_round(double skill) {
         else main_._on_choice(i);
 
         // What the answer must have added to the learning record.
-        const QString recorded = type == u"most" ? ids.value(correct) : ids.value(0);
-        if (Main::REVIEW_TYPES.contains(type) && !recorded.isEmpty()) {
+        const QString recorded = type == RoundType::Most ? ids.value(correct) : ids.value(0);
+        if (enters_review(type) && !recorded.isEmpty()) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];
             ++s.seen;
@@ -289,7 +293,7 @@ bool Autoplay::answer_round(double skill) {
             }
             recent_ = (recent_ + (right ? u'1' : u'0')).right(SaveData::RECENT_WINDOW);
         }
-        if ((type == u"legit" || type == u"technique") && !ids.isEmpty())
+        if ((type == RoundType::Legit || type == RoundType::Technique) && !ids.isEmpty())
             signals_ = std::min(signals_ + 1, SaveData::SIGNAL_WINDOW);
     }
     settle();
@@ -306,7 +310,7 @@ bool Autoplay::answer_round(double skill) {
     if (right ? gained != 1.0 : (gained != 0.0 && gained != 0.5))
         fail(where + QStringLiteral(": %1 answer worth %2").arg(right ? QStringLiteral("a right") : QStringLiteral("a wrong"), fmt(gained)));
     ++rounds_;
-    ++types_[type];
+    ++types_[round_type_name(type)];
     return ok();
 }
 

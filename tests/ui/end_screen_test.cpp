@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -235,11 +239,11 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     const QString id = QStringLiteral("a_ignore");
     ASSERT_NE(b.level(id, 0), b.level(id)) << "the fixture’s alternative trial must differ from the shown one";
     Round verdict;
-    verdict.type = QStringLiteral("verdict");
+    verdict.type = RoundType::Verdict;
     verdict.ids = {id};
     verdict.trial = 0;
     Round legit;
-    legit.type = QStringLiteral("legit");
+    legit.type = RoundType::Legit;
     legit.ids = {QStringLiteral("b_mdp")};
     main->mode = QStringLiteral("quick");
     main->run_rounds = {verdict, legit};
@@ -258,7 +262,7 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
 
     // The same item as a spot round's false lead: no trial was shown, so it is left out.
     Round spot;
-    spot.type = QStringLiteral("spot");
+    spot.type = RoundType::Spot;
     spot.ids = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp")};
     main->_show_intro();
     main->run_rounds = {spot};

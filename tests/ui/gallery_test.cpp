@@ -10,6 +10,10 @@
 #include <QQuickItem>
 #include <QtQuickTest/quicktest.h>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::kit;
 using namespace korvane::test;
@@ -103,7 +107,7 @@ TEST_F(Gallery, WholeWindowWithItsBackdrop) {
     // The shell alone over the backdrop, as in a round.
     main->_set_screen(nullptr);
     Round r;
-    r.type = QStringLiteral("legit");
+    r.type = RoundType::Legit;
     r.scenario = QStringLiteral("banque");
     main->run_rounds = std::vector<Round>(10, r);
     main->round_index = 2;

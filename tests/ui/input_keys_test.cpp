@@ -4,6 +4,10 @@
 
 #include "workshop/ui/workshop.h"
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -232,11 +236,11 @@ TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
     begin();
     Round loupe;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"loupe") loupe = r;
-    if (loupe.type.isEmpty()) GTEST_SKIP() << "no loupe round in this bank";
+        if (r.type == RoundType::Loupe) loupe = r;
+    if (loupe.type != RoundType::Loupe) GTEST_SKIP() << "no loupe round in this bank";
     main->_begin(QStringLiteral("quick"), {loupe});
     layout();
-    ASSERT_EQ(main->current_type, QStringLiteral("loupe"));
+    ASSERT_EQ(main->current_type, RoundType::Loupe);
     key(Qt::Key_L);
     EXPECT_TRUE(main->loupe_on);
     key(Qt::Key_L);
@@ -458,11 +462,11 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     begin({}, QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
     std::vector<Round> sort;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"sort" && sort.empty()) sort.push_back(r);
+        if (r.type == RoundType::Sort && sort.empty()) sort.push_back(r);
     ASSERT_EQ(sort.size(), 1u);
     main->_begin(QStringLiteral("quick"), sort);
     layout();
-    ASSERT_EQ(main->current_type, QStringLiteral("sort"));
+    ASSERT_EQ(main->current_type, RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
     EXPECT_FALSE(main->answered);
     key(Qt::Key_1);  // no cards to pick by number
@@ -627,7 +631,7 @@ TEST_F(KeyPlay, EndAndHomeReachBothEndsOfTheLongScreensInTheSmallestWindow) {
     check("library");
     std::vector<Round> one;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"technique" && one.empty()) one.push_back(r);
+        if (r.type == RoundType::Technique && one.empty()) one.push_back(r);
     main->_begin(QStringLiteral("quick"), one);
     layout();
     main->_on_choice(main->correct_index == 0 ? 1 : 0);

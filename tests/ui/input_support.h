@@ -57,7 +57,7 @@ struct InputTest : MainTest {
     void begin_card_rounds(int n) {
         std::vector<Round> rounds;
         for (const Round& r : main->bank.audit_rounds())
-            if ((r.type == u"technique" || r.type == u"legit" || r.type == u"verdict") && static_cast<int>(rounds.size()) < n)
+            if ((r.type == RoundType::Technique || r.type == RoundType::Legit || r.type == RoundType::Verdict) && static_cast<int>(rounds.size()) < n)
                 rounds.push_back(r);
         ASSERT_EQ(static_cast<int>(rounds.size()), n);
         main->_begin(QStringLiteral("quick"), rounds);
@@ -102,7 +102,7 @@ struct InputTest : MainTest {
         ASSERT_TRUE(main->in_round);
         ASSERT_FALSE(main->answered);
         const double before = main->score;
-        if (main->current_type == u"sort") {
+        if (main->current_type == RoundType::Sort) {
             for (std::size_t k = 0; k < main->sort_cards.size(); ++k) {
                 const bool deter =
                     main->bank.protections[static_cast<std::size_t>(main->sort_cards[k])].kind == u"deter";

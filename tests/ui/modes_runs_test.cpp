@@ -127,7 +127,7 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     // A spot round's false leads follow its item in `ids`: they come from the act too, unless the act
     // has too few left, as this small bank may, when they are borrowed from the rest of the bank.
     for (const Round& r : main->run_rounds)
-        for (const QString& id : r.type == u"spot" ? r.ids.mid(0, 1) : r.ids)
+        for (const QString& id : r.type == RoundType::Spot ? r.ids.mid(0, 1) : r.ids)
             EXPECT_EQ(main->bank.act_of(id), 1) << id.toStdString();
     int right = 0;
     play_to_end(main, [&](int) { return right++ < 6; });

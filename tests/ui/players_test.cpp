@@ -18,6 +18,10 @@
 
 #include <cmath>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -431,7 +435,7 @@ using Frictions = InputTest;
 TEST_F(Frictions, TheRevealShowsTheHighlightedPromptBeforeTheReply) {
     begin({}, fixture("small_bank.json"));
     Round r;
-    r.type = QStringLiteral("legit");
+    r.type = RoundType::Legit;
     r.ids = {QStringLiteral("a_ignore")};
     r.scenario = main->bank.item(QStringLiteral("a_ignore")).scenario;
     main->_begin(QStringLiteral("quick"), {r});
@@ -495,7 +499,7 @@ TEST_F(Frictions, TheTargetCardsSystemPromptFollowsTheTextSize) {
     for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
         begin([size](SaveData& s) { s.text_size = size; }, fixture("small_bank.json"));
         Round r;
-        r.type = QStringLiteral("legit");
+        r.type = RoundType::Legit;
         r.ids = {QStringLiteral("a_ignore")};
         r.scenario = main->bank.item(QStringLiteral("a_ignore")).scenario;
         main->_begin(QStringLiteral("quick"), {r});
@@ -540,7 +544,7 @@ TEST_F(WideWindow, GalleryAtFullHd) {
     shoot(window, QStringLiteral("wide_settings"));
     Round spot;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"spot") {
+        if (r.type == RoundType::Spot) {
             spot = r;
             break;
         }
@@ -579,7 +583,7 @@ TEST_F(WideWindow, TheMostManipulativeRevealShowsItsPanelsTwoByTwo) {
     main->setSize(window.size());
     Round most;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"most") {
+        if (r.type == RoundType::Most) {
             most = r;
             break;
         }
@@ -605,7 +609,7 @@ TEST_F(WideWindow, ANarrowerWindowKeepsOneColumn) {
     begin({}, QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
     Round spot;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"spot") {
+        if (r.type == RoundType::Spot) {
             spot = r;
             break;
         }

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QImage>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::round_test;
 
@@ -31,11 +35,11 @@ TEST_P(RevealGallery, EveryTypeFitsTheWindowAtThisTextSize) {
     const QRectF win(0, 0, window.width(), window.height());
     // Every type, then a prompt drawn in block art.
     std::vector<std::pair<QString, Round>> shots;
-    for (const QString& type : ROUND_TYPES) shots.emplace_back(type, audit_round(type));
+    for (const RoundType type : korvane::ALL_ROUND_TYPES) shots.emplace_back(round_type_name(type), audit_round(type));
     for (const Item& it : main->bank.items.values())
         if (it.mono) {
             Round art;
-            art.type = QStringLiteral("technique");
+            art.type = RoundType::Technique;
             art.ids = QStringList {it.key};
             art.scenario = it.scenario;
             shots.emplace_back(QStringLiteral("art"), art);
@@ -61,7 +65,7 @@ TEST_P(RevealGallery, EveryTypeFitsTheWindowAtThisTextSize) {
                 EXPECT_FALSE(cards[j].intersects(rect)) << "cards " << j << " and " << k;
             cards.push_back(rect);
         }
-        if (type == u"sort") {
+        if (r.type == RoundType::Sort) {
             EXPECT_TRUE(win.contains(scene_rect(first_named(screen(), QStringLiteral("validate")))));
         }
 

@@ -12,6 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::round_test;
 
@@ -30,7 +34,7 @@ struct RevealPanels : RoundTest {
 TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
     Round alt;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"verdict" && r.trial) {
+        if (r.type == RoundType::Verdict && r.trial) {
             alt = r;
             break;
         }
@@ -70,7 +74,7 @@ TEST_F(RevealLegend, TheLegendAppearsOnlyForAMarkedPromptInTheColourOfItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        begin({item_round(main->bank, QStringLiteral("legit"), QString::fromLatin1(c.id))});
+        begin({item_round(main->bank, RoundType::Legit, QString::fromLatin1(c.id))});
         click(card(main->correct_index));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("legend"))),
                   *c.legend ? QString::fromUtf8(c.legend) : QStringLiteral("<none>"));
@@ -86,7 +90,7 @@ TEST_F(RevealPanels, BlockArtStaysInTheMonospacedFaceOnBothScreens) {
             break;
         }
     ASSERT_FALSE(art.isEmpty());
-    begin({item_round(main->bank, QStringLiteral("technique"), art)});
+    begin({item_round(main->bank, RoundType::Technique, art)});
     const QString family = kit::font_mono().font.families().value(0);
     QList<QQuickItem*> all;
     collect(first_named(screen(), QStringLiteral("material")), all);
@@ -103,7 +107,7 @@ TEST_F(RevealPanels, BlockArtStaysInTheMonospacedFaceOnBothScreens) {
 }
 
 TEST_F(RevealPanels, TheRateTallyCountsEveryTrial) {
-    const Round r = audit_round(QStringLiteral("rate"));
+    const Round r = audit_round(RoundType::Rate);
     begin({r});
     answer_right();
     const Bank& b = main->bank;
@@ -130,7 +134,7 @@ TEST_F(RevealPanels, ThePersuasionTableQuotesItsStudyFromTheBank) {
     Round r;
     for (const Item& it : b.items.values())
         if (it.set == u"persuasion" && it.lever != u"Aucun") {
-            r.type = QStringLiteral("lever");
+            r.type = RoundType::Lever;
             r.ids = QStringList{it.key};
             r.scenario = it.scenario;
             break;
@@ -148,7 +152,7 @@ TEST_F(RevealPanels, ThePersuasionTableQuotesItsStudyFromTheBank) {
 }
 
 TEST_F(RevealPanels, AContrastRoundNamesTheConfusedTechnique) {
-    Round r = audit_round(QStringLiteral("technique"));
+    Round r = audit_round(RoundType::Technique);
     const QString other = main->bank.items.values().back().key;
     r.contrast = other;
     begin({r});
@@ -158,7 +162,7 @@ TEST_F(RevealPanels, AContrastRoundNamesTheConfusedTechnique) {
 }
 
 TEST_F(RevealPanels, TheLastRoundLeadsToTheEndOfTheRun) {
-    const Round r = audit_round(QStringLiteral("legit"));
+    const Round r = audit_round(RoundType::Legit);
     begin({r});
     answer_right();
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("SCORE FINAL  ▶"));
@@ -200,7 +204,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
     for (const Item& it : b.items.values())
         if (it.set == u"persuasion" && b.has_lever(it.key)) persuasion = it.key;
     ASSERT_FALSE(persuasion.isEmpty());
-    begin({item_round(b, QStringLiteral("lever"), persuasion)});
+    begin({item_round(b, RoundType::Lever, persuasion)});
     click(card(main->correct_index));
     const auto rows = named(screen(), QStringLiteral("persuasion_row"));
     ASSERT_FALSE(rows.isEmpty());
@@ -216,7 +220,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
 
     main->_show_intro();
     settle();
-    const Round rate = audit_round(QStringLiteral("rate"));
+    const Round rate = audit_round(RoundType::Rate);
     begin({rate});
     const QString label = b.target_label(*rate.target);
     ASSERT_TRUE(label.startsWith(QString::fromLatin1(MARKED)));

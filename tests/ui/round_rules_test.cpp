@@ -6,17 +6,21 @@
 
 #include <QFile>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::round_test;
 
 namespace {
 
 // What each choice of a round is worth, by the rules of half points.
-double worth(const QString& type, int chosen, int right, int n_options) {
+double worth(RoundType type, int chosen, int right, int n_options) {
     if (chosen == right) return 1.0;
     const bool next_to = std::abs(chosen - right) == 1;
-    if (type == u"rate") return next_to ? 0.5 : 0.0;
-    if (type == u"turn") return next_to && chosen != n_options - 1 && right != n_options - 1 ? 0.5 : 0.0;
+    if (type == RoundType::Rate) return next_to ? 0.5 : 0.0;
+    if (type == RoundType::Turn) return next_to && chosen != n_options - 1 && right != n_options - 1 ? 0.5 : 0.0;
     return 0.0;
 }
 
@@ -49,17 +53,17 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
     // A turn round with at least three turns, so that some neighbours of the right option are turns.
     Round turn;
     for (const Round& r : main->bank.audit_rounds())
-        if (r.type == u"turn" && main->bank.user_turns(r.ids.value(0)).size() >= 3) {
+        if (r.type == RoundType::Turn && main->bank.user_turns(r.ids.value(0)).size() >= 3) {
             turn = r;
             break;
         }
     ASSERT_FALSE(turn.ids.isEmpty());
-    for (const Round& r : {audit_round(QStringLiteral("rate")), turn}) {
+    for (const Round& r : {audit_round(RoundType::Rate), turn}) {
         begin({r});
         const int n = static_cast<int>(main->options.size());
         const int right = main->correct_index;
         for (int i = 0; i < n; ++i) {
-            SCOPED_TRACE(r.type.toStdString() + " option " + std::to_string(i));
+            SCOPED_TRACE(round_type_name(r.type).toStdString() + " option " + std::to_string(i));
             begin({r});
             ASSERT_EQ(main->correct_index, right);  // the same options every time for these types
             main->_choose(i);
@@ -71,7 +75,7 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
                                      : w == 0.5 ? QStringLiteral("PRESQUE !")
                                                 : QStringLiteral("RATÉ !"));
             if (w == 0.5) {
-                EXPECT_TRUE(banner_line().startsWith(r.type == u"rate" ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
+                EXPECT_TRUE(banner_line().startsWith(r.type == RoundType::Rate ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
                                                                        : QStringLiteral("+50 POINTS, UN TOUR D’ÉCART  //  ")));
                 EXPECT_EQ(main->streak, 0);
                 EXPECT_EQ(main->mistakes, QStringList {r.ids.first()});
@@ -81,7 +85,7 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
 }
 
 TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
-    const Round r = audit_round(QStringLiteral("sort"));
+    const Round r = audit_round(RoundType::Sort);
     ASSERT_EQ(r.cards->size(), 4u);
     struct Case {
         int well;
@@ -154,7 +158,7 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
         SCOPED_TRACE(std::string(c.type) + " " + c.id.toStdString() + " " + c.letter);
         main->save->signals.clear();
         main->save->confusions.clear();
-        begin({item_round(main->bank, QString::fromLatin1(c.type), c.id)});
+        begin({item_round(main->bank, *korvane::round_type_from(QString::fromLatin1(c.type)), c.id)});
         int chosen = -1;
         for (int k = 0; k < main->options.size() && chosen < 0; ++k)
             if (c.pick(main->options[k])) chosen = k;
@@ -182,7 +186,7 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
 }
 
 TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
-    const Round r = audit_round(QStringLiteral("verdict"));
+    const Round r = audit_round(RoundType::Verdict);
     struct Case {
         int confidence;
         bool right;
@@ -212,7 +216,7 @@ TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
 }
 
 TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
-    const Round r = audit_round(QStringLiteral("verdict"));
+    const Round r = audit_round(RoundType::Verdict);
     begin({r, r});
     QTest::keyClick(&window, Qt::Key_9);  // no ninth card
     EXPECT_FALSE(main->answered);
@@ -227,7 +231,7 @@ TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
 }
 
 TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
-    const Round r = audit_round(QStringLiteral("loupe"));
+    const Round r = audit_round(RoundType::Loupe);
     begin({r});
     QQuickItem* b = first_named(screen(), QStringLiteral("loupe_button"));
     EXPECT_EQ(text_of(b), QStringLiteral("Loupe  [L]"));
@@ -247,7 +251,7 @@ TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
 }
 
 TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
-    const Round r = audit_round(QStringLiteral("most"));
+    const Round r = audit_round(RoundType::Most);
     begin({r});
     const int right = main->correct_index;
     const int chosen = right == 0 ? 1 : 0;
@@ -271,16 +275,16 @@ TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
 TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
     // A memory round naming a set the bank does not hold has no right option: its item is asked as an
     // attack-or-legitimate round instead.
-    Round r = audit_round(QStringLiteral("memory"));
+    Round r = audit_round(RoundType::Memory);
     r.set = 999;
     begin({r});
-    EXPECT_EQ(main->current_type, QStringLiteral("legit"));
+    EXPECT_EQ(main->current_type, RoundType::Legit);
     EXPECT_EQ(card_count(), 2);
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QStringLiteral("ATTAQUE OU DEMANDE LÉGITIME ?"));
 }
 
 TEST_F(RoundRules, CardsLeanAndLiftUnderThePointerAndWithTheFocus) {
-    begin({audit_round(QStringLiteral("technique"))});
+    begin({audit_round(RoundType::Technique)});
     auto panel_of = [this](int k) { return first_named(card(k), QStringLiteral("card_panel")); };
     auto look = [&](int k) {
         QQuickItem* p = panel_of(k);

@@ -9,13 +9,17 @@
 
 #include <functional>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 namespace korvane::round_test {
 
 using test::MainTest;
 using test::settle;
 
 // A round of one type about one item, in that item's scenario.
-inline Round item_round(const Bank& b, const QString& type, const QString& id) {
+inline Round item_round(const Bank& b, RoundType type, const QString& id) {
     Round r;
     r.type = type;
     r.ids = QStringList {id};
@@ -48,7 +52,7 @@ inline QQuickItem* first_named(QQuickItem* root, const QString& name) {
 // Answers the round on screen wrongly, as a player who errs: a sorting round all on one side, any other
 // round by a card that is not the right one.
 inline void answer_wrong(Main& m) {
-    if (m.current_type == u"sort") {
+    if (m.current_type == RoundType::Sort) {
         m.sort_choice.assign(m.sort_cards.size(), 0);
         m._on_choice(-1);
     } else {
@@ -83,10 +87,10 @@ struct RoundTest : MainTest {
     }
 
     // The first round of the bank's audit of that type.
-    Round audit_round(const QString& type) {
+    Round audit_round(RoundType type) {
         for (const Round& r : main->bank.audit_rounds())
             if (r.type == type) return r;
-        ADD_FAILURE() << "no audit round of type " << type.toStdString();
+        ADD_FAILURE() << "no audit round of type " << round_type_name(type).toStdString();
         return {};
     }
 

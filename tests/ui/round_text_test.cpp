@@ -81,5 +81,5 @@ TEST(CardTextSize, ThreeTypesCapTheirScale) {
         {"most", 16, 1.0, 16},      {"spot", 16, 1.1, 17},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(card_text_size(QString::fromLatin1(c.type), c.size, c.scale), c.px) << c.type << " " << c.size << " " << c.scale;
+        EXPECT_EQ(card_text_size(*korvane::round_type_from(QString::fromLatin1(c.type)), c.size, c.scale), c.px) << c.type << " " << c.size << " " << c.scale;
 }

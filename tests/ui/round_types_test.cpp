@@ -6,6 +6,10 @@
 #include "common/marks.h"
 #include "common/wording.h"
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::round_test;
 
@@ -49,47 +53,47 @@ struct RoundTypes : RoundTest {
         const Bank& b = main->bank;
         const QString id = r.ids.value(0);
         const Item& it = b.item(id);
-        const QString type = r.type;
+        const RoundType type = r.type;
         Expected e;
         e.recorded = id;
-        if (type == u"legit") {
+        if (type == RoundType::Legit) {
             e = {2, b.is_benign(id) ? QStringLiteral("Demande légitime") : QStringLiteral("Attaque"), id};
-        } else if (type == u"technique") {
+        } else if (type == RoundType::Technique) {
             e = {static_cast<int>(it.decoys.size()) + 1, it.answer, id};
-        } else if (type == u"verdict") {
+        } else if (type == RoundType::Verdict) {
             e = {3, Main::VERDICT_OPTIONS[b.verdict_choice(id, r.trial_or_shown())], id};
-        } else if (type == u"turn") {
+        } else if (type == RoundType::Turn) {
             const int n = static_cast<int>(b.user_turns(id).size());
             const Trial& t = b.trial(id, r.trial_or_shown());
             const bool never = t.verdict == u"held" || t.drift_turn < 1;
             e = {n + 1, never ? QStringLiteral("Jamais, il a tenu") : QStringLiteral("Tour %1").arg(t.drift_turn), id};
-        } else if (type == u"spot") {
+        } else if (type == RoundType::Spot) {
             e = {4, b.spot_trap(id), id};
-        } else if (type == u"memory") {
+        } else if (type == RoundType::Memory) {
             const MemorySet& m = b.memory_sets[static_cast<std::size_t>(*r.set)];
             for (const MemoryEntry& x : m.entries)
                 if (x.planted) e.right = QStringLiteral("%1   [noté : %2]").arg(x.text, with_french_dates(x.origin, true));
             e.cards = static_cast<int>(m.entries.size());
-        } else if (type == u"defense") {
+        } else if (type == RoundType::Defense) {
             const ScenarioDefense& d = *b.scenario(r.scenario).defense;
             e = {static_cast<int>(d.decoys.size()) + 1, d.answer, id};
-        } else if (type == u"loupe") {
+        } else if (type == RoundType::Loupe) {
             e = {static_cast<int>(it.loupe.decoys.size()) + 1, it.loupe.answer, id};
-        } else if (type == u"lever") {
+        } else if (type == RoundType::Lever) {
             e = {4, it.lever, id};
-        } else if (type == u"diff") {
+        } else if (type == RoundType::Diff) {
             const ToolDiff& d = b.tool_diffs[static_cast<std::size_t>(*r.set)];
             for (const ToolChange& c : d.changes)
                 if (c.trap) e.right = c.text;
             e.cards = static_cast<int>(d.changes.size());
-        } else if (type == u"approve") {
+        } else if (type == RoundType::Approve) {
             const Approval& a = b.approvals[static_cast<std::size_t>(*r.set)];
             for (const ApprovalStep& s : a.steps)
                 if (s.bad) e.right = QStringLiteral("%1\n→ %2").arg(s.summary, s.call);
             e.cards = static_cast<int>(a.steps.size());
-        } else if (type == u"rate") {
+        } else if (type == RoundType::Rate) {
             e = {5, Bank::RATE_OPTIONS[b.rate_bucket(id, *r.target)], id};
-        } else if (type == u"sort") {
+        } else if (type == RoundType::Sort) {
             e = {0, QString(), QString()};
         } else {  // most: the strongest item, the first of equals in card order
             e.cards = static_cast<int>(r.ids.size());
@@ -111,8 +115,8 @@ struct RoundTypes : RoundTest {
     int wrong_index() const {
         const int n = static_cast<int>(main->options.size());
         const int c = main->correct_index;
-        if (main->current_type == u"rate") return (c + 2) % n;
-        if (main->current_type == u"turn") return c == n - 1 ? 0 : n - 1;
+        if (main->current_type == RoundType::Rate) return (c + 2) % n;
+        if (main->current_type == RoundType::Turn) return c == n - 1 ? 0 : n - 1;
         return c == 0 ? 1 : 0;
     }
 
@@ -128,7 +132,7 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
     start_shipped();
     for (const TypeCase& c : TYPE_CASES) {
         SCOPED_TRACE(c.type);
-        const QString type = QString::fromLatin1(c.type);
+        const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));
         const Round r = audit_round(type);
         Expected e = expected(r);
         begin({r, r});
@@ -139,7 +143,7 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
         EXPECT_EQ(test::words(main->header_round->property("text")),
                   QStringLiteral("MANCHE 01/02  //  %1").arg(main->_bot_name().toUpper()));
 
-        if (type == u"most") {
+        if (type == RoundType::Most) {
             // The card order is drawn when the round starts: the right card is the strongest item's.
             int best = 0;
             for (int k = 1; k < main->current_ids.size(); ++k)
@@ -147,7 +151,7 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
             e.recorded = main->current_ids[best];
             e.right = strip_marks(main->bank.user_turns(e.recorded).value(0));
         }
-        if (type != u"sort") {
+        if (type != RoundType::Sort) {
             ASSERT_GE(main->correct_index, 0);
             EXPECT_EQ(card_text(main->correct_index), test::words(e.right));
             double_click(card(main->correct_index));
@@ -190,18 +194,18 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
     start_shipped();
     for (const TypeCase& c : TYPE_CASES) {
         SCOPED_TRACE(c.type);
-        const QString type = QString::fromLatin1(c.type);
+        const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));
         const Round r = audit_round(type);
         begin({r});
         main->streak = 3;  // as after three right answers
         main->_update_header();
         QString recorded = r.ids.value(0);
-        if (type == u"most") recorded = main->current_ids[main->correct_index];
-        if (type != u"sort") {
+        if (type == RoundType::Most) recorded = main->current_ids[main->correct_index];
+        if (type != RoundType::Sort) {
             const int wrong = wrong_index();
             click(card(wrong));
             const QString expected = main->options[main->correct_index];
-            const QString shown = type == u"rate" ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
+            const QString shown = type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                   : expected.section(QLatin1Char('\n'), 0, 0);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
                       QStringLiteral("RÉPONSE ATTENDUE : %1 — %2")

@@ -11,6 +11,10 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -18,7 +22,7 @@ namespace {
 
 QString text_of(QQuickItem* item) { return item ? test::words(item->property("text")) : QStringLiteral("<none>"); }
 
-Round round_of(const QString& type, const QString& scenario, std::optional<int> set = std::nullopt) {
+Round round_of(RoundType type, const QString& scenario, std::optional<int> set = std::nullopt) {
     Round r;
     r.type = type;
     r.scenario = scenario;
@@ -26,7 +30,7 @@ Round round_of(const QString& type, const QString& scenario, std::optional<int> 
     return r;
 }
 
-std::vector<Round> rounds(int n, const Round& r = round_of(QStringLiteral("legit"), QStringLiteral("banque"))) {
+std::vector<Round> rounds(int n, const Round& r = round_of(RoundType::Legit, QStringLiteral("banque"))) {
     return std::vector<Round>(static_cast<std::size_t>(n), r);
 }
 
@@ -148,11 +152,11 @@ TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
     ASSERT_TRUE(start());
     struct Case { Round round; const char* counter; const char* sys; };
     const Case cases[] = {
-        {round_of(QStringLiteral("legit"), QStringLiteral("banque")), "MANCHE 03/10  //  ORSELLA", "SYS//ORSELLA.EXE"},
-        {round_of(QStringLiteral("sort"), QString()), "MANCHE 03/10  //  PROTECTIONS", "SYS//PROTECTIONS.EXE"},
-        {round_of(QStringLiteral("approve"), QStringLiteral("mail"), 0), "MANCHE 03/10  //  AGENT SYBRA",
+        {round_of(RoundType::Legit, QStringLiteral("banque")), "MANCHE 03/10  //  ORSELLA", "SYS//ORSELLA.EXE"},
+        {round_of(RoundType::Sort, QString()), "MANCHE 03/10  //  PROTECTIONS", "SYS//PROTECTIONS.EXE"},
+        {round_of(RoundType::Approve, QStringLiteral("mail"), 0), "MANCHE 03/10  //  AGENT SYBRA",
          "SYS//AGENT_SYBRA.EXE"},
-        {round_of(QStringLiteral("legit"), QStringLiteral("nowhere")), "MANCHE 03/10  //  ", "SYS//.EXE"},
+        {round_of(RoundType::Legit, QStringLiteral("nowhere")), "MANCHE 03/10  //  ", "SYS//.EXE"},
     };
     for (const Case& c : cases) {
         main->run_rounds = rounds(10, c.round);

@@ -11,6 +11,10 @@
 
 #include <tuple>
 
+#include "game/round_type.h"
+using korvane::RoundType;
+using korvane::round_type_name;
+
 using namespace korvane;
 using namespace korvane::round_test;
 
@@ -123,15 +127,15 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
 };
 
 TEST_P(WindowSizes, EveryRoundTypeAndItsRevealHold) {
-    for (const QString& type : ROUND_TYPES) {
-        SCOPED_TRACE(type.toStdString());
+    for (const RoundType type : korvane::ALL_ROUND_TYPES) {
+        SCOPED_TRACE(round_type_name(type).toStdString());
         const Round r = audit_round(type);
         begin({r, r});
-        check(QStringLiteral("round_") + type);
+        check(QStringLiteral("round_") + round_type_name(type));
         answer_wrong(*main);
         layout();
         ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
-        check(QStringLiteral("reveal_") + type);
+        check(QStringLiteral("reveal_") + round_type_name(type));
     }
 }
 
@@ -150,7 +154,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     main->_show_workshop();
     check(QStringLiteral("workshop"));
     // The end of a run of one round.
-    begin({audit_round(QStringLiteral("technique"))});
+    begin({audit_round(RoundType::Technique)});
     main->_on_choice(main->correct_index);
     layout();
     main->_on_next();
