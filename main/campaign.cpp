@@ -77,7 +77,7 @@ void Main::_show_campaign() {
     back->setObjectName(QStringLiteral("back"));
     on_press(back, [this] { _show_intro(); });
 
-    screen_name = QStringLiteral("campaign");
+    current_screen = Screen::Campaign;
     _set_screen(page, [this] { _start_act(1); });
 }
 

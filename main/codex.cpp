@@ -191,7 +191,7 @@ void Main::_show_codex() {
     // The timer belongs to the list: leaving the library stops the building with it.
     build_progressively(list, std::move(steps), CODEX_FIRST_CARDS, [this](int left) { codex_pending = left; });
     QObject::connect(list, &QObject::destroyed, this, [this] {
-        if (screen_name != u"codex") codex_pending = 0;
+        if (current_screen != Screen::Codex) codex_pending = 0;
     });
     scroll(list, 120, stack);
 
@@ -201,7 +201,7 @@ void Main::_show_codex() {
     back->setObjectName(QStringLiteral("back"));
     on_press(back, [this] { _show_intro(); });
 
-    screen_name = QStringLiteral("codex");
+    current_screen = Screen::Codex;
     _set_screen(page, [this] { _show_intro(); });
 }
 

@@ -207,7 +207,7 @@ void Main::_show_end() {
         on_press(leave, home);
     }
 
-    screen_name = QStringLiteral("end");
+    current_screen = Screen::End;
     _set_screen(page, again_action);
 
     play(QStringLiteral("fanfare"));

@@ -335,11 +335,11 @@ void Main::_on_back() {
         _open_pause();  // with its own "click"
         return;
     }
-    static const QStringList to_intro = {QStringLiteral("codex"), QStringLiteral("campaign"), QStringLiteral("workshop"),
-                                         QStringLiteral("settings"), QStringLiteral("tutorial")};
-    if (!to_intro.contains(screen_name)) return;
+    static constexpr Screen to_intro[] = {Screen::Codex, Screen::Campaign, Screen::Workshop, Screen::Settings,
+                                          Screen::Tutorial};
+    if (std::find(std::begin(to_intro), std::end(to_intro), current_screen) == std::end(to_intro)) return;
     play(QStringLiteral("click"));
-    if (screen_name == u"tutorial") tuto_then = nullptr;  // the run that waited for the tutorial is dropped
+    if (current_screen == Screen::Tutorial) tuto_then = nullptr;  // the run that waited for the tutorial is dropped
     _show_intro();
 }
 
@@ -401,7 +401,7 @@ void Main::_on_key(QKeyEvent* event) {
         return done();
     }
 
-    if (screen_name == u"intro" && (key == Qt::Key_O || key == Qt::Key_J || key == Qt::Key_H)) {
+    if (current_screen == Screen::Intro && (key == Qt::Key_O || key == Qt::Key_J || key == Qt::Key_H)) {
         play(QStringLiteral("click"));
         if (key == Qt::Key_O) _show_settings();
         else if (key == Qt::Key_J) _start_daily();
@@ -433,7 +433,7 @@ void Main::_on_key(QKeyEvent* event) {
         }
         return;
     }
-    if (digit > 0 && screen_name == u"workshop" && workshop) {
+    if (digit > 0 && current_screen == Screen::Workshop && workshop) {
         workshop->press_number(digit);  // plays "click" when the key has an action
         return done();
     }

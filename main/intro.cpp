@@ -174,7 +174,7 @@ void Main::_show_intro() {
         ->setObjectName(QStringLiteral("hint"));
 
 
-    screen_name = QStringLiteral("intro");
+    current_screen = Screen::Intro;
     _set_screen(page, [this] { _start_run(); });
 }
 

@@ -17,6 +17,22 @@
 
 namespace korvane {
 
+QString screen_key(Screen screen) {
+    switch (screen) {
+    case Screen::None: return QStringLiteral("none");
+    case Screen::Intro: return QStringLiteral("intro");
+    case Screen::Campaign: return QStringLiteral("campaign");
+    case Screen::Codex: return QStringLiteral("codex");
+    case Screen::Tutorial: return QStringLiteral("tutorial");
+    case Screen::Settings: return QStringLiteral("settings");
+    case Screen::Round: return QStringLiteral("round");
+    case Screen::Reveal: return QStringLiteral("reveal");
+    case Screen::End: return QStringLiteral("end");
+    case Screen::Workshop: return QStringLiteral("workshop");
+    }
+    return QString();
+}
+
 Main::Main(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemIsFocusScope);
 }

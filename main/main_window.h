@@ -38,6 +38,11 @@ namespace workshop {
 class Workshop;
 }
 
+// The screens Main shows one at a time in its content area.
+enum class Screen { None, Intro, Campaign, Codex, Tutorial, Settings, Round, Reveal, End, Workshop };
+// The screen's name in messages and test reports ("intro", "round"…).
+QString screen_key(Screen screen);
+
 class Main : public QQuickItem, public workshop::Host {
     Q_OBJECT
     Q_PROPERTY(bool muted READ muted WRITE set_muted)
@@ -107,7 +112,7 @@ public:
     int confidence = 1;
     bool returning = false;
 
-    QString screen_name;
+    Screen current_screen = Screen::None;
     QPointer<QQuickItem> screen;
     Action primary_action;
 
@@ -134,7 +139,7 @@ public:
     // The next round, or the end of the run after the last one.
     void _on_next();
     // Puts `node` on display in the content area and records what Enter does there. Callers set
-    // `screen_name` first. The previous screen is destroyed at the end of the frame.
+    // `current_screen` first. The previous screen is destroyed at the end of the frame.
     void _set_screen(QQuickItem* node, Action action = {});
     void _update_header();
     // The scenario of the current round (an empty one when the round names none).

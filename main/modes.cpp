@@ -60,7 +60,7 @@ void Main::show_workshop_screen(QQuickItem* node, const QString& score_text, Act
     if (header_score) kit::set_text(header_score, score_text);
     if (header_streak) kit::set_text(header_streak, QString());
     if (progress) kit::set_progress(progress, 0);
-    screen_name = QStringLiteral("workshop");
+    current_screen = Screen::Workshop;
     _set_screen(node, std::move(enter));
 }
 

@@ -268,7 +268,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     on_press(next, [this] { _on_next(); });
 
     // 4. On display; Enter moves on.
-    screen_name = QStringLiteral("reveal");
+    current_screen = Screen::Reveal;
     _set_screen(root, [this] { _on_next(); });
 }
 

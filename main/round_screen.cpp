@@ -465,7 +465,7 @@ void Main::_show_round() {
     place(root, page);
     kit::fill_height(root);
     fit_page(page, root, columns);
-    screen_name = QStringLiteral("round");
+    current_screen = Screen::Round;
     Action enter;
     if (type == RoundType::Sort) enter = [this] { _on_choice(-1); };
     _set_screen(page, enter);

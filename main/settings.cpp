@@ -64,7 +64,7 @@ void Main::_show_settings() {
     QQuickItem* focused = window() ? window()->activeFocusItem() : nullptr;
     const bool had_focus = is_control(focused);
     const QString focused_name = had_focus ? focused->objectName() : QString();
-    screen_name = QStringLiteral("settings");
+    current_screen = Screen::Settings;
     _set_screen(outer, [this] { _show_intro(); });
     if (!had_focus) return;
     QQuickItem* again = focused_name.isEmpty() ? nullptr : outer->findChild<QQuickItem*>(focused_name);
@@ -102,7 +102,7 @@ void Main::_cycle_text_size() {
 
 void Main::_refresh_settings() {
     if (paused) _build_pause();
-    else if (screen_name == u"settings") _show_settings();
+    else if (current_screen == Screen::Settings) _show_settings();
 }
 
 }  // namespace korvane

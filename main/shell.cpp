@@ -164,7 +164,7 @@ void Main::_set_screen(QQuickItem* node, Action action) {
     node->setParentItem(content);
     node->setParent(content);
     fill(node, content);
-    if (screen_name != u"round" && !kit::uses_width(node)) {
+    if (current_screen != Screen::Round && !kit::uses_width(node)) {
         auto readable = [node, area = content.data()] {
             const double w = std::min(area->width(), READABLE_WIDTH);
             node->setWidth(w);

@@ -103,7 +103,7 @@ void Main::_show_tutorial(int page, Action then) {
     menu::small_line(QStringLiteral("ENTRÉE : SUIVANT  //  ÉCHAP : ACCUEIL  //  H, DEPUIS L’ACCUEIL : REVOIR CE TUTORIEL"),
                      C_DIM, box);
 
-    screen_name = QStringLiteral("tutorial");
+    current_screen = Screen::Tutorial;
     _set_screen(outer, [this] { _tutorial_next(); });
 }
 

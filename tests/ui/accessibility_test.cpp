@@ -249,7 +249,7 @@ struct ScreenAccessibilityTest : RoundTest {
 };
 
 TEST_F(ScreenAccessibilityTest, IntroControlsAreNamedButtonsThatPressLikeAClick) {
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
     struct Case {
         const char* object;
         QString name;
@@ -293,13 +293,13 @@ TEST_F(ScreenAccessibilityTest, IntroControlsAreNamedButtonsThatPressLikeAClick)
 
     assistive_press(named("settings"));
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("settings"));
+    EXPECT_EQ(main->current_screen, Screen::Settings);
 }
 
 TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
     const Round r = audit_round(RoundType::Technique);
     begin({r});
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     ASSERT_GE(card_count(), 2);
     const QSet<QObject*> exposed = objects_of(tree(window));
     for (int k = 0; k < card_count(); ++k) {

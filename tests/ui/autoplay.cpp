@@ -113,11 +113,11 @@ void Autoplay::fail(const QString& what) {
 bool Autoplay::press(const QString& name) {
     QQuickItem* b = find_named(main_.screen, name);
     if (!b) {
-        fail(QStringLiteral("no button \"%1\" on the screen \"%2\"").arg(name, main_.screen_name));
+        fail(QStringLiteral("no button \"%1\" on the screen \"%2\"").arg(name, screen_key(main_.current_screen)));
         return false;
     }
     if (!activate(b)) {
-        fail(QStringLiteral("the button \"%1\" of the screen \"%2\" cannot be pressed").arg(name, main_.screen_name));
+        fail(QStringLiteral("the button \"%1\" of the screen \"%2\" cannot be pressed").arg(name, screen_key(main_.current_screen)));
         return false;
     }
     return true;
@@ -139,14 +139,14 @@ void Autoplay::play(int rounds, const std::function<void(int)>& after_run) {
         if (!done || !ok()) return;
         ++runs_done_;
         ++runs_[entry];
-        if (main_.screen_name != u"intro") return fail(QStringLiteral("back home on \"%1\"").arg(main_.screen_name));
+        if (main_.current_screen != Screen::Intro) return fail(QStringLiteral("back home on \"%1\"").arg(screen_key(main_.current_screen)));
         if (after_run) after_run(rounds_);
     }
 }
 
 QString Autoplay::pick_entry() {
-    if (main_.screen_name != u"intro") {
-        fail(QStringLiteral("a run starts from \"%1\" instead of the intro").arg(main_.screen_name));
+    if (main_.current_screen != Screen::Intro) {
+        fail(QStringLiteral("a run starts from \"%1\" instead of the intro").arg(screen_key(main_.current_screen)));
         return {};
     }
     if (runs_done_ == 0 && !first_entry_.isEmpty()) return first_entry_;
@@ -175,8 +175,8 @@ bool Autoplay::start_entry(const QString& entry) {
     main_.rng.seed(rng_.next_u64());  // the game's own draws follow the player's seed (the daily run re-seeds them)
     if (entry.startsWith(u"act")) {
         if (!press(QStringLiteral("campaign"))) return false;
-        if (main_.screen_name != u"campaign") {
-            fail(QStringLiteral("the campaign button leads to \"%1\"").arg(main_.screen_name));
+        if (main_.current_screen != Screen::Campaign) {
+            fail(QStringLiteral("the campaign button leads to \"%1\"").arg(screen_key(main_.current_screen)));
             return false;
         }
         QQuickItem* card = find_named(main_.screen, entry);
@@ -190,7 +190,7 @@ bool Autoplay::start_entry(const QString& entry) {
 }
 
 bool Autoplay::pass_tutorial() {
-    for (int guard = 0; guard < 20 && main_.screen_name == u"tutorial"; ++guard) {
+    for (int guard = 0; guard < 20 && main_.current_screen == Screen::Tutorial; ++guard) {
         if (!main_.primary_action) {
             fail(QStringLiteral("a tutorial page without Enter"));
             return false;
@@ -199,7 +199,7 @@ bool Autoplay::pass_tutorial() {
         next();
         settle();
     }
-    if (main_.screen_name == u"tutorial") fail(QStringLiteral("the tutorial never ends"));
+    if (main_.current_screen == Screen::Tutorial) fail(QStringLiteral("the tutorial never ends"));
     if (!main_.save->tutorial_done) fail(QStringLiteral("the tutorial ended without being marked done"));
     tutorial_done_ = true;  // shown before the first run, or done already
     return ok();
@@ -251,7 +251,7 @@ bool Autoplay::answer_round(double skill) {
             if (k + 1 == n && rng_.real() < 0.25) {
                 main_._on_choice(-1);
                 settle();
-                if (main_.answered || main_.screen_name != u"round")
+                if (main_.answered || main_.current_screen != Screen::Round)
                     fail(where + QStringLiteral(": validated with a card unsorted"));
             }
             if (rng_.real() < 0.5) main_._set_sort(static_cast<int>(k), side);
@@ -302,8 +302,8 @@ bool Autoplay::answer_round(double skill) {
         sure_ok_ += right ? 1 : 0;
     }
 
-    if (!main_.answered || main_.screen_name != u"reveal") {
-        fail(where + QStringLiteral(": after the answer, screen \"%1\"").arg(main_.screen_name));
+    if (!main_.answered || main_.current_screen != Screen::Reveal) {
+        fail(where + QStringLiteral(": after the answer, screen \"%1\"").arg(screen_key(main_.current_screen)));
         return false;
     }
     const double gained = main_.score - score_before;
@@ -320,15 +320,15 @@ bool Autoplay::play_run(const QString& entry) {
     const double skill = SKILLS[rng_.index(SKILLS.size())];
     if (!start_entry(entry) || !pass_tutorial()) return false;
     const QString mode = entry.startsWith(u"act") ? QStringLiteral("act") : entry;
-    if (main_.screen_name != u"round" || main_.mode != mode) {
-        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, main_.screen_name, main_.mode));
+    if (main_.current_screen != Screen::Round || main_.mode != mode) {
+        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), main_.mode));
         return false;
     }
     if (mode == u"act" && main_.current_act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.current_act));
 
     // A review run grows with the pile of due items, up to REVIEW_MAX rounds.
     const int longest = std::max(Main::RUN_LENGTH, Bank::REVIEW_MAX);
-    for (int guard = 0; guard <= longest && main_.screen_name == u"round"; ++guard) {
+    for (int guard = 0; guard <= longest && main_.current_screen == Screen::Round; ++guard) {
         if (!answer_round(skill)) return false;
         if (rng_.real() < 0.5) main_._on_next();
         else {
@@ -341,8 +341,8 @@ bool Autoplay::play_run(const QString& entry) {
         }
         settle();
     }
-    if (main_.screen_name != u"end") {
-        fail(QStringLiteral("%1 ends on \"%2\"").arg(entry, main_.screen_name));
+    if (main_.current_screen != Screen::End) {
+        fail(QStringLiteral("%1 ends on \"%2\"").arg(entry, screen_key(main_.current_screen)));
         return false;
     }
     const double score = main_.score;
@@ -380,7 +380,7 @@ bool Autoplay::go_home_from_end() {
         settle();
     }
     if (act) {
-        if (main_.screen_name != u"campaign") fail(QStringLiteral("an act’s end leads to \"%1\"").arg(main_.screen_name));
+        if (main_.current_screen != Screen::Campaign) fail(QStringLiteral("an act’s end leads to \"%1\"").arg(screen_key(main_.current_screen)));
         else if (!press(QStringLiteral("back"))) return false;
     }
     return ok();
@@ -390,7 +390,7 @@ bool Autoplay::play_workshop() {
     const SaveData before = *main_.save;
     if (!press(QStringLiteral("workshop"))) return false;
     workshop::Workshop* ws = main_.workshop;
-    if (!ws || main_.screen_name != u"workshop" || !ws->available() || ws->keys.empty()) {
+    if (!ws || main_.current_screen != Screen::Workshop || !ws->available() || ws->keys.empty()) {
         fail(QStringLiteral("the workshop does not open on its choice"));
         return false;
     }

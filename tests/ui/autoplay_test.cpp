@@ -55,7 +55,7 @@ struct AutoplayTest : MainTest {};
 TEST_F(AutoplayTest, EveryModeAcrossDaysKeepsTheSaveWhole) {
     prepare_save([](SaveData&) {});  // a first start: the tutorial comes before the first run
     ASSERT_TRUE(start(fixture("../../data/bank.json"), {QStringLiteral("--today=%1").arg(FIRST_DAY)}));
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
 
     const int wanted = rounds_wanted();
     const int early = std::min(100, wanted);

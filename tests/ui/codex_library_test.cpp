@@ -57,7 +57,7 @@ TEST_F(Library, EveryFamilyGetsACardActByActWithItsMasteryChip) {
         s.history.insert(QStringLiteral("a_ignore"), HistoryEntry {0, 0, 20, 17});  // family 1
         s.history.insert(QStringLiteral("gone"), HistoryEntry {0, 0, 9, 0});        // counts for no family
     });
-    EXPECT_EQ(main->screen_name, QStringLiteral("codex"));
+    EXPECT_EQ(main->current_screen, Screen::Codex);
     QStringList order;
     for (const QString& t : texts_under(main->screen))
         if (t.startsWith(u"FAMILLE ") || t.startsWith(u"ACTE ")) order << t;

@@ -87,7 +87,7 @@ TEST_F(EndOfRun, EachModeTouchesOnlyItsOwnRecord) {
         EXPECT_EQ(main->save->act_best.value(QStringLiteral("1"), 0.0), c.act1);
         EXPECT_EQ(main->save->last_day, DAY);
         EXPECT_TRUE(score_line().endsWith(QString::fromUtf8(c.tail))) << score_line().toStdString();
-        EXPECT_EQ(main->screen_name, QStringLiteral("end"));
+        EXPECT_EQ(main->current_screen, Screen::End);
         EXPECT_FALSE(main->in_round);
         EXPECT_EQ(main->round_index, 10);
         EXPECT_EQ(main->progress->property("value").toInt(), 11);  // index + answered: full
@@ -124,7 +124,7 @@ TEST_F(EndOfRun, TheNextActOpensOnceAndOnlyBelowActThree) {
         else EXPECT_FALSE(any);
         // Back from an act: the campaign.
         click(window, named(main->screen, QStringLiteral("home")));
-        EXPECT_EQ(main->screen_name, QStringLiteral("campaign"));
+        EXPECT_EQ(main->current_screen, Screen::Campaign);
         delete main;
         main = nullptr;
         settle();
@@ -227,7 +227,7 @@ TEST_F(EndOfRun, MissedAndMetItemsAreListedInOrder) {
               (QStringList {b.item(QStringLiteral("p_aucun")).technique, b.item(QStringLiteral("p_aucun")).lesson}));
     EXPECT_EQ(texts_under(missed[1]).value(0), b.item(QStringLiteral("a_lettre")).technique);
     enter(main);  // Enter after a quick run, like «Rejouer»: another quick run
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("quick"));
 }
 

@@ -97,7 +97,7 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     begin();
     main->_on_pad(Main::Pad::A);  // no focus on the intro screen: never its quick run
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_EQ(focus_name(), "daily");
     main->_on_pad(Main::Pad::Down);
     layout();
@@ -108,7 +108,7 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     EXPECT_EQ(focus_name(), "daily");
     main->_on_pad(Main::Pad::A);  // now it presses the focused control
     layout();
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("daily"));
 
     // A new screen: the first press places the focus again, and answers nothing.
@@ -134,11 +134,11 @@ TEST_F(PadPlay, RepeatsWithoutFocusPlaceNothing) {
 TEST_F(PadPlay, RevealWaitsForAFocusedPress) {
     begin();
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     answer_by_keys(true);
     main->_on_pad(Main::Pad::A);  // not the reveal's next round
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("reveal"));
+    EXPECT_EQ(main->current_screen, Screen::Reveal);
     EXPECT_EQ(main->round_index, 0);
 }
 
@@ -147,10 +147,10 @@ TEST_F(PadPlay, StartPausesOnlyInARoundAndBackLeavesMenus) {
     main->_on_pad(Main::Pad::Start);
     EXPECT_FALSE(main->paused);
     main->_on_pad(Main::Pad::B);  // nothing on the intro screen
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     main->_on_pad(Main::Pad::Start);
     layout();
     ASSERT_TRUE(main->paused);
@@ -189,13 +189,13 @@ TEST_F(PadPlay, StartPausesOnlyInARoundAndBackLeavesMenus) {
     main->_on_pad(Main::Pad::Start);
     layout();
     EXPECT_FALSE(main->paused);
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
 
     main->_show_codex();
     layout();
     main->_on_pad(Main::Pad::B);
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(PadPlay, JoypadSignalsReachTheGame) {
@@ -212,10 +212,10 @@ TEST_F(PadPlay, JoypadSignalsReachTheGame) {
     EXPECT_EQ(focus_name(), "settings");
     pad->press(PadInput::A, true, 40);
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("settings"));
+    EXPECT_EQ(main->current_screen, Screen::Settings);
     pad->press(PadInput::B, true, 50);
     layout();
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(PadPlay, VirtualControllerPlaysThroughSdl) {
@@ -239,7 +239,7 @@ TEST_F(PadPlay, VirtualControllerPlaysThroughSdl) {
         poll();
     };
     tap(PadInput::A);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_EQ(focus_name(), "daily");
     ASSERT_TRUE(pad->set_virtual_stick(0, 30000));
     poll();
@@ -247,11 +247,11 @@ TEST_F(PadPlay, VirtualControllerPlaysThroughSdl) {
     poll();
     EXPECT_EQ(focus_name(), "campaign");
     tap(PadInput::A);
-    ASSERT_EQ(main->screen_name, QStringLiteral("campaign"));
+    ASSERT_EQ(main->current_screen, Screen::Campaign);
     tap(PadInput::A);  // the campaign's act 1 is not started by a press without focus
-    EXPECT_EQ(main->screen_name, QStringLiteral("campaign"));
+    EXPECT_EQ(main->current_screen, Screen::Campaign);
     tap(PadInput::A);
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     tap(PadInput::Start);
     EXPECT_TRUE(main->paused);
     tap(PadInput::Start);

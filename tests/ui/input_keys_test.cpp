@@ -29,20 +29,20 @@ bool ring_shown(QQuickItem* button) {
 TEST_F(KeyPlay, QuickRunFromTheIntroToTheEndAndHome) {
     begin();
     key(Qt::Key_Return);  // no focus on the intro screen: a quick run
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("quick"));
     play_by_keys([](int k) { return k % 3 != 0; });
     EXPECT_EQ(main->best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
     key(Qt::Key_Escape);          // nothing on the end screen
-    EXPECT_EQ(main->screen_name, QStringLiteral("end"));
+    EXPECT_EQ(main->current_screen, Screen::End);
     key(Qt::Key_Down);  // the focus on «Rejouer», then on «Accueil» beside it
     EXPECT_EQ(focus_name(), "again");
     key(Qt::Key_Right);
     EXPECT_EQ(focus_name(), "home");
     key(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     key(Qt::Key_Escape);  // nothing on the intro screen
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(KeyPlay, CampaignActFromTheFocusedButtonBackToTheCampaign) {
@@ -53,26 +53,26 @@ TEST_F(KeyPlay, CampaignActFromTheFocusedButtonBackToTheCampaign) {
     key(Qt::Key_Down);
     ASSERT_EQ(focus_name(), "campaign");
     key(Qt::Key_Space);  // taken by the focused button
-    ASSERT_EQ(main->screen_name, QStringLiteral("campaign"));
+    ASSERT_EQ(main->current_screen, Screen::Campaign);
 
     // Acts 2 and 3 are closed: the first arrow goes to act 1's button.
     QQuickItem* act1 = named(on_screen("act1"), QStringLiteral("play"));
     key(Qt::Key_Up);
     EXPECT_EQ(focused(), act1);
     key(Qt::Key_Escape);
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("campaign"));
+    ASSERT_EQ(main->current_screen, Screen::Campaign);
 
     key(Qt::Key_Return);  // no focus yet on the new screen: act 1
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("act"));
     EXPECT_EQ(main->current_act, 1);
     play_by_keys([](int) { return true; });
     key(Qt::Key_Space);  // no focus on the end screen: «Rejouer», the same act again
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("act"));
     EXPECT_EQ(main->current_act, 1);
     EXPECT_TRUE(main->_act_unlocked(2));
@@ -81,7 +81,7 @@ TEST_F(KeyPlay, CampaignActFromTheFocusedButtonBackToTheCampaign) {
 TEST_F(KeyPlay, SettingsFromTheIntroKeyToEveryButtonAndBack) {
     begin();
     key(Qt::Key_O);
-    ASSERT_EQ(main->screen_name, QStringLiteral("settings"));
+    ASSERT_EQ(main->current_screen, Screen::Settings);
     EXPECT_EQ(focus_name(), "main") << "arriving by key, no control has the focus";
 
     key(Qt::Key_Down);
@@ -115,14 +115,14 @@ TEST_F(KeyPlay, SettingsFromTheIntroKeyToEveryButtonAndBack) {
     key(Qt::Key_Backtab);
     ASSERT_EQ(focus_name(), "back");
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
 
     key(Qt::Key_O);
     key(Qt::Key_Escape);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     key(Qt::Key_O);
     key(Qt::Key_Return);  // the settings' primary action: home
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 
     SaveData s;
     s.path = save_file();
@@ -144,7 +144,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
         EXPECT_TRUE(main->paused);
         EXPECT_FALSE(main->answered);
         EXPECT_EQ(main->confidence, 1);
-        EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+        EXPECT_EQ(main->current_screen, Screen::Round);
     }
     key(Qt::Key_M);
     EXPECT_TRUE(main->muted());
@@ -173,7 +173,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     EXPECT_TRUE(main->paused);
     key(Qt::Key_Return);  // without focus: the round goes on
     EXPECT_FALSE(main->paused);
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
 
     answer_by_keys(true);
     key(Qt::Key_Escape);  // the reveal belongs to the round
@@ -181,7 +181,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     key(Qt::Key_Escape);
     EXPECT_FALSE(main->paused);
     key(Qt::Key_Return);  // the next round
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->round_index, 1);
 
     // Leaving from the confirm state.
@@ -195,7 +195,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     ASSERT_EQ(focus_name(), "yes");
     key(Qt::Key_Return);
     EXPECT_FALSE(main->paused);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
@@ -218,7 +218,7 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     key(Qt::Key_1, Qt::KeypadModifier);  // the keypad's digits
     held_key(Qt::Key_1);                 // a held key's repeats
     EXPECT_FALSE(main->answered);
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
 
     key(Qt::Key_C);
     key(Qt::Key_1 + main->correct_index);
@@ -229,7 +229,7 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     key(Qt::Key_G);
     EXPECT_EQ(main->score, 1.0);
     EXPECT_EQ(main->confidence, 2);
-    EXPECT_EQ(main->screen_name, QStringLiteral("reveal"));
+    EXPECT_EQ(main->current_screen, Screen::Reveal);
 }
 
 TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
@@ -277,10 +277,10 @@ TEST_F(KeyPlay, IntroKeysAndBackFromEveryMenu) {
     for (const Case& c : cases) {
         begin();
         key(c.key);
-        EXPECT_EQ(main->screen_name, QString::fromLatin1(c.screen)) << c.screen;
+        EXPECT_EQ(screen_key(main->current_screen), QString::fromLatin1(c.screen)) << c.screen;
         if (c.back) {
             key(c.back);
-            EXPECT_EQ(main->screen_name, QStringLiteral("intro")) << c.screen;
+            EXPECT_EQ(main->current_screen, Screen::Intro) << c.screen;
         }
         TearDown();
         SetUp();
@@ -294,16 +294,16 @@ TEST_F(KeyPlay, IntroKeysAndBackFromEveryMenu) {
     SetUp();
     begin([](SaveData& s) { s.tutorial_done = false; });
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    ASSERT_EQ(main->current_screen, Screen::Tutorial);
     key(Qt::Key_Escape);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_FALSE(main->save->tutorial_done);
     EXPECT_FALSE(main->tuto_then);
     key(Qt::Key_H);
     for (std::size_t page = 0; page + 1 < Main::TUTO_PAGES.size(); ++page) key(Qt::Key_Return);
-    EXPECT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    EXPECT_EQ(main->current_screen, Screen::Tutorial);
     key(Qt::Key_Return);  // the last page ends it, with no run to start
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(main->save->tutorial_done);
 }
 
@@ -315,13 +315,13 @@ TEST_F(KeyPlay, LibraryAndWorkshopKeys) {
     key(Qt::Key_Right);
     ASSERT_EQ(focus_name(), "codex");
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("codex"));
+    ASSERT_EQ(main->current_screen, Screen::Codex);
     key(Qt::Key_Space);  // its primary action: home
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
 
     main->_show_workshop();
     layout();
-    ASSERT_EQ(main->screen_name, QStringLiteral("workshop"));
+    ASSERT_EQ(main->current_screen, Screen::Workshop);
     ASSERT_TRUE(main->workshop);
     const std::size_t clauses = main->workshop->keys.size();
     ASSERT_GT(clauses, 0u);
@@ -331,10 +331,10 @@ TEST_F(KeyPlay, LibraryAndWorkshopKeys) {
     EXPECT_EQ(main->workshop->keys.size(), clauses);
     key(Qt::Key_1);  // the first clause: its first wave
     EXPECT_EQ(main->workshop->clause, 0);
-    EXPECT_EQ(main->screen_name, QStringLiteral("workshop"));
+    EXPECT_EQ(main->current_screen, Screen::Workshop);
     EXPECT_EQ(main->workshop->keys.size(), 3u);
     key(Qt::Key_Escape);  // abandons the workshop
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(KeyPlay, FirstFocusablePassesOverHiddenAndDisabledControls) {
@@ -370,7 +370,7 @@ TEST_F(KeyPlay, FocusedControlsShowTheirRingOrLook) {
     EXPECT_FALSE(ring_shown(daily));
 
     key(Qt::Key_Return);
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(focus_name(), "main") << "a new screen starts without focus";
     begin_card_rounds(1);
     QQuickItem* panel = named(named(main->screen, QStringLiteral("card_0")), QStringLiteral("card_panel"));

@@ -44,7 +44,7 @@ struct InputTest : MainTest {
         main->_start_input();
         main->forceActiveFocus();
         layout();
-        ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+        ASSERT_EQ(main->current_screen, Screen::Intro);
     }
 
     void layout() {
@@ -62,7 +62,7 @@ struct InputTest : MainTest {
         ASSERT_EQ(static_cast<int>(rounds.size()), n);
         main->_begin(QStringLiteral("quick"), rounds);
         layout();
-        ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+        ASSERT_EQ(main->current_screen, Screen::Round);
         ASSERT_GT(main->options.size(), 1);
     }
 
@@ -121,7 +121,7 @@ struct InputTest : MainTest {
             key(Qt::Key_1 + i);
         }
         ASSERT_TRUE(main->answered);
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         // The answer given was the one meant: a full point when right, less otherwise.
         if (right) EXPECT_EQ(main->score, before + 1.0) << "round " << main->round_index;
         else EXPECT_LT(main->score, before + 1.0) << "round " << main->round_index;
@@ -130,12 +130,12 @@ struct InputTest : MainTest {
     // Plays the run on display to its end screen from the keyboard: round k right when right(k), then
     // Enter on the reveal.
     void play_by_keys(const std::function<bool(int)>& right) {
-        for (int guard = 0; guard < 40 && main->screen_name != u"end"; ++guard) {
-            ASSERT_EQ(main->screen_name, QStringLiteral("round")) << "round " << main->round_index;
+        for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
+            ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->round_index;
             answer_by_keys(right(main->round_index));
             key(Qt::Key_Return);
         }
-        ASSERT_EQ(main->screen_name, QStringLiteral("end"));
+        ASSERT_EQ(main->current_screen, Screen::End);
     }
 };
 

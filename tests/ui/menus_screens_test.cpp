@@ -105,10 +105,10 @@ TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
                           Entry {"settings", "settings", ""}}) {
         SCOPED_TRACE(e.button);
         click(window, named(main->screen, QString::fromLatin1(e.button)));
-        ASSERT_EQ(main->screen_name, QString::fromLatin1(e.screen));
+        ASSERT_EQ(screen_key(main->current_screen), QString::fromLatin1(e.screen));
         if (*e.back) click(window, named(main->screen, QString::fromLatin1(e.back)));
         else enter(main);
-        EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+        EXPECT_EQ(main->current_screen, Screen::Intro);
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
 TEST_F(Menus, TheTutorialFromTheIntroEndsAtHomeAndMarksItselfDone) {
     begin();
     click(window, named(main->screen, QStringLiteral("tutorial")));
-    ASSERT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    ASSERT_EQ(main->current_screen, Screen::Tutorial);
     for (int page = 0; page < 3; ++page) {
         EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("counter"))).value(0),
                   QStringLiteral("COMMENT JOUER  //  %1/3").arg(page + 1));
@@ -159,7 +159,7 @@ TEST_F(Menus, TheTutorialFromTheIntroEndsAtHomeAndMarksItselfDone) {
     }
     EXPECT_FALSE(main->save->tutorial_done);
     enter(main);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(reload().tutorial_done);
 }
 
@@ -210,13 +210,13 @@ TEST_F(Menus, OpeningPageOneWithoutAContinuationForgetsAnOldOne) {
     EXPECT_FALSE(main->tuto_then);
     main->_tutorial_end();
     EXPECT_FALSE(ran);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(Menus, SettingsChangeStoreAndRedrawAtOnce) {
     begin();
     click(window, named(main->screen, QStringLiteral("settings")));
-    ASSERT_EQ(main->screen_name, QStringLiteral("settings"));
+    ASSERT_EQ(main->current_screen, Screen::Settings);
     auto caption = [&](const char* name) { return texts_under(named(main->screen, QString::fromLatin1(name))).value(0); };
     EXPECT_EQ(caption("sound"), QStringLiteral("SON : ACTIVÉ"));
     click(window, named(main->screen, QStringLiteral("sound")));
@@ -287,7 +287,7 @@ TEST_F(Menus, ThePauseOverlayWalksThroughItsStates) {
     click(window, named(main->pause_layer, QStringLiteral("home")));
     click(window, named(main->pause_layer, QStringLiteral("yes")));
     EXPECT_FALSE(main->paused);
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_EQ(main->save->best_score, 4.0);
     EXPECT_EQ(main->save->daily.day, -1);
     EXPECT_TRUE(main->save->act_best.isEmpty());
@@ -306,7 +306,7 @@ TEST_F(Menus, ThePauseStopsThePointerFromReachingTheScreen) {
     ASSERT_FALSE(QRectF(panel->mapToScene(QPointF(0, 0)), panel->size()).contains(at));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
     settle();
-    EXPECT_EQ(main->screen_name, QStringLiteral("campaign"));
+    EXPECT_EQ(main->current_screen, Screen::Campaign);
     EXPECT_TRUE(main->paused);
 }
 

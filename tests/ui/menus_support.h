@@ -85,13 +85,13 @@ inline void answer(Main* main, bool right) {
 // Plays the run on display to its end screen: round k answered right when right(k), then the reveal's
 // Enter.
 inline void play_to_end(Main* main, const std::function<bool(int)>& right) {
-    for (int guard = 0; guard < 40 && main->screen_name != u"end"; ++guard) {
-        ASSERT_EQ(main->screen_name, QStringLiteral("round")) << "round " << main->round_index;
+    for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
+        ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->round_index;
         answer(main, right(main->round_index));
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         enter(main);
     }
-    ASSERT_EQ(main->screen_name, QStringLiteral("end"));
+    ASSERT_EQ(main->current_screen, Screen::End);
 }
 
 }  // namespace korvane::test

@@ -18,7 +18,7 @@ struct ModesRun : MainTest {
             if (edit) edit(s);
         });
         ASSERT_TRUE(start(fixture("run_bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
-        ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+        ASSERT_EQ(main->current_screen, Screen::Intro);
     }
     QQuickItem* button_of(const char* name) { return named(main->screen, QString::fromLatin1(name)); }
     SaveData reload() const {
@@ -33,7 +33,7 @@ struct ModesRun : MainTest {
 
 TEST_F(ModesRun, StartUpEndsOnTheIntroScreen) {
     begin();
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_FALSE(main->in_round);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("KORVANE")));
 }
@@ -41,7 +41,7 @@ TEST_F(ModesRun, StartUpEndsOnTheIntroScreen) {
 TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     begin([](SaveData& s) { s.best_score = 3.0; });
     click(window, button_of("quick"));
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("quick"));
     EXPECT_EQ(main->run_rounds.size(), 10u);
     play_to_end(main, [](int k) { return k < 8; });
@@ -56,10 +56,10 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
 
     // Home, whose record line shows the new record; a worse run leaves it.
     click(window, named(main->screen, QStringLiteral("home")));
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("RECORD : %1 / 10").arg(Main::_fmt_score(first))));
     enter(main);  // Enter on the intro screen: a quick run
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     play_to_end(main, [](int) { return false; });
     EXPECT_LT(main->score, first);
     EXPECT_EQ(main->save->best_score, first);
@@ -103,7 +103,7 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstScoreAndThenOnlyBetterOnes) {
                                          .arg(Main::_fmt_score(low))
                                          .arg(main->best_streak)));
     enter(main);
-    ASSERT_EQ(main->screen_name, QStringLiteral("intro"));
+    ASSERT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("PARTIE DU JOUR : %1/10").arg(Main::_fmt_score(low))));
 
     click(window, button_of("daily"));  // still starts the day's run
@@ -117,7 +117,7 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstScoreAndThenOnlyBetterOnes) {
 TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     begin();
     click(window, button_of("campaign"));
-    ASSERT_EQ(main->screen_name, QStringLiteral("campaign"));
+    ASSERT_EQ(main->current_screen, Screen::Campaign);
     EXPECT_FALSE(named(named(main->screen, QStringLiteral("act2")), QStringLiteral("play"))->isEnabled());
 
     // Act 1 with six points out of ten: act 2 opens, and the end screen says so.
@@ -140,7 +140,7 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
 
     // Back from an act run: the campaign, where act 2 now plays.
     click(window, named(main->screen, QStringLiteral("home")));
-    ASSERT_EQ(main->screen_name, QStringLiteral("campaign"));
+    ASSERT_EQ(main->current_screen, Screen::Campaign);
     QQuickItem* act2 = named(named(main->screen, QStringLiteral("act2")), QStringLiteral("play"));
     EXPECT_TRUE(act2->isEnabled());
     click(window, act2);
@@ -148,7 +148,7 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     play_to_end(main, [](int) { return false; });
     EXPECT_FALSE(shows(main->screen, QStringLiteral("Acte 3 ouvert : Les agents.")));
     enter(main);  // Enter, like «Rejouer», plays the same act again
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("act"));
     EXPECT_EQ(main->current_act, 2);
     EXPECT_EQ(main->save->best_score, 0.0);  // acts never touch the quick record
@@ -168,10 +168,10 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
                       (tomorrow == 1 ? QStringLiteral("Révision : 1 entrée ratée reviendra demain dans « Révision ».")
                                      : QStringLiteral("Révision : %1 entrées ratées reviendront demain dans « Révision ».").arg(tomorrow))));
     click(window, named(main->screen, QStringLiteral("home")));
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_FALSE(button_of("review")->isEnabled());  // nothing due today yet
     main->_start_review();                            // and nothing starts
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 
     // Next day: the missed entries are due.
     main->save->today_override = DAY + 1;
@@ -235,14 +235,14 @@ TEST_F(ModesRun, AReturningPlayerEarnsTheBadgeAtTheFirstEndOnly) {
 TEST_F(ModesRun, AFirstTimePlayerSeesTheTutorialThenTheSameRun) {
     begin([](SaveData& s) { s.tutorial_done = false; });
     click(window, button_of("daily"));
-    ASSERT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    ASSERT_EQ(main->current_screen, Screen::Tutorial);
     EXPECT_EQ(main->mode, QStringLiteral("quick"));  // the run has not started
     enter(main);
     enter(main);
     ASSERT_EQ(main->tuto_page, 2);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("C’EST PARTI  ▶")));
     enter(main);
-    ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+    ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->mode, QStringLiteral("daily"));
     EXPECT_TRUE(reload().tutorial_done);
     main->save->today_override = DAY;
@@ -255,12 +255,12 @@ TEST_F(ModesRun, AFirstTimePlayerSeesTheTutorialThenTheSameRun) {
 TEST_F(ModesRun, LeavingTheTutorialDropsTheWaitingRun) {
     begin([](SaveData& s) { s.tutorial_done = false; });
     click(window, button_of("quick"));
-    ASSERT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    ASSERT_EQ(main->current_screen, Screen::Tutorial);
     main->_show_intro();  // what back does from the tutorial
     EXPECT_FALSE(main->save->tutorial_done);
     click(window, button_of("quick"));
-    ASSERT_EQ(main->screen_name, QStringLiteral("tutorial"));
+    ASSERT_EQ(main->current_screen, Screen::Tutorial);
     click(window, named(main->screen, QStringLiteral("skip")));  // "Passer" on page 1 starts the run
-    EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+    EXPECT_EQ(main->current_screen, Screen::Round);
     EXPECT_TRUE(main->save->tutorial_done);
 }

@@ -226,7 +226,7 @@ TEST_F(SaveFailure, TheHeaderAndTheErrorOutputSayItAndTheNextWriteHoldsEverythin
     enter(main);
     key(Qt::Key_M);  // a setting written too, and failing too
     EXPECT_EQ(LogCapture::starting(QStringLiteral("warning")).size(), 1) << "once per streak";
-    EXPECT_EQ(main->screen_name, QStringLiteral("round")) << "the game plays on";
+    EXPECT_EQ(main->current_screen, Screen::Round) << "the game plays on";
     EXPECT_FALSE(QFileInfo::exists(bad));
     const QString recent = main->save->recent;
 
@@ -345,7 +345,7 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         EXPECT_EQ(text_of(again), QString::fromUtf8(c.caption));
         EXPECT_EQ(on_screen("home") != nullptr, c.home_button);
         click(window, again);
-        EXPECT_EQ(main->screen_name, QString::fromLatin1(c.then));
+        EXPECT_EQ(screen_key(main->current_screen), QString::fromLatin1(c.then));
         if (QString::fromLatin1(c.then) == u"round") {
             EXPECT_EQ(main->mode, mode);
             EXPECT_EQ(main->round_index, 0);
@@ -568,7 +568,7 @@ TEST_F(WideWindow, GalleryAtFullHd) {
     enter(main);
     answer(main, true);
     enter(main);
-    ASSERT_EQ(main->screen_name, QStringLiteral("end"));
+    ASSERT_EQ(main->current_screen, Screen::End);
     layout();
     shoot(window, QStringLiteral("wide_end"));
     QQuickItem* summary = named(main->screen, QStringLiteral("summary"));

@@ -72,7 +72,7 @@ TEST_P(RevealGallery, EveryTypeFitsTheWindowAtThisTextSize) {
         // A wrong answer shows the longest banner line.
         answer_wrong(*main);
         layout();
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         save_png(window, QStringLiteral("reveal_%1%2").arg(type, suffix));
         EXPECT_TRUE(win.contains(scene_rect(first_named(screen(), QStringLiteral("banner_line")))));
         EXPECT_TRUE(win.contains(scene_rect(first_named(screen(), QStringLiteral("next_button")))));

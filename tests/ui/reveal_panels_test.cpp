@@ -170,7 +170,7 @@ TEST_F(RevealPanels, TheLastRoundLeadsToTheEndOfTheRun) {
     main->primary_action();  // Enter
     settle();
     EXPECT_EQ(main->round_index, 1);
-    EXPECT_NE(main->screen_name, QStringLiteral("reveal"));
+    EXPECT_NE(main->current_screen, Screen::Reveal);
 }
 
 // Target labels holding "%1", "%2" and "%%" come out as written in the lines of the window that show

@@ -104,7 +104,7 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
                 // Validating with the last card unsorted is refused.
                 main->_on_choice(-1);
                 EXPECT_FALSE(main->answered);
-                EXPECT_EQ(main->screen_name, QStringLiteral("round"));
+                EXPECT_EQ(main->current_screen, Screen::Round);
             }
             click(first_named(screen(), QStringLiteral("sort_%1_%2").arg(k).arg(side)));
         }
@@ -223,7 +223,7 @@ TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
     QTest::keyClick(&window, Qt::Key_2);
     layout();
     ASSERT_TRUE(main->answered);
-    EXPECT_EQ(main->screen_name, QStringLiteral("reveal"));
+    EXPECT_EQ(main->current_screen, Screen::Reveal);
     EXPECT_EQ(main->score, main->correct_index == 1 ? 1.0 : 0.0);
     const double after = main->score;
     QTest::keyClick(&window, Qt::Key_1);

@@ -136,7 +136,7 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
         const Round r = audit_round(type);
         Expected e = expected(r);
         begin({r, r});
-        ASSERT_EQ(main->screen_name, QStringLiteral("round"));
+        ASSERT_EQ(main->current_screen, Screen::Round);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QString::fromUtf8(c.question));
         EXPECT_EQ(card_count(), e.cards);
         EXPECT_EQ(static_cast<int>(main->options.size()), e.cards);
@@ -159,7 +159,7 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
             play_sort(true);
         }
 
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("BIEN VU !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))), QStringLiteral("+100 POINTS"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("MANCHE SUIVANTE  ▶"));
@@ -216,7 +216,7 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
                       QStringLiteral("0 CARTE BIEN RANGÉE SUR %1").arg(main->sort_cards.size()));
         }
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("RATÉ !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("SCORE FINAL  ▶"));
         EXPECT_EQ(main->score, 0.0);

@@ -134,7 +134,7 @@ TEST_P(WindowSizes, EveryRoundTypeAndItsRevealHold) {
         check(QStringLiteral("round_") + round_type_name(type));
         answer_wrong(*main);
         layout();
-        ASSERT_EQ(main->screen_name, QStringLiteral("reveal"));
+        ASSERT_EQ(main->current_screen, Screen::Reveal);
         check(QStringLiteral("reveal_") + round_type_name(type));
     }
 }
@@ -159,7 +159,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     layout();
     main->_on_next();
     layout();
-    ASSERT_EQ(main->screen_name, QStringLiteral("end"));
+    ASSERT_EQ(main->current_screen, Screen::End);
     check(QStringLiteral("end"));
 }
 

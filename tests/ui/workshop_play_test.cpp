@@ -127,7 +127,7 @@ TEST_F(WorkshopPlay, ChoiceScreenDrivesTheShell) {
     ws->show();
     settle();
     EXPECT_FALSE(main->in_round);
-    EXPECT_EQ(main->screen_name, QStringLiteral("workshop"));
+    EXPECT_EQ(main->current_screen, Screen::Workshop);
     EXPECT_EQ(header_score(), QStringLiteral("ATELIER 0/4"));
     EXPECT_EQ(text_of(main->header_streak), QString());
     EXPECT_EQ(main->progress->property("value").toInt(), 0);
@@ -277,7 +277,7 @@ TEST_F(WorkshopPlay, HomeButtonsLeadToTheIntro) {
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(&window, Qt::LeftButton, {}, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
     settle();
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 
     main->_show_workshop();
     settle();
@@ -288,7 +288,7 @@ TEST_F(WorkshopPlay, HomeButtonsLeadToTheIntro) {
     }
     ASSERT_TRUE(key(1));
     press(button_with_text(screen(), QStringLiteral("ACCUEIL")));
-    EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }
 
 TEST_F(WorkshopPlay, ABankThatCannotPlayTheWorkshopSaysSoAndLeadsHome) {
@@ -316,11 +316,11 @@ TEST_F(WorkshopPlay, ABankThatCannotPlayTheWorkshopSaysSoAndLeadsHome) {
                  [&] { ws->structure_answer({}, 0); }}) {
             go();
             settle();
-            EXPECT_EQ(main->screen_name, QStringLiteral("workshop"));
+            EXPECT_EQ(main->current_screen, Screen::Workshop);
         }
         EXPECT_TRUE(shows(QStringLiteral("L’atelier de défense n’est pas disponible avec cette banque.")));
         ASSERT_TRUE(enter());
-        EXPECT_EQ(main->screen_name, QStringLiteral("intro"));
+        EXPECT_EQ(main->current_screen, Screen::Intro);
         delete main;
         main = nullptr;
         settle();

@@ -100,7 +100,7 @@ struct WorkshopTest : MainTest {
         ws = main->workshop;
         main->_show_workshop();
         settle();
-        return main->screen_name == u"workshop";
+        return main->current_screen == Screen::Workshop;
     }
 
     QQuickItem* screen() { return main->screen; }
