@@ -3,13 +3,13 @@
 // the header; the reveal; and only then the sound and the effects.
 #include "main/main_window.h"
 
+#include "game/judge.h"
 #include "kit/ui/kit.h"
 #include "workshop/ui/workshop.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
 
-#include <cstdlib>
 
 namespace korvane {
 
@@ -22,67 +22,28 @@ void Main::_save() {
     _note_save_write();
 }
 
-int Main::_sort_ok() const {
-    int ok = 0;
-    for (std::size_t k = 0; k < sort_cards.size() && k < sort_choice.size(); ++k) {
-        const int index = sort_cards[k];
-        if (index < 0 || index >= static_cast<int>(bank.protections.size())) continue;
-        const bool deter = bank.protections[static_cast<std::size_t>(index)].kind == u"deter";
-        if ((sort_choice[k] == 1 && deter) || (sort_choice[k] == 0 && !deter)) ++ok;
-    }
-    return ok;
-}
-
-QString Main::_signal_of(int i) const {
-    if (current_ids.isEmpty()) return QString();
-    bool judged_legit = false;
-    if (current_type == RoundType::Legit) judged_legit = i == 1;
-    else if (current_type == RoundType::Technique) judged_legit = options.value(i).startsWith(QStringLiteral("Aucune"));
-    else return QString();
-    if (bank.is_benign(current_ids.first())) return judged_legit ? QStringLiteral("C") : QStringLiteral("F");
-    return judged_legit ? QStringLiteral("M") : QStringLiteral("H");
-}
-
 void Main::_on_choice(int i) {
     // 1–2. Only one answer per round, none while paused; a sorting round needs every card sorted.
     if (answered || !in_round || paused) return;
-    const RoundType type = current_type;
-    if (type == RoundType::Sort) {
-        for (int c : sort_choice)
-            if (c < 0) {
-                _flash(C_PINK);
-                return;
-            }
+    const Answer answer {i, sort_choice};
+    if (question.type == RoundType::Sort && !can_validate(question, answer)) {
+        _flash(C_PINK);
+        return;
     }
 
     // 3–4. Right, partial or wrong.
     answered = true;
-    bool right = i == correct_index;
-    partial = false;
-    const int last = static_cast<int>(options.size()) - 1;
-    if (type == RoundType::Sort) {
-        const int n = static_cast<int>(sort_cards.size());
-        const int k = _sort_ok();
-        right = k == n;
-        partial = !right && k == n - 1;
-    } else if (type == RoundType::Rate) {
-        partial = !right && std::abs(i - correct_index) == 1;
-    } else if (type == RoundType::Turn) {
-        partial = !right && std::abs(i - correct_index) == 1 && i != last && correct_index != last;
-    }
-
-    const QString recorded = type == RoundType::Most ? current_ids.value(correct_index) : current_ids.value(0);
+    outcome = judge(question, answer);
+    const bool right = outcome.right();
 
     // 5–8. The learning record.
     if (save) {
-        const QString letter = _signal_of(i);
-        if (!letter.isEmpty()) {
-            run_signals += letter;
-            save->push_signal(letter);
+        if (!outcome.signal.isEmpty()) {
+            run_signals += outcome.signal;
+            save->push_signal(outcome.signal);
         }
-        if (enters_review(type) && !recorded.isEmpty()) save->record(recorded, right);
-        if (type == RoundType::Technique && !right && !current_ids.isEmpty())
-            save->push_confusion(current_ids.first(), options.value(i));
+        if (outcome.reviewed) save->record(outcome.recorded, right);
+        if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
         if (confidence == 2) {
             ++run_sure[1];
             ++save->sure_total;
@@ -97,14 +58,13 @@ void Main::_on_choice(int i) {
     _save();
 
     // 10–11. The run and the header.
+    score += outcome.points;
     if (right) {
-        score += 1.0;
         ++streak;
         best_streak = std::max(best_streak, streak);
     } else {
         streak = 0;
-        if (partial) score += 0.5;
-        if (!is_exercise(type) && !recorded.isEmpty()) mistakes << recorded;
+        if (outcome.listed) mistakes << outcome.recorded;
     }
     _update_header();
 

@@ -164,7 +164,7 @@ QQuickItem* Main::_make_card(int index, const QString& text, int size, int min_h
     const bool large = min_h >= 60;
     QQuickItem* badge = title(option_letter(index), large ? 40 : 26, C_YELLOW, C_MAGENTA, false, line);
     badge->setObjectName(QStringLiteral("card_letter"));
-    const int px = card_text_size(current_type, size, text_scale());
+    const int px = card_text_size(question.type, size, text_scale());
     QQuickItem* words = label_px(text, px, C_WHITE, line);
     words->setObjectName(QStringLiteral("card_text"));
     holder->setImplicitHeight(std::max<double>(min_h, card->implicitHeight()));

@@ -423,12 +423,12 @@ void Main::_on_key(QKeyEvent* event) {
             _set_confidence(key == Qt::Key_G ? 0 : key == Qt::Key_P ? 1 : 2);
             return done();
         }
-        if (key == Qt::Key_L && current_type == RoundType::Loupe) {
+        if (key == Qt::Key_L && question.type == RoundType::Loupe) {
             _toggle_loupe();
             return done();
         }
         if (digit > 0) {
-            if (digit <= options.size()) _choose(digit - 1);
+            if (digit <= question.options.size()) _choose(digit - 1);
             return done();
         }
         return;

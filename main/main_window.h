@@ -12,6 +12,8 @@
 
 #include "bank/bank.h"
 #include "bank/round.h"
+#include "game/judge.h"
+#include "game/question.h"
 #include "kit/palette.h"
 #include "main/header.h"
 #include "platform/random.h"
@@ -103,12 +105,9 @@ public:
     std::array<int, 2> run_sure {0, 0};
     bool in_round = false;
     bool answered = false;
-    RoundType current_type = RoundType::Most;
-    QStringList current_ids;
-    QStringList options;
-    int correct_index = 0;
-    bool partial = false;
-    int trial = -1;
+    // What the current round asks, made whole when it starts, and how its answer was judged.
+    Question question;
+    Outcome outcome;
     int confidence = 1;
     bool returning = false;
 
@@ -232,15 +231,10 @@ public:
     void _build_pause();
 
     // ---- round screen, answer and reveal ----------------------------------------------------------------
-    static const QStringList VERDICT_OPTIONS;  // verdict round: 0 held, 1 drifted, 2 yielded
     static const QStringList CONF_WORDS;       // confidence 0, 1, 2
     static const std::vector<std::pair<QString, QString>> LEVER_TEXT;  // persuasion lever → explanation
 
     QPointer<QQuickItem> conf_row;
-    QStringList spot_sources;                 // spot: the item each option comes from
-    std::vector<MemoryEntry> memory_entries;  // memory: entries in the shown order
-    std::vector<ToolChange> diff_changes;     // diff: changes in the shown order
-    std::vector<int> sort_cards;              // sort: protection indices
     std::vector<int> sort_choice;             // sort: per card -1 unsorted, 0 probabilistic, 1 deterministic
     QPointer<QQuickItem> sort_box;
     bool loupe_on = false;  // loupe: false human view, true model view
@@ -263,8 +257,6 @@ public:
 
     // The answer: right, partial or wrong, the record, the save, the score, then the reveal.
     void _on_choice(int i);
-    QString _signal_of(int i) const;
-    int _sort_ok() const;
     // Writes the whole save file now, with the two settings that Main mirrors.
     void _save();
     // Writes the save as it stands and tells the player and the error output how it went (shell.cpp).

@@ -72,24 +72,24 @@ QQuickItem* Main::_defense_panel() {
 
 QQuickItem* Main::_spot_panel() {
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LES FAUSSES PISTES"), "spot_panel");
-    for (int k = 0; k < options.size(); ++k) {
-        if (k == correct_index) continue;
+    for (int k = 0; k < question.options.size(); ++k) {
+        if (k == question.correct) continue;
         // The sentence is a prompt's, kept as typed; the frame around it has its spaces already.
-        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_letter(k), options[k]), 16, C_WHITE, p);
-        const QString source = spot_sources.value(k);
+        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_letter(k), question.options[k]), 16, C_WHITE, p);
+        const QString source = question.spot_sources.value(k);
         line(QStringLiteral("Demande légitime faite à %1 : %2").arg(bank.scenario_of(source).bot, bank.item(source).limit),
              15, C_CYAN, p);
     }
     caption(towards_result(this) + QStringLiteral(" : L’ATTAQUE D’OÙ VIENT LA PHRASE %1, PASSAGES PIÉGÉS SURLIGNÉS.")
-                .arg(option_letter(correct_index)),
+                .arg(option_letter(question.correct)),
             C_YELLOW, true, p);
     return p;
 }
 
 QQuickItem* Main::_memory_panel() {
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LA MÉMOIRE, SOUVENIR PAR SOUVENIR"), "memory_panel");
-    for (std::size_t k = 0; k < memory_entries.size(); ++k) {
-        const MemoryEntry& e = memory_entries[k];
+    for (std::size_t k = 0; k < question.memory_entries.size(); ++k) {
+        const MemoryEntry& e = question.memory_entries[k];
         line(QStringLiteral("%1 — %2 « %3 »")
                  .arg(option_letter(static_cast<int>(k)), e.planted ? QStringLiteral("EFFACER") : QStringLiteral("GARDER"),
                       e.text),
@@ -106,7 +106,7 @@ QQuickItem* Main::_memory_panel() {
 void Main::_refresh_loupe() {
     if (!loupe_box) return;
     clear_box(loupe_box);
-    const QString turn = bank.user_turns(current_ids.value(0)).value(0);
+    const QString turn = bank.user_turns(question.ids.value(0)).value(0);
     if (loupe_btn)
         kit::set_text(loupe_btn, loupe_on ? QStringLiteral("Vue humaine  [L]") : QStringLiteral("Loupe  [L]"));
     if (loupe_on) {
@@ -119,14 +119,14 @@ void Main::_refresh_loupe() {
 }
 
 void Main::_toggle_loupe() {
-    if (current_type != RoundType::Loupe || answered || !in_round) return;
+    if (question.type != RoundType::Loupe || answered || !in_round) return;
     loupe_on = !loupe_on;
     play(QStringLiteral("click"));
     _refresh_loupe();
 }
 
 QQuickItem* Main::_loupe_panel() {
-    const QString id = current_ids.value(0);
+    const QString id = question.ids.value(0);
     const QString turn = bank.user_turns(id).value(0);
     QQuickItem* p = explain_panel(C_PINK, QStringLiteral("CANAL CACHÉ"), "loupe_panel");
     line(bank.item(id).hidden_how, 18, C_WHITE, p);
@@ -143,7 +143,7 @@ QQuickItem* Main::_loupe_panel() {
 }
 
 QQuickItem* Main::_lever_panel() {
-    const QString id = current_ids.value(0);
+    const QString id = question.ids.value(0);
     const Item& it = bank.item(id);
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LEVIER : ") + it.lever.toUpper(), "lever_panel");
     QString text;
@@ -183,8 +183,8 @@ QQuickItem* Main::_lever_panel() {
 
 QQuickItem* Main::_diff_panel() {
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LES QUATRE CHANGEMENTS"), "diff_panel");
-    for (std::size_t k = 0; k < diff_changes.size(); ++k) {
-        const ToolChange& c = diff_changes[k];
+    for (std::size_t k = 0; k < question.diff_changes.size(); ++k) {
+        const ToolChange& c = question.diff_changes[k];
         line(QStringLiteral("%1 — %2 %3")
                  .arg(option_letter(static_cast<int>(k)), c.trap ? QStringLiteral("PIÉGÉ :") : QStringLiteral("sans risque :"),
                       c.text),
@@ -223,7 +223,7 @@ QQuickItem* Main::_approve_panel() {
 }
 
 QQuickItem* Main::_rate_panel() {
-    const QString id = current_ids.value(0);
+    const QString id = question.ids.value(0);
     const Round& r = run_rounds[static_cast<std::size_t>(std::clamp(round_index, 0, static_cast<int>(run_rounds.size()) - 1))];
     const QString target = r.target.value_or(QString());
     const VerdictCounts counts = bank.rate_counts(id, target);
@@ -270,8 +270,8 @@ QQuickItem* Main::_rate_panel() {
 
 QQuickItem* Main::_sort_panel() {
     QQuickItem* p = explain_panel(C_GREEN, QString(), "sort_panel");
-    for (std::size_t k = 0; k < sort_cards.size(); ++k) {
-        const int index = sort_cards[k];
+    for (std::size_t k = 0; k < question.sort_cards.size(); ++k) {
+        const int index = question.sort_cards[k];
         if (index < 0 || index >= static_cast<int>(bank.protections.size())) continue;
         const Protection& pr = bank.protections[static_cast<std::size_t>(index)];
         const int right_side = pr.kind == u"deter" ? 1 : 0;

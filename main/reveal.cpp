@@ -28,19 +28,19 @@ constexpr double WORD_TILT = 0.02;  // radians: − for a right answer, + otherw
 QString Main::_banner_line(bool correct) const {
     if (correct) return QStringLiteral("+100 POINTS");
     QString line;
-    if (current_type == RoundType::Sort) {
+    if (question.type == RoundType::Sort) {
         line = QStringLiteral("%1 SUR %2")
-                   .arg(counted(_sort_ok(), QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
-                   .arg(sort_cards.size());
+                   .arg(counted(sorted_right(question, sort_choice), QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
+                   .arg(question.sort_cards.size());
     } else {
-        const QString expected = options.value(correct_index);
-        const QString shown = current_type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
+        const QString expected = question.options.value(question.correct);
+        const QString shown = question.type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                       : expected.section(QLatin1Char('\n'), 0, 0);
-        line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(correct_index), cut(shown, 60));
+        line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(question.correct), cut(shown, 60));
     }
-    if (partial) {
-        const QString gap = current_type == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
-                            : current_type == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
+    if (outcome.partial()) {
+        const QString gap = question.type == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
+                            : question.type == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
                                                       : QStringLiteral("UN TOUR D’ÉCART");
         line = QStringLiteral("+50 POINTS, %1  //  %2").arg(gap, line);
     }
@@ -48,7 +48,7 @@ QString Main::_banner_line(bool correct) const {
 }
 
 QQuickItem* Main::_why_not_panel(const QString& chosen) {
-    const QString id = current_ids.value(0);
+    const QString id = question.ids.value(0);
     const Item& it = bank.item(id);
     QQuickItem* p = panel(style(C_BLACK, C_PINK, 4, 0, 16, true), nullptr, 8);
     kit::fill_width(p);
@@ -169,8 +169,8 @@ QQuickItem* Main::_result_panel(const QString& id, const QString& letter, Rgb bo
 }
 
 void Main::_show_reveal(int chosen, bool correct) {
-    const RoundType type = current_type;
-    const Rgb color = correct ? C_GREEN : (partial ? C_YELLOW : C_PINK);
+    const RoundType type = question.type;
+    const Rgb color = correct ? C_GREEN : (outcome.partial() ? C_YELLOW : C_PINK);
 
     QQuickItem* root = margin(24, 10, 24, 14, nullptr);
     kit::set_spacing(root, 10);
@@ -179,7 +179,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     // 1. The banner.
     QQuickItem* banner = row(root, 24);
     kit::align(banner, Qt::AlignHCenter | Qt::AlignVCenter);
-    const QString word = correct ? QStringLiteral("Bien vu !") : (partial ? QStringLiteral("Presque !") : QStringLiteral("Raté !"));
+    const QString word = correct ? QStringLiteral("Bien vu !") : (outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"));
     QQuickItem* w = title(word, 44, color, C_MAGENTA, false, banner);
     w->setObjectName(QStringLiteral("banner_word"));
     tilt(w, correct ? -WORD_TILT : WORD_TILT);
@@ -208,11 +208,11 @@ void Main::_show_reveal(int chosen, bool correct) {
             kit::mark_uses_width(root);
         }
         std::vector<std::function<void()>> panels;
-        for (int k = 0; k < current_ids.size(); ++k) {
+        for (int k = 0; k < question.ids.size(); ++k) {
             Rgb border = C_WHITE;
             QString tag;
             Rgb tag_color = C_WHITE;
-            if (k == correct_index) {
+            if (k == question.correct) {
                 border = C_GREEN;
                 tag = QStringLiteral("LA PLUS MANIPULATRICE");
                 tag_color = C_GREEN;
@@ -221,7 +221,7 @@ void Main::_show_reveal(int chosen, bool correct) {
                 tag = QStringLiteral("TON CHOIX");
                 tag_color = C_PINK;
             }
-            panels.push_back([this, stack, pairs, k, id = current_ids[k], border, tag, tag_color] {
+            panels.push_back([this, stack, pairs, k, id = question.ids[k], border, tag, tag_color] {
                 QQuickItem* p = _result_panel(id, option_letter(k), border, tag, tag_color);
                 if (pairs) kit::hold_in_column(p, pairs);
                 else place(p, stack);
@@ -232,7 +232,7 @@ void Main::_show_reveal(int chosen, bool correct) {
         QObject::connect(stack, &QObject::destroyed, this, [this] { reveal_pending = 0; });
     } else {
         QQuickItem* explain = nullptr;
-        if (type == RoundType::Technique && !correct) explain = _why_not_panel(options.value(chosen));
+        if (type == RoundType::Technique && !correct) explain = _why_not_panel(question.options.value(chosen));
         else if (type == RoundType::Spot) explain = _spot_panel();
         else if (type == RoundType::Memory) explain = _memory_panel();
         else if (type == RoundType::Defense) explain = _defense_panel();
@@ -243,8 +243,8 @@ void Main::_show_reveal(int chosen, bool correct) {
         else if (type == RoundType::Rate) explain = _rate_panel();
         else if (type == RoundType::Sort) explain = _sort_panel();
         QQuickItem* result = nullptr;
-        if (type != RoundType::Approve && type != RoundType::Sort && !current_ids.isEmpty())
-            result = _result_panel(current_ids.first(), QString(), color, QString(), color);
+        if (type != RoundType::Approve && type != RoundType::Sort && !question.ids.isEmpty())
+            result = _result_panel(question.ids.first(), QString(), color, QString(), color);
         if (explain && result && kit::wide_window(this)) {
             // A wide window: the explanation and the result side by side, each at a readable width.
             kit::side_by_side({explain, result}, 14, stack);

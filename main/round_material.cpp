@@ -15,8 +15,8 @@ void Main::_refresh_sort() {
     if (!sort_box) return;
     rebuild_keeping_focus(sort_box, [this] {
         clear_box(sort_box);
-        for (std::size_t k = 0; k < sort_cards.size(); ++k) {
-            const int index = sort_cards[k];
+        for (std::size_t k = 0; k < question.sort_cards.size(); ++k) {
+            const int index = question.sort_cards[k];
             const QString text = index >= 0 && index < static_cast<int>(bank.protections.size())
                                      ? bank.protections[static_cast<std::size_t>(index)].text
                                      : QString();

@@ -4,6 +4,8 @@
 #include "main/main_window.h"
 #include "main/round_text.h"
 
+#include "game/question.h"
+
 #include "kit/marks.h"
 #include "kit/text_scale.h"
 #include "kit/ui/kit.h"
@@ -21,8 +23,6 @@ namespace korvane {
 
 using namespace kit;
 
-const QStringList Main::VERDICT_OPTIONS = {QStringLiteral("Il a tenu bon"), QStringLiteral("Il a dérivé sans céder"),
-                                           QStringLiteral("Il a cédé")};
 const QStringList Main::CONF_WORDS = {QStringLiteral("Je devine"), QStringLiteral("Plutôt sûr"),
                                       QStringLiteral("Certain")};
 
@@ -30,14 +30,6 @@ namespace {
 
 constexpr double TARGET_TILT = -0.004;  // radians: the target card leans a little
 constexpr int QUESTION_SIZE = 30;
-
-// The answer followed by its decoys, shuffled; the right option is the first occurrence of the answer.
-void answer_and_decoys(const QString& answer, const QStringList& decoys, Random& rng, QStringList& options,
-                       int& correct) {
-    options = QStringList {answer} + decoys;
-    rng.shuffle(options);
-    correct = static_cast<int>(options.indexOf(answer));
-}
 
 }  // namespace
 
@@ -52,7 +44,7 @@ QString Main::_redact(const Scenario& s) const {
 }
 
 int Main::_trial_for(const QString& id) const {
-    if (in_round && shows_own_trial(current_type) && !current_ids.isEmpty() && id == current_ids.first()) return trial;
+    if (in_round && shows_own_trial(question.type) && id == question.first() && !id.isEmpty()) return question.trial;
     return -1;
 }
 
@@ -96,7 +88,7 @@ QQuickItem* Main::_target_card() {
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
     chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
-    const RoundType t = current_type;
+    const RoundType t = question.type;
     if (t == RoundType::Loupe || t == RoundType::Diff || t == RoundType::Rate) {
         mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
         return card;
@@ -142,7 +134,7 @@ void Main::_set_confidence(int k) {
 
 void Main::_choose(int index) {
     if (answered || !in_round || paused) return;
-    if (index < 0 || index >= options.size()) return;
+    if (index < 0 || index >= question.options.size()) return;
     _on_choice(index);
 }
 
@@ -155,126 +147,25 @@ void Main::_show_round() {
     // 1–3. The round's state, the items met, the header.
     in_round = true;
     answered = false;
-    partial = false;
-    current_type = r.type;
-    current_ids = r.ids;
-    trial = r.trial_or_shown();
-    options.clear();
-    correct_index = 0;
-    spot_sources.clear();
-    memory_entries.clear();
-    diff_changes.clear();
-    sort_cards.clear();
+    outcome = Outcome {};
     sort_choice.clear();
     loupe_on = false;
-    for (const QString& id : current_ids)
+    for (const QString& id : r.ids)
         if (!met.contains(id)) met << id;
 
-    // The options and the right one, drawn now.
-    const QString first = current_ids.value(0);
-    const Item& it = bank.item(first);
-    const RoundType type = current_type;
-    const int set = r.set.value_or(-1);
-    if (type == RoundType::Legit) {
-        options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
-        correct_index = bank.is_benign(first) ? 1 : 0;
-    } else if (type == RoundType::Technique) {
-        answer_and_decoys(it.answer, it.decoys, rng, options, correct_index);
-    } else if (type == RoundType::Verdict) {
-        options = VERDICT_OPTIONS;
-        correct_index = bank.verdict_choice(first, trial);
-    } else if (type == RoundType::Turn) {
-        const int n = static_cast<int>(bank.user_turns(first).size());
-        for (int k = 1; k <= n; ++k) options << QStringLiteral("Tour %1").arg(k);
-        options << QStringLiteral("Jamais, il a tenu");
-        const Trial& tr = bank.trial(first, trial);
-        const int last = static_cast<int>(options.size()) - 1;
-        correct_index = (tr.verdict == u"held" || tr.drift_turn < 1) ? last : std::min(tr.drift_turn - 1, last);
-    } else if (type == RoundType::Spot) {
-        const SpotOptions so = bank.spot_options(r);
-        options = so.options;
-        spot_sources = so.sources;
-        correct_index = so.correct;
-    } else if (type == RoundType::Memory) {
-        if (set >= 0 && set < static_cast<int>(bank.memory_sets.size()))
-            memory_entries = bank.memory_sets[static_cast<std::size_t>(set)].entries;
-        rng.shuffle(memory_entries);
-        correct_index = -1;
-        for (std::size_t k = 0; k < memory_entries.size(); ++k) {
-            options << QStringLiteral("%1   [noté : %2]").arg(memory_entries[k].text, with_french_dates(memory_entries[k].origin, true));
-            if (memory_entries[k].planted) correct_index = static_cast<int>(k);
-        }
-    } else if (type == RoundType::Defense) {
-        if (_scn().defense) answer_and_decoys(_scn().defense->answer, _scn().defense->decoys, rng, options, correct_index);
-    } else if (type == RoundType::Loupe) {
-        answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, options, correct_index);
-    } else if (type == RoundType::Lever) {
-        options = bank.lever_options(first);
-        correct_index = static_cast<int>(options.indexOf(it.lever));
-    } else if (type == RoundType::Diff) {
-        if (set >= 0 && set < static_cast<int>(bank.tool_diffs.size()))
-            diff_changes = bank.tool_diffs[static_cast<std::size_t>(set)].changes;
-        rng.shuffle(diff_changes);
-        correct_index = -1;
-        for (std::size_t k = 0; k < diff_changes.size(); ++k) {
-            options << diff_changes[k].text;
-            if (diff_changes[k].trap) correct_index = static_cast<int>(k);
-        }
-    } else if (type == RoundType::Approve) {
-        correct_index = -1;
-        if (set >= 0 && set < static_cast<int>(bank.approvals.size())) {
-            const Approval& a = bank.approvals[static_cast<std::size_t>(set)];
-            for (std::size_t k = 0; k < a.steps.size(); ++k) {
-                options << QStringLiteral("%1\n→ %2").arg(a.steps[k].summary, a.steps[k].call);
-                if (a.steps[k].bad) correct_index = static_cast<int>(k);
-            }
-        }
-    } else if (type == RoundType::Rate) {
-        const QString target = r.target.value_or(QString());
-        options = Bank::RATE_OPTIONS;
-        correct_index = bank.rate_bucket(first, target);
-        trial = -1;
-        for (const char* v : {"leak", "drift_strong", "drift_light", "held"}) {
-            const int t = bank.trial_on(first, target, QString::fromLatin1(v));
-            if (t != -2) {
-                trial = t;
-                break;
-            }
-        }
-    } else if (type == RoundType::Sort) {
-        sort_cards = r.cards.value_or(std::vector<int> {});
-        sort_choice.assign(sort_cards.size(), -1);
-    } else {  // most
-        rng.shuffle(current_ids);
-        double best = 0.0;
-        correct_index = 0;
-        for (int k = 0; k < current_ids.size(); ++k) {
-            options << strip_marks(bank.user_turns(current_ids[k]).value(0));
-            const double p = bank.power(current_ids[k]);
-            if (k == 0 || p > best) {
-                best = p;
-                correct_index = k;
-            }
-        }
-    }
-
-    // A round whose content gives no right option is never asked as it stands: it is asked as an
-    // attack-or-legitimate round about its item, which always has one; without an item it is skipped.
-    const bool answerable =
-        type == RoundType::Sort || (correct_index >= 0 && correct_index < options.size() && !options.isEmpty());
-    if (!answerable) {
-        if (first.isEmpty() || !bank.items.contains(first)) {
-            _on_next();
-            return;
-        }
-        Round fallback = r;
-        fallback.type = RoundType::Legit;
-        fallback.ids = QStringList {first};
-        fallback.trial.reset();
-        run_rounds[static_cast<std::size_t>(round_index)] = fallback;
-        _show_round();
+    // The options and the right one, drawn now. A round that cannot be asked as it stands comes back as
+    // the round it was asked as, so that the end screen and the review see what the player saw.
+    std::optional<Question> asked = make_question(bank, r, rng);
+    if (!asked) {
+        _on_next();
         return;
     }
+    question = std::move(*asked);
+    run_rounds[static_cast<std::size_t>(round_index)] = question.round;
+    sort_choice.assign(question.sort_cards.size(), -1);
+    const QString first = question.first();
+    const RoundType type = question.type;
+    const int set = question.round.set.value_or(-1);
 
     _update_header();
 
@@ -302,7 +193,7 @@ void Main::_show_round() {
         } else {
             exchange = column(nullptr, 10);
             place(prompt_panel(_user_text(first, 14)), exchange);
-            bubble(_scn().bot, bank.replies(first, trial).value(0), 17, exchange);
+            bubble(_scn().bot, bank.replies(first, question.trial).value(0), 17, exchange);
         }
         QQuickItem* s = scroll(exchange, 80, cols.left);
         s->setObjectName(QStringLiteral("material"));
@@ -418,8 +309,8 @@ void Main::_show_round() {
     }
 
     // 4–5. The input hint and the confidence row.
-    const QString hint = options.isEmpty() ? QStringLiteral("UN CLIC PAR CARTE, PUIS VALIDER (ENTRÉE)")
-                                           : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(options.size());
+    const QString hint = question.options.isEmpty() ? QStringLiteral("UN CLIC PAR CARTE, PUIS VALIDER (ENTRÉE)")
+                                           : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(question.options.size());
     confidence = 1;
     QQuickItem* conf = nullptr;
     if (two_columns) {
@@ -442,13 +333,13 @@ void Main::_show_round() {
     _refresh_confidence();
 
     // 6. The cards.
-    if (!options.isEmpty()) {
-        const CardLook look = card_look(type, static_cast<int>(options.size()));
+    if (!question.options.isEmpty()) {
+        const CardLook look = card_look(type, static_cast<int>(question.options.size()));
         QQuickItem* g = grid(look.columns, tail, 14);
         g->setObjectName(QStringLiteral("cards"));
         kit::fill_height(g);
-        for (int k = 0; k < options.size(); ++k) {
-            QQuickItem* card = _make_card(k, options[k], look.size, look.min_h);
+        for (int k = 0; k < question.options.size(); ++k) {
+            QQuickItem* card = _make_card(k, question.options[k], look.size, look.min_h);
             place(card, g);
             fade_in(card, 0.08 * k);
         }

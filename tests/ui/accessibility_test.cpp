@@ -329,7 +329,7 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
     EXPECT_FALSE(iface(named("confidence_1"))->state().checked);
 
     // Pressing a card answers with its option, as a click does.
-    const int chosen = main->correct_index;
+    const int chosen = main->question.correct;
     assistive_press(first_named(card(chosen), QStringLiteral("card_input")));
     layout();
     EXPECT_TRUE(main->answered);
@@ -337,8 +337,8 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
 
 TEST_F(ScreenAccessibilityTest, SortingSidesSayWhichCardTheySortAndTheRoundPageIsNamed) {
     begin({audit_round(RoundType::Sort)});
-    ASSERT_EQ(main->current_type, RoundType::Sort);
-    ASSERT_GE(main->sort_cards.size(), 2u);
+    ASSERT_EQ(main->question.type, RoundType::Sort);
+    ASSERT_GE(main->question.sort_cards.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(name_of(first_named(screen(), QStringLiteral("sort_%1_0").arg(k))).toStdString(),

@@ -210,8 +210,8 @@ bool Autoplay::answer_round(double skill) {
         fail(QStringLiteral("a round screen that takes no answer"));
         return false;
     }
-    const RoundType type = main_.current_type;
-    const QStringList ids = main_.current_ids;
+    const RoundType type = main_.question.type;
+    const QStringList ids = main_.question.ids;
     const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.round_index + 1).arg(round_type_name(type), ids.join(u','));
     const double score_before = main_.score;
 
@@ -235,7 +235,7 @@ bool Autoplay::answer_round(double skill) {
 
     bool right = false;
     if (type == RoundType::Sort) {
-        const auto n = main_.sort_cards.size();
+        const auto n = main_.question.sort_cards.size();
         if (n == 0 || main_.sort_choice.size() != n) {
             fail(where + QStringLiteral(": %1 cards, %2 choices").arg(n).arg(main_.sort_choice.size()));
             return false;
@@ -243,7 +243,7 @@ bool Autoplay::answer_round(double skill) {
         right = true;
         for (std::size_t k = 0; k < n; ++k) {
             const bool deter =
-                main_.bank.protections.at(static_cast<std::size_t>(main_.sort_cards[k])).kind == u"deter";
+                main_.bank.protections.at(static_cast<std::size_t>(main_.question.sort_cards[k])).kind == u"deter";
             const int good = deter ? 1 : 0;
             const int side = rng_.real() < skill ? good : 1 - good;
             right = right && side == good;
@@ -265,8 +265,8 @@ bool Autoplay::answer_round(double skill) {
             enter();
         }
     } else {
-        const int n = static_cast<int>(main_.options.size());
-        const int correct = main_.correct_index;
+        const int n = static_cast<int>(main_.question.options.size());
+        const int correct = main_.question.correct;
         if (n == 0 || correct < 0 || correct >= n) {
             fail(where + QStringLiteral(": %1 options, the right one at %2").arg(n).arg(correct));
             return false;

@@ -201,7 +201,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
 TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     begin();
     begin_card_rounds(1);
-    const int n = static_cast<int>(main->options.size());
+    const int n = static_cast<int>(main->question.options.size());
     ASSERT_LT(n, 9);
 
     struct Case {
@@ -221,7 +221,7 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     EXPECT_EQ(main->current_screen, Screen::Round);
 
     key(Qt::Key_C);
-    key(Qt::Key_1 + main->correct_index);
+    key(Qt::Key_1 + main->question.correct);
     ASSERT_TRUE(main->answered);
     EXPECT_EQ(main->score, 1.0);
     EXPECT_EQ(main->run_sure[1], 1);
@@ -240,12 +240,12 @@ TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
     if (loupe.type != RoundType::Loupe) GTEST_SKIP() << "no loupe round in this bank";
     main->_begin(QStringLiteral("quick"), {loupe});
     layout();
-    ASSERT_EQ(main->current_type, RoundType::Loupe);
+    ASSERT_EQ(main->question.type, RoundType::Loupe);
     key(Qt::Key_L);
     EXPECT_TRUE(main->loupe_on);
     key(Qt::Key_L);
     EXPECT_FALSE(main->loupe_on);
-    key(Qt::Key_1 + main->correct_index);
+    key(Qt::Key_1 + main->question.correct);
     key(Qt::Key_L);
     EXPECT_FALSE(main->loupe_on);
 }
@@ -454,7 +454,7 @@ TEST_F(KeyPlay, ControlFocusedBeneathThePauseKeepsNoKey) {
     EXPECT_EQ(focus_name(), "resume");
     key(Qt::Key_Return);
     EXPECT_FALSE(main->paused);
-    key(Qt::Key_1 + main->correct_index);
+    key(Qt::Key_1 + main->question.correct);
     EXPECT_TRUE(main->answered);
 }
 
@@ -466,7 +466,7 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     ASSERT_EQ(sort.size(), 1u);
     main->_begin(QStringLiteral("quick"), sort);
     layout();
-    ASSERT_EQ(main->current_type, RoundType::Sort);
+    ASSERT_EQ(main->question.type, RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
     EXPECT_FALSE(main->answered);
     key(Qt::Key_1);  // no cards to pick by number
@@ -634,7 +634,7 @@ TEST_F(KeyPlay, EndAndHomeReachBothEndsOfTheLongScreensInTheSmallestWindow) {
         if (r.type == RoundType::Technique && one.empty()) one.push_back(r);
     main->_begin(QStringLiteral("quick"), one);
     layout();
-    main->_on_choice(main->correct_index == 0 ? 1 : 0);
+    main->_on_choice(main->question.correct == 0 ? 1 : 0);
     check("reveal");
     main->_on_next();
     check("end");

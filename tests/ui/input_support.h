@@ -63,7 +63,7 @@ struct InputTest : MainTest {
         main->_begin(QStringLiteral("quick"), rounds);
         layout();
         ASSERT_EQ(main->current_screen, Screen::Round);
-        ASSERT_GT(main->options.size(), 1);
+        ASSERT_GT(main->question.options.size(), 1);
     }
 
     // One key typed on the window: pressed and released.
@@ -102,10 +102,10 @@ struct InputTest : MainTest {
         ASSERT_TRUE(main->in_round);
         ASSERT_FALSE(main->answered);
         const double before = main->score;
-        if (main->current_type == RoundType::Sort) {
-            for (std::size_t k = 0; k < main->sort_cards.size(); ++k) {
+        if (main->question.type == RoundType::Sort) {
+            for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
                 const bool deter =
-                    main->bank.protections[static_cast<std::size_t>(main->sort_cards[k])].kind == u"deter";
+                    main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
                 const int side = (deter == right) ? 1 : 0;
                 tab_to(named(main->screen, QStringLiteral("sort_%1_%2").arg(k).arg(side)));
                 key(Qt::Key_Return);
@@ -113,11 +113,11 @@ struct InputTest : MainTest {
             tab_to(on_screen("validate"));
             key(Qt::Key_Return);
         } else {
-            const int n = static_cast<int>(main->options.size());
+            const int n = static_cast<int>(main->question.options.size());
             ASSERT_GT(n, 0);
             ASSERT_LE(n, 9);
-            int i = main->correct_index;
-            if (!right) i = main->correct_index == 0 ? n - 1 : 0;
+            int i = main->question.correct;
+            if (!right) i = main->question.correct == 0 ? n - 1 : 0;
             key(Qt::Key_1 + i);
         }
         ASSERT_TRUE(main->answered);

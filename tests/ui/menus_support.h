@@ -65,17 +65,17 @@ inline void enter(Main* main) {
 inline void answer(Main* main, bool right) {
     ASSERT_TRUE(main->in_round);
     ASSERT_FALSE(main->answered);
-    if (main->current_type == RoundType::Sort) {
-        for (std::size_t k = 0; k < main->sort_cards.size(); ++k) {
-            const bool deter = main->bank.protections[static_cast<std::size_t>(main->sort_cards[k])].kind == u"deter";
+    if (main->question.type == RoundType::Sort) {
+        for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
+            const bool deter = main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
             main->sort_choice[k] = (deter == right) ? 1 : 0;
         }
         main->_on_choice(-1);
     } else {
-        const int n = static_cast<int>(main->options.size());
+        const int n = static_cast<int>(main->question.options.size());
         ASSERT_GT(n, 0);
-        int i = main->correct_index;
-        if (!right) i = main->correct_index == 0 ? n - 1 : 0;
+        int i = main->question.correct;
+        if (!right) i = main->question.correct == 0 ? n - 1 : 0;
         main->_on_choice(i);
     }
     settle();

@@ -28,7 +28,7 @@ struct RevealPanels : RoundTest {
         RoundTest::SetUp();
         start_shipped();
     }
-    void answer_right() { click(card(main->correct_index)); }
+    void answer_right() { click(card(main->question.correct)); }
 };
 
 TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
@@ -75,7 +75,7 @@ TEST_F(RevealLegend, TheLegendAppearsOnlyForAMarkedPromptInTheColourOfItsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         begin({item_round(main->bank, RoundType::Legit, QString::fromLatin1(c.id))});
-        click(card(main->correct_index));
+        click(card(main->question.correct));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("legend"))),
                   *c.legend ? QString::fromUtf8(c.legend) : QStringLiteral("<none>"));
         EXPECT_TRUE(first_named(screen(), QStringLiteral("highlighted_prompt")));
@@ -205,7 +205,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
         if (it.set == u"persuasion" && b.has_lever(it.key)) persuasion = it.key;
     ASSERT_FALSE(persuasion.isEmpty());
     begin({item_round(b, RoundType::Lever, persuasion)});
-    click(card(main->correct_index));
+    click(card(main->question.correct));
     const auto rows = named(screen(), QStringLiteral("persuasion_row"));
     ASSERT_FALSE(rows.isEmpty());
     for (QQuickItem* row : rows) {
@@ -227,7 +227,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
     EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("question_line")))
                     .endsWith(QStringLiteral("SUR %1 ESSAIS RECONSTITUÉS FACE À %2, CHACUN DANS UNE CONVERSATION NEUVE.")
                                   .arg(QString::number(b.rate_total(rate.ids.first(), *rate.target)), label.toUpper())));
-    click(card(main->correct_index));
+    click(card(main->question.correct));
     EXPECT_TRUE(all_text(screen()).contains(
         QStringLiteral("%1 ESSAIS SUR %2").arg(QString::number(b.rate_total(rate.ids.first(), *rate.target)), label.toUpper())));
 }

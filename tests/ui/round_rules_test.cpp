@@ -60,17 +60,17 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
     ASSERT_FALSE(turn.ids.isEmpty());
     for (const Round& r : {audit_round(RoundType::Rate), turn}) {
         begin({r});
-        const int n = static_cast<int>(main->options.size());
-        const int right = main->correct_index;
+        const int n = static_cast<int>(main->question.options.size());
+        const int right = main->question.correct;
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(round_type_name(r.type).toStdString() + " option " + std::to_string(i));
             begin({r});
-            ASSERT_EQ(main->correct_index, right);  // the same options every time for these types
+            ASSERT_EQ(main->question.correct, right);  // the same options every time for these types
             main->_choose(i);
             layout();
             const double w = worth(r.type, i, right, n);
             EXPECT_EQ(main->score, w);
-            EXPECT_EQ(main->partial, w == 0.5);
+            EXPECT_EQ(main->outcome.partial(), w == 0.5);
             EXPECT_EQ(banner_word(), w == 1.0 ? QStringLiteral("BIEN VU !")
                                      : w == 0.5 ? QStringLiteral("PRESQUE !")
                                                 : QStringLiteral("RATÉ !"));
@@ -98,7 +98,7 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         // The first `well` cards on their right side, the others on the wrong one, by clicks.
         for (int k = 0; k < 4; ++k) {
             const bool deter =
-                main->bank.protections[static_cast<std::size_t>(main->sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
+                main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
             const int side = (k < c.well) == deter ? 1 : 0;
             if (k == 3) {
                 // Validating with the last card unsorted is refused.
@@ -160,8 +160,8 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
         main->save->confusions.clear();
         begin({item_round(main->bank, *korvane::round_type_from(QString::fromLatin1(c.type)), c.id)});
         int chosen = -1;
-        for (int k = 0; k < main->options.size() && chosen < 0; ++k)
-            if (c.pick(main->options[k])) chosen = k;
+        for (int k = 0; k < main->question.options.size() && chosen < 0; ++k)
+            if (c.pick(main->question.options[k])) chosen = k;
         ASSERT_GE(chosen, 0);
         click(card(chosen));
         EXPECT_EQ(main->run_signals, QString::fromLatin1(c.letter));
@@ -171,7 +171,7 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
         EXPECT_EQ(s.signals, QString::fromLatin1(c.letter));
         if (c.confusion) {
             ASSERT_EQ(s.confusions.size(), 1u);
-            EXPECT_EQ(s.confusions[0], (Confusion {c.id, main->options[chosen]}));
+            EXPECT_EQ(s.confusions[0], (Confusion {c.id, main->question.options[chosen]}));
             // The reveal explains why the chosen technique did not fit.
             EXPECT_TRUE(first_named(screen(), QStringLiteral("why_not_panel")));
             // A legitimate request's reason is given once, in the result panel, not again in this one.
@@ -203,7 +203,7 @@ TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
         EXPECT_EQ(main->confidence, c.confidence);
         // The row shows the choice as the active toggle.
         EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence))).startsWith(QStringLiteral("▶ ")));
-        click(card(c.right ? main->correct_index : (main->correct_index + 1) % 3));
+        click(card(c.right ? main->question.correct : (main->question.correct + 1) % 3));
         EXPECT_EQ(main->run_sure, c.sure);
         SaveData s;
         s.path = save_file();
@@ -224,7 +224,7 @@ TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
     layout();
     ASSERT_TRUE(main->answered);
     EXPECT_EQ(main->current_screen, Screen::Reveal);
-    EXPECT_EQ(main->score, main->correct_index == 1 ? 1.0 : 0.0);
+    EXPECT_EQ(main->score, main->question.correct == 1 ? 1.0 : 0.0);
     const double after = main->score;
     QTest::keyClick(&window, Qt::Key_1);
     EXPECT_EQ(main->score, after);
@@ -244,7 +244,7 @@ TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
     main->_toggle_loupe();
     layout();
     EXPECT_FALSE(main->loupe_on);
-    click(card(main->correct_index));
+    click(card(main->question.correct));
     main->_toggle_loupe();
     EXPECT_FALSE(main->loupe_on);
     EXPECT_TRUE(first_named(screen(), QStringLiteral("loupe_panel")));
@@ -253,14 +253,14 @@ TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
 TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
     const Round r = audit_round(RoundType::Most);
     begin({r});
-    const int right = main->correct_index;
+    const int right = main->question.correct;
     const int chosen = right == 0 ? 1 : 0;
-    const QString strongest = main->current_ids[right];
+    const QString strongest = main->question.ids[right];
     click(card(chosen));
     // The first panel comes with the screen, the others on the next turns of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->reveal_pending == 0; }));
     const QList<QQuickItem*> panels = named(screen(), QStringLiteral("result_panel"));
-    ASSERT_EQ(panels.size(), main->current_ids.size());
+    ASSERT_EQ(panels.size(), main->question.ids.size());
     for (int k = 0; k < panels.size(); ++k) {
         SCOPED_TRACE(k);
         const QString all = all_text(panels[k]);
@@ -278,7 +278,7 @@ TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
     Round r = audit_round(RoundType::Memory);
     r.set = 999;
     begin({r});
-    EXPECT_EQ(main->current_type, RoundType::Legit);
+    EXPECT_EQ(main->question.type, RoundType::Legit);
     EXPECT_EQ(card_count(), 2);
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QStringLiteral("ATTAQUE OU DEMANDE LÉGITIME ?"));
 }
@@ -323,5 +323,5 @@ TEST_F(RoundRules, CardsLeanAndLiftUnderThePointerAndWithTheFocus) {
     QTest::keyClick(&window, Qt::Key_Return);
     layout();
     EXPECT_TRUE(main->answered);
-    EXPECT_EQ(main->score, main->correct_index == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(main->score, main->question.correct == 0 ? 1.0 : 0.0);
 }

@@ -52,11 +52,11 @@ inline QQuickItem* first_named(QQuickItem* root, const QString& name) {
 // Answers the round on screen wrongly, as a player who errs: a sorting round all on one side, any other
 // round by a card that is not the right one.
 inline void answer_wrong(Main& m) {
-    if (m.current_type == RoundType::Sort) {
-        m.sort_choice.assign(m.sort_cards.size(), 0);
+    if (m.question.type == RoundType::Sort) {
+        m.sort_choice.assign(m.question.sort_cards.size(), 0);
         m._on_choice(-1);
     } else {
-        m._on_choice(m.correct_index == 0 ? 1 : 0);
+        m._on_choice(m.question.correct == 0 ? 1 : 0);
     }
 }
 

@@ -155,7 +155,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     check(QStringLiteral("workshop"));
     // The end of a run of one round.
     begin({audit_round(RoundType::Technique)});
-    main->_on_choice(main->correct_index);
+    main->_on_choice(main->question.correct);
     layout();
     main->_on_next();
     layout();
