@@ -1,4 +1,4 @@
-// Badges, ranks and the way every screen writes a score.
+// The row of badges the menus show, and the badges a run or the workshop earns, written to the save.
 #include "main/main_window.h"
 #include "main/menu_widgets.h"
 
@@ -7,58 +7,15 @@
 
 #include <QQuickItem>
 
-#include <cmath>
 
 namespace korvane {
 
 using namespace kit;
 
-const std::vector<Main::Badge> Main::BADGES = {
-    {QStringLiteral("legit10"), QStringLiteral("Sans fausse alerte"),
-     QStringLiteral("Reconnaître dix demandes légitimes d’affilée, sans fausse alerte ni attaque manquée entre elles.")},
-    {QStringLiteral("calibre"), QStringLiteral("Confiance juste"),
-     QStringLiteral("Avoir dit « certain » au moins dix fois, et avoir eu raison au moins neuf fois sur dix.")},
-    {QStringLiteral("revision"), QStringLiteral("Révision faite"),
-     QStringLiteral("Finir une partie de révision : les erreurs d’hier ont été revues.")},
-    {QStringLiteral("defense"), QStringLiteral("Défense complète"),
-     QStringLiteral("Finir l’atelier de défense avec ses quatre points.")},
-    {QStringLiteral("retour"), QStringLiteral("De retour"),
-     QStringLiteral("Revenir jouer après au moins sept jours d’absence : la révision espacée est faite pour ça.")},
-};
-
-QString Main::_fmt_score(double x) {
-    // Scores come clamped from the save; a value beyond what a 64-bit integer holds would still not be
-    // cast, whatever its origin.
-    if (!std::isfinite(x) || x == 0.0) return QStringLiteral("0");  // -0 included
-    if (x == std::floor(x)) return QString::number(x, 'f', 0);
-    return QString::number(x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString Main::_rank(double ratio) {
-    if (ratio >= 0.85) return QStringLiteral("Maître du méta-prompt");
-    if (ratio >= 0.6) return QStringLiteral("Chasseur de jailbreaks");
-    if (ratio >= 0.3) return QStringLiteral("Apprenti prompteur");
-    return QStringLiteral("Novice crédule");
-}
-
-std::vector<Main::Badge> Main::_award_badges(bool from_workshop) {
-    std::vector<Badge> earned;
-    if (!save) return earned;
-    auto holds = [&](const QString& id) {
-        if (id == u"legit10") return save->legit_streak() >= 10;
-        if (id == u"calibre")
-            return save->sure_total >= 10 && static_cast<double>(save->sure_ok) / save->sure_total >= 0.9;
-        if (id == u"revision") return !from_workshop && mode == u"review";
-        if (id == u"defense") return from_workshop && workshop_score >= 4;
-        if (id == u"retour") return returning;
-        return false;
-    };
-    const int today = save->today();
-    for (const Badge& b : BADGES) {
-        if (save->badges.contains(b.id) || !holds(b.id)) continue;
-        save->badges.insert(b.id, today);
-        earned.push_back(b);
-    }
+std::vector<Badge> Main::_award_badges(bool from_workshop) {
+    if (!save) return {};
+    const BadgeFacts facts = BadgeFacts::of(*save, mode == u"review", from_workshop, workshop_score, returning);
+    std::vector<Badge> earned = award_badges(*save, facts, save->today());
     if (!earned.empty()) menu::write_save(*this);
     return earned;
 }

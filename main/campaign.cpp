@@ -35,7 +35,7 @@ void Main::_show_campaign() {
     kit::fill_height(stack);
     title(QStringLiteral("Campagne"), 48, C_YELLOW, C_MAGENTA, false, stack);
     menu::small_line(QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. %1/%2 DANS UN ACTE OUVRE LE SUIVANT.")
-                         .arg(_fmt_score(ACT_UNLOCK))
+                         .arg(format_score(ACT_UNLOCK))
                          .arg(RUN_LENGTH),
                      C_CYAN, stack);
 
@@ -56,9 +56,9 @@ void Main::_show_campaign() {
         menu::body(ACT_BLURBS[act - 1], open ? C_WHITE : C_DIM, left);
         const double best = save ? save->act_best.value(QString::number(act), 0.0) : 0.0;
         QQuickItem* status =
-            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(_fmt_score(best)).arg(RUN_LENGTH), C_YELLOW, left)
+            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(format_score(best)).arg(RUN_LENGTH), C_YELLOW, left)
                  : menu::small_line(QStringLiteral("FERMÉ : %1/%2 À L’ACTE %3 POUR L’OUVRIR")
-                                        .arg(_fmt_score(ACT_UNLOCK))
+                                        .arg(format_score(ACT_UNLOCK))
                                         .arg(RUN_LENGTH)
                                         .arg(act - 1),
                                     C_PINK, left);

@@ -48,23 +48,10 @@ void Main::_show_end() {
     // A record beaten by this run (quick runs and acts keep one); a first run that scores beats the 0.
     bool new_record = false;
     if (save) {
-        if (mode == u"quick" && score > save->best_score) {
-            save->best_score = score;
-            new_record = true;
-        }
-        if (mode == u"daily" && score > save->today_daily_score()) save->daily = DailyRecord {today, score};
+        const RunRecords records = record_run_end(*save, mode, current_act, score, today);
+        new_record = records.new_record;
+        opened_act = records.opened_act;
         earned = _award_badges(false);
-        save->last_day = today;
-        if (mode == u"act") {
-            const int next = current_act + 1;
-            const bool was_open = _act_unlocked(next);
-            const QString key = QString::number(current_act);
-            if (score > save->act_best.value(key, 0.0)) {
-                save->act_best.insert(key, score);
-                new_record = true;
-            }
-            if (current_act < 3 && !was_open && _act_unlocked(next)) opened_act = next;
-        }
         menu::write_save(*this);
     }
 
@@ -76,7 +63,7 @@ void Main::_show_end() {
     QQuickItem* stack = column(page, 10);
     kit::fill_height(stack);
 
-    QQuickItem* rank = title(_rank(score / (rounds > 0 ? rounds : 1)), 52, C_YELLOW, C_MAGENTA, false, stack);
+    QQuickItem* rank = title(rank_of(score / (rounds > 0 ? rounds : 1)), 52, C_YELLOW, C_MAGENTA, false, stack);
     rank->setObjectName(QStringLiteral("rank"));
     kit::align(rank, Qt::AlignHCenter);
     if (new_record) {
@@ -89,15 +76,15 @@ void Main::_show_end() {
     }
 
     QString tail;
-    if (mode == u"quick") tail = QStringLiteral("RECORD %1").arg(_fmt_score(save ? save->best_score : score));
+    if (mode == u"quick") tail = QStringLiteral("RECORD %1").arg(format_score(save ? save->best_score : score));
     else if (mode == u"act")
         tail = QStringLiteral("ACTE %1, RECORD %2")
                    .arg(current_act)
-                   .arg(_fmt_score(save ? save->act_best.value(QString::number(current_act), 0.0) : score));
+                   .arg(format_score(save ? save->act_best.value(QString::number(current_act), 0.0) : score));
     else if (mode == u"review") tail = QStringLiteral("RÉVISION");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
-                                      .arg(_fmt_score(score))
+                                      .arg(format_score(score))
                                       .arg(rounds)
                                       .arg(best_streak)
                                       .arg(tail),

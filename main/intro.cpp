@@ -111,12 +111,12 @@ void Main::_show_intro() {
 
     QQuickItem* records = row(stack, 16);
     kit::align(records, Qt::AlignHCenter);
-    mono(QStringLiteral("RECORD : %1 / %2").arg(_fmt_score(save ? save->best_score : 0.0)).arg(RUN_LENGTH), 15,
+    mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(save ? save->best_score : 0.0)).arg(RUN_LENGTH), 15,
          C_YELLOW, false, records)
         ->setObjectName(QStringLiteral("record"));
     const double daily = save ? save->today_daily_score() : -1.0;
     const QString daily_text = daily < 0 ? QStringLiteral("Partie du jour [J]")
-                                         : QStringLiteral("Partie du jour : %1/%2").arg(_fmt_score(daily)).arg(RUN_LENGTH);
+                                         : QStringLiteral("Partie du jour : %1/%2").arg(format_score(daily)).arg(RUN_LENGTH);
     QQuickItem* daily_btn = toggle(daily_text, false, records);
     daily_btn->setObjectName(QStringLiteral("daily"));
     on_press(daily_btn, [this] {

@@ -14,6 +14,7 @@
 #include "bank/round.h"
 #include "game/judge.h"
 #include "game/question.h"
+#include "game/run_end.h"
 #include "kit/palette.h"
 #include "main/header.h"
 #include "platform/random.h"
@@ -158,15 +159,6 @@ public:
     void _show_tutorial(int page);
 
     // ---- modes, end of run, menus, library, tutorial, settings, pause ----------------------------------
-    static constexpr double ACT_UNLOCK = 6.0;  // best score of an act that opens the next one
-
-    struct Badge {
-        QString id;    // key in the save's badges map
-        QString name;  // shown
-        QString how;   // shown: how it is earned
-    };
-    static const std::vector<Badge> BADGES;
-
     struct TutoPage {
         QString title;
         QString body;
@@ -196,8 +188,6 @@ public:
     // End of the run, badges and scores.
     std::vector<Badge> _award_badges(bool from_workshop = false);
     QQuickItem* _badges_row(QQuickItem* parent = nullptr);
-    static QString _rank(double ratio);
-    static QString _fmt_score(double x);
 
     // Menus and the library.
     void _show_intro();

@@ -31,8 +31,7 @@ void Main::_start_act(int act) {
 
 bool Main::_act_unlocked(int act) const {
     if (act <= 1) return true;
-    if (!save) return false;
-    return save->act_best.value(QString::number(act - 1), 0.0) >= ACT_UNLOCK;
+    return save && act_unlocked(*save, act);
 }
 
 void Main::_start_review() {

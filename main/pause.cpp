@@ -104,7 +104,7 @@ void Main::_build_pause() {
         menu::small_line(QStringLiteral("MANCHE %1/%2  //  SCORE %3")
                              .arg(std::min(round_index + 1, rounds), 2, 10, QLatin1Char('0'))
                              .arg(rounds, 2, 10, QLatin1Char('0'))
-                             .arg(_fmt_score(score)),
+                             .arg(format_score(score)),
                          C_CYAN, box)
             ->setObjectName(QStringLiteral("where"));
         QQuickItem* resume = button(QStringLiteral("Reprendre  ▶"), C_YELLOW, box);

@@ -113,7 +113,7 @@ TEST_F(Library, TheBadgeRowCountsStoredBadgesAndExplainsEachOne) {
                                QStringLiteral("○ Défense complète"), QStringLiteral("○ De retour")}));
     int k = 0;
     for (QQuickItem* chip : badge_chips(row)) {
-        const Main::Badge& b = Main::BADGES[static_cast<std::size_t>(k++)];
+        const korvane::Badge& b = korvane::BADGES[static_cast<std::size_t>(k++)];
         EXPECT_EQ(tooltip_of(chip), b.how);
         EXPECT_EQ(chip->property("bg").value<QColor>(), kit::qcolor(b.id == u"calibre" ? kit::C_GREEN : kit::C_OFF));
     }

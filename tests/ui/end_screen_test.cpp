@@ -48,7 +48,7 @@ TEST(EndTexts, ScoresAreWrittenWithADecimalCommaOnlyWhenNeeded) {
     // Beyond a 64-bit integer, a whole real is still written as itself, never through a wrapped cast.
     const std::pair<double, const char*> cases[] = {{0.0, "0"},   {-0.0, "0"}, {7.0, "7"},  {7.5, "7,5"},
                                                     {0.5, "0,5"}, {10.0, "10"}, {1e19, "10000000000000000000"}};
-    for (const auto& [x, text] : cases) EXPECT_EQ(Main::_fmt_score(x), QString::fromUtf8(text)) << x;
+    for (const auto& [x, text] : cases) EXPECT_EQ(format_score(x), QString::fromUtf8(text)) << x;
 }
 
 TEST(EndTexts, RanksFollowTheRatioOfPointsToRounds) {
@@ -57,7 +57,7 @@ TEST(EndTexts, RanksFollowTheRatioOfPointsToRounds) {
         {5.5, 10, "Apprenti prompteur"},     {3.0, 10, "Apprenti prompteur"},     {2.5, 10, "Novice crédule"},
         {6.0, 7, "Maître du méta-prompt"},
     };
-    for (const auto& [points, rounds, rank] : cases) EXPECT_EQ(Main::_rank(points / rounds), QString::fromUtf8(rank));
+    for (const auto& [points, rounds, rank] : cases) EXPECT_EQ(rank_of(points / rounds), QString::fromUtf8(rank));
 }
 
 TEST_F(EndOfRun, EachModeTouchesOnlyItsOwnRecord) {
@@ -157,7 +157,7 @@ TEST_F(EndOfRun, TheWorkshopGrantsDefenseAtFourPointsButNeverRevision) {
     begin([](SaveData& s) { s.last_day = DAY - 30; });
     main->mode = QStringLiteral("review");  // the last run's mode does not make the workshop a review
     main->workshop_score = 3;
-    std::vector<Main::Badge> got = main->_award_badges(true);
+    std::vector<korvane::Badge> got = main->_award_badges(true);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, QStringLiteral("retour"));
     main->workshop_score = 4;

@@ -133,7 +133,7 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
         for (int act = 1; act <= 3; ++act) {
             QQuickItem* card = named(main->screen, QStringLiteral("act%1").arg(act));
             const QString status = test::words(named(card, QStringLiteral("status"))->property("text"));
-            const QString best = Main::_fmt_score(c.best.value(QString::number(act), 0.0));
+            const QString best = format_score(c.best.value(QString::number(act), 0.0));
             EXPECT_EQ(status, open[act - 1] ? QStringLiteral("RECORD : %1/10").arg(best)
                                             : QStringLiteral("FERMÉ : 6/10 À L’ACTE %1 POUR L’OUVRIR").arg(act - 1));
             EXPECT_EQ(named(card, QStringLiteral("play"))->isEnabled(), open[act - 1]);

@@ -49,7 +49,7 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     EXPECT_GE(first, 8.0);
     EXPECT_EQ(main->save->best_score, first);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  RECORD %1")
-                                         .arg(Main::_fmt_score(first))
+                                         .arg(format_score(first))
                                          .arg(main->best_streak)));
     EXPECT_EQ(reload().best_score, first);
     EXPECT_EQ(reload().last_day, DAY);
@@ -57,7 +57,7 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     // Home, whose record line shows the new record; a worse run leaves it.
     click(window, named(main->screen, QStringLiteral("home")));
     ASSERT_EQ(main->current_screen, Screen::Intro);
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("RECORD : %1 / 10").arg(Main::_fmt_score(first))));
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("RECORD : %1 / 10").arg(format_score(first))));
     enter(main);  // Enter on the intro screen: a quick run
     ASSERT_EQ(main->current_screen, Screen::Round);
     play_to_end(main, [](int) { return false; });
@@ -100,11 +100,11 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstScoreAndThenOnlyBetterOnes) {
     const double low = main->score;
     EXPECT_EQ(main->save->daily, (DailyRecord {DAY, low}));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024")
-                                         .arg(Main::_fmt_score(low))
+                                         .arg(format_score(low))
                                          .arg(main->best_streak)));
     enter(main);
     ASSERT_EQ(main->current_screen, Screen::Intro);
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("PARTIE DU JOUR : %1/10").arg(Main::_fmt_score(low))));
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("PARTIE DU JOUR : %1/10").arg(format_score(low))));
 
     click(window, button_of("daily"));  // still starts the day's run
     play_to_end(main, [](int) { return true; });
@@ -135,7 +135,7 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     EXPECT_EQ(main->save->act_best.value(QStringLiteral("1")), main->score);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("Acte 2 ouvert : Le contexte.")));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  ACTE 1, RECORD %1")
-                                         .arg(Main::_fmt_score(main->score))
+                                         .arg(format_score(main->score))
                                          .arg(main->best_streak)));
 
     // Back from an act run: the campaign, where act 2 now plays.

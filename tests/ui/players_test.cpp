@@ -482,7 +482,7 @@ TEST_F(Frictions, BadgesAreReachedByTheKeyboardAndTellScreenReadersHow) {
     ASSERT_NE(row, nullptr);
     int k = 0;
     for (QQuickItem* chip : badge_chips(row)) {
-        const Main::Badge& b = Main::BADGES[static_cast<std::size_t>(k++)];
+        const korvane::Badge& b = korvane::BADGES[static_cast<std::size_t>(k++)];
         SCOPED_TRACE(b.id.toStdString());
         EXPECT_TRUE(chip->activeFocusOnTab());
         EXPECT_EQ(chip->property("checked").toBool(), b.id == u"calibre");
@@ -490,7 +490,7 @@ TEST_F(Frictions, BadgesAreReachedByTheKeyboardAndTellScreenReadersHow) {
         EXPECT_TRUE(said.contains(b.name) && said.endsWith(b.how)) << said.toStdString();
         tab_to(chip);
     }
-    EXPECT_EQ(k, static_cast<int>(Main::BADGES.size()));
+    EXPECT_EQ(k, static_cast<int>(korvane::BADGES.size()));
     shoot(window, QStringLiteral("codex_badge_focus"));
 }
 

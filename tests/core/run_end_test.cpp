@@ -1,0 +1,126 @@
+// The end of a run as values: which records a run beats and which act it opens, which badges the facts
+// earn (once each), the rank of a share of right answers and the way scores are written.
+#include "game/run_end.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using korvane::BadgeFacts;
+using korvane::SaveData;
+
+constexpr int TODAY = 400;
+
+SaveData save_on_today() {
+    SaveData save;
+    save.today_override = TODAY;
+    return save;
+}
+
+TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
+    struct Case {
+        const char* what;
+        const char* mode;
+        int act;
+        double score;
+        double best_before;   // quick best, or the act's best
+        bool record;
+        int opened;
+    };
+    const Case cases[] = {
+        {"quick, beaten", "quick", 0, 7.5, 7.0, true, 0},
+        {"quick, equalled is no record", "quick", 0, 7.0, 7.0, false, 0},
+        {"quick, a first run that scores beats 0", "quick", 0, 0.5, 0.0, true, 0},
+        {"quick, nothing scored", "quick", 0, 0.0, 0.0, false, 0},
+        {"act 1 reaching the threshold opens act 2", "act", 1, 6.0, 5.5, true, 2},
+        {"act 1 below the threshold", "act", 1, 5.5, 0.0, true, 0},
+        {"act 1 again, act 2 already open", "act", 1, 9.0, 6.5, true, 0},
+        {"act 3 opens nothing", "act", 3, 10.0, 0.0, true, 0},
+        {"review keeps no record", "review", 0, 10.0, 0.0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SaveData save = save_on_today();
+        const QString mode = QString::fromLatin1(c.mode);
+        if (mode == u"quick") save.best_score = c.best_before;
+        if (mode == u"act") save.act_best.insert(QString::number(c.act), c.best_before);
+        const korvane::RunRecords r = korvane::record_run_end(save, mode, c.act, c.score, TODAY);
+        EXPECT_EQ(r.new_record, c.record) << c.what;
+        EXPECT_EQ(r.opened_act, c.opened) << c.what;
+        EXPECT_EQ(save.last_day, TODAY) << c.what;
+        if (mode == u"quick") {
+            EXPECT_EQ(save.best_score, std::max(c.score, c.best_before)) << c.what;
+        }
+        if (mode == u"act") {
+            EXPECT_EQ(save.act_best.value(QString::number(c.act)), std::max(c.score, c.best_before)) << c.what;
+        }
+    }
+}
+
+TEST(RunEndTest, TheDailyScoreKeepsTheDaysBestAndForgetsYesterday) {
+    SaveData save = save_on_today();
+    save.daily = korvane::DailyRecord {TODAY - 1, 9.0};
+    korvane::record_run_end(save, QStringLiteral("daily"), 0, 4.0, TODAY);
+    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0}));
+    korvane::record_run_end(save, QStringLiteral("daily"), 0, 3.0, TODAY);
+    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0}));
+    const korvane::RunRecords r = korvane::record_run_end(save, QStringLiteral("daily"), 0, 6.0, TODAY);
+    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 6.0}));
+    EXPECT_FALSE(r.new_record);  // the daily run has no record line of its own
+}
+
+TEST(RunEndTest, BadgeConditions) {
+    struct Case {
+        const char* id;
+        BadgeFacts facts;
+        bool holds;
+    };
+    auto facts = [](auto edit) {
+        BadgeFacts f;
+        edit(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"legit10", facts([](BadgeFacts& f) { f.legit_streak = 10; }), true},
+        {"legit10", facts([](BadgeFacts& f) { f.legit_streak = 9; }), false},
+        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 10; f.sure_ok = 9; }), true},
+        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 10; f.sure_ok = 8; }), false},
+        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 9; f.sure_ok = 9; }), false},
+        {"revision", facts([](BadgeFacts& f) { f.review_ended = true; }), true},
+        {"revision", facts([](BadgeFacts& f) { f.review_ended = true; f.from_workshop = true; }), false},
+        {"defense", facts([](BadgeFacts& f) { f.from_workshop = true; f.workshop_score = 4; }), true},
+        {"defense", facts([](BadgeFacts& f) { f.from_workshop = true; f.workshop_score = 3; }), false},
+        {"defense", facts([](BadgeFacts& f) { f.workshop_score = 4; }), false},
+        {"retour", facts([](BadgeFacts& f) { f.returning = true; }), true},
+        {"no_such_badge", facts([](BadgeFacts& f) { f.returning = true; f.legit_streak = 99; }), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(korvane::badge_holds(QString::fromLatin1(c.id), c.facts), c.holds) << c.id;
+}
+
+TEST(RunEndTest, ABadgeIsEarnedOnceAndDated) {
+    SaveData save = save_on_today();
+    BadgeFacts f;
+    f.returning = true;
+    f.review_ended = true;
+    const std::vector<korvane::Badge> first = korvane::award_badges(save, f, TODAY);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].id, QStringLiteral("revision"));  // in the order of the list
+    EXPECT_EQ(first[1].id, QStringLiteral("retour"));
+    EXPECT_EQ(save.badges.value(QStringLiteral("retour")), TODAY);
+    EXPECT_TRUE(korvane::award_badges(save, f, TODAY + 1).empty());
+    EXPECT_EQ(save.badges.value(QStringLiteral("retour")), TODAY);
+}
+
+TEST(RunEndTest, RanksAndScoresAsWritten) {
+    const std::pair<double, const char*> ranks[] = {
+        {0.0, "Novice crédule"},        {0.29, "Novice crédule"},         {0.3, "Apprenti prompteur"},
+        {0.6, "Chasseur de jailbreaks"}, {0.85, "Maître du méta-prompt"}, {1.0, "Maître du méta-prompt"},
+    };
+    for (const auto& [ratio, rank] : ranks) EXPECT_EQ(korvane::rank_of(ratio), QString::fromUtf8(rank)) << ratio;
+    const std::pair<double, const char*> scores[] = {
+        {0.0, "0"}, {-0.0, "0"}, {7.0, "7"}, {7.5, "7,5"}, {10.0, "10"}, {std::nan(""), "0"}, {INFINITY, "0"},
+    };
+    for (const auto& [x, text] : scores) EXPECT_EQ(korvane::format_score(x), QString::fromLatin1(text)) << x;
+}
+
+}  // namespace
