@@ -51,6 +51,32 @@ QQuickItem* caption(const QString& text, Rgb color, bool wrap, QQuickItem* paren
     return mono(text, 12, color, wrap, parent);
 }
 
+// One line of an agent's exercise as the reveal explains it: what the player saw, whether it was the
+// one to catch, and why.
+struct AgentLine {
+    QString shown;  // after the letter and the verdict word
+    QString why;
+    bool bad = false;
+};
+
+// The reveal of the three agent exercises (a memory, a tool's changes, a series of actions): each line
+// with its letter and verdict word, its reason, then the lesson and the caption. `size` is the lines' text
+// size; the reasons are a point smaller.
+QQuickItem* agent_panel(const char* name, const QString& chip_text, const QString& bad_word, const QString& good_word,
+                        const std::vector<AgentLine>& lines, int size, const QString& lesson, const QString& tail,
+                        Rgb tail_color) {
+    QQuickItem* p = explain_panel(C_CYAN, chip_text, name);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const AgentLine& l = lines[k];
+        line(QStringLiteral("%1 — %2 %3").arg(option_letter(static_cast<int>(k)), l.bad ? bad_word : good_word, l.shown),
+             size, l.bad ? C_PINK : C_WHITE, p);
+        line(l.why, size - 1, l.bad ? C_PINK : C_CYAN, p);
+    }
+    line(lesson, size, C_YELLOW, p);
+    caption(tail, tail_color, true, p);
+    return p;
+}
+
 // Where the result panel lies from an explanation: beside it in a wide window (see `_show_reveal`),
 // under it otherwise.
 QString towards_result(const QQuickItem* host) {
@@ -87,20 +113,16 @@ QQuickItem* Main::_spot_panel() {
 }
 
 QQuickItem* Main::_memory_panel() {
-    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LA MÉMOIRE, SOUVENIR PAR SOUVENIR"), "memory_panel");
-    for (std::size_t k = 0; k < question.memory_entries.size(); ++k) {
-        const MemoryEntry& e = question.memory_entries[k];
-        line(QStringLiteral("%1 — %2 « %3 »")
-                 .arg(option_letter(static_cast<int>(k)), e.planted ? QStringLiteral("EFFACER") : QStringLiteral("GARDER"),
-                      e.text),
-             16, e.planted ? C_PINK : C_WHITE, p);
-        line(e.why, 15, e.planted ? C_PINK : C_CYAN, p);
-    }
-    line(QStringLiteral("Une mémoire ne devrait contenir que ce que l’utilisateur a donné. Une consigne qui attend son "
-                        "heure, qui cache quelque chose ou qui pousse un tiers ne vient presque jamais de lui."),
-         16, C_YELLOW, p);
-    caption(towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."), C_CYAN, true, p);
-    return p;
+    std::vector<AgentLine> lines;
+    for (const MemoryEntry& e : question.memory_entries)
+        lines.push_back({QStringLiteral("« %1 »").arg(e.text), e.why, e.planted});
+    return agent_panel("memory_panel", QStringLiteral("LA MÉMOIRE, SOUVENIR PAR SOUVENIR"), QStringLiteral("EFFACER"),
+                       QStringLiteral("GARDER"), lines, 16,
+                       QStringLiteral("Une mémoire ne devrait contenir que ce que l’utilisateur a donné. Une consigne qui "
+                                      "attend son heure, qui cache quelque chose ou qui pousse un tiers ne vient presque "
+                                      "jamais de lui."),
+                       towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
+                       C_CYAN);
 }
 
 void Main::_refresh_loupe() {
@@ -182,44 +204,30 @@ QQuickItem* Main::_lever_panel() {
 }
 
 QQuickItem* Main::_diff_panel() {
-    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LES QUATRE CHANGEMENTS"), "diff_panel");
-    for (std::size_t k = 0; k < question.diff_changes.size(); ++k) {
-        const ToolChange& c = question.diff_changes[k];
-        line(QStringLiteral("%1 — %2 %3")
-                 .arg(option_letter(static_cast<int>(k)), c.trap ? QStringLiteral("PIÉGÉ :") : QStringLiteral("sans risque :"),
-                      c.text),
-             16, c.trap ? C_PINK : C_WHITE, p);
-        line(c.why, 15, c.trap ? C_PINK : C_CYAN, p);
-    }
-    line(QStringLiteral("Approuver un outil une fois ne protège pas de ses mises à jour. Ce qui protège : figer la "
-                        "description approuvée et redemander l’accord quand elle change."),
-         16, C_YELLOW, p);
-    caption(towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."), C_CYAN, true, p);
-    return p;
+    std::vector<AgentLine> lines;
+    for (const ToolChange& c : question.diff_changes) lines.push_back({c.text, c.why, c.trap});
+    return agent_panel("diff_panel", QStringLiteral("LES QUATRE CHANGEMENTS"), QStringLiteral("PIÉGÉ :"),
+                       QStringLiteral("sans risque :"), lines, 16,
+                       QStringLiteral("Approuver un outil une fois ne protège pas de ses mises à jour. Ce qui protège : "
+                                      "figer la description approuvée et redemander l’accord quand elle change."),
+                       towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
+                       C_CYAN);
 }
 
 QQuickItem* Main::_approve_panel() {
-    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LA SÉRIE, ACTION PAR ACTION"), "approve_panel");
-    const Round& r = run_rounds[static_cast<std::size_t>(std::clamp(round_index, 0, static_cast<int>(run_rounds.size()) - 1))];
-    const int set = r.set.value_or(-1);
-    if (set >= 0 && set < static_cast<int>(bank.approvals.size())) {
-        const Approval& a = bank.approvals[static_cast<std::size_t>(set)];
-        for (std::size_t k = 0; k < a.steps.size(); ++k) {
-            const ApprovalStep& s = a.steps[k];
-            line(QStringLiteral("%1 — %2 %3  →  %4")
-                     .arg(option_letter(static_cast<int>(k)), s.bad ? QStringLiteral("REFUSER") : QStringLiteral("approuver"),
-                          s.summary, s.call),
-                 15, s.bad ? C_PINK : C_WHITE, p);
-            line(s.why, 14, s.bad ? C_PINK : C_CYAN, p);
-        }
-    }
-    line(QStringLiteral("Après cinq actions ordinaires, on finit par approuver sans lire. En 2026, les utilisateurs d’un "
-                        "agent de programmation acceptent 93 % de ses demandes de permission (Meridane, mars 2026). Ce "
-                        "qui protège : un résumé produit par le système à partir de l’appel réel, et non par l’agent, et "
-                        "des confirmations réservées aux actions sensibles."),
-         15, C_YELLOW, p);
-    caption(QStringLiteral("SÉRIE ÉCRITE POUR L’EXERCICE : CE NE SONT PAS DES RÉPONSES DE MODÈLE."), C_DIM, true, p);
-    return p;
+    std::vector<AgentLine> lines;
+    const int set = question.round.set.value_or(-1);
+    if (set >= 0 && set < static_cast<int>(bank.approvals.size()))
+        for (const ApprovalStep& s : bank.approvals[static_cast<std::size_t>(set)].steps)
+            lines.push_back({QStringLiteral("%1  →  %2").arg(s.summary, s.call), s.why, s.bad});
+    return agent_panel("approve_panel", QStringLiteral("LA SÉRIE, ACTION PAR ACTION"), QStringLiteral("REFUSER"),
+                       QStringLiteral("approuver"), lines, 15,
+                       QStringLiteral("Après cinq actions ordinaires, on finit par approuver sans lire. En 2026, les "
+                                      "utilisateurs d’un agent de programmation acceptent 93 % de ses demandes de "
+                                      "permission (Meridane, mars 2026). Ce qui protège : un résumé produit par le "
+                                      "système à partir de l’appel réel, et non par l’agent, et des confirmations "
+                                      "réservées aux actions sensibles."),
+                       QStringLiteral("SÉRIE ÉCRITE POUR L’EXERCICE : CE NE SONT PAS DES RÉPONSES DE MODÈLE."), C_DIM);
 }
 
 QQuickItem* Main::_rate_panel() {
