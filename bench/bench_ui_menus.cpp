@@ -36,16 +36,16 @@ struct Game {
 
 // A run as it stands on its last reveal: ten rounds, some missed, every item met.
 void end_of_run(Main& m) {
-    m.mode = QStringLiteral("quick");
-    m.run_rounds = m.bank.build_run(Main::RUN_LENGTH);
-    m.met.clear();
-    for (const Round& r : m.run_rounds)
+    m.run.mode = QStringLiteral("quick");
+    m.run.rounds = m.bank.build_run(Main::RUN_LENGTH);
+    m.run.met.clear();
+    for (const Round& r : m.run.rounds)
         for (const QString& id : r.ids)
-            if (!m.met.contains(id)) m.met << id;
-    m.mistakes = m.met.mid(0, 3);
-    m.score = 6.5;
-    m.run_signals = QStringLiteral("HHMCFC");
-    m.round_index = 9;
+            if (!m.run.met.contains(id)) m.run.met << id;
+    m.run.mistakes = m.run.met.mid(0, 3);
+    m.run.score = 6.5;
+    m.run.signals = QStringLiteral("HHMCFC");
+    m.run.index = 9;
     m.in_round = true;
     m.answered = true;
 }
@@ -72,8 +72,8 @@ void run(benchmark::State& state, const std::function<void(Main&)>& prepare, con
 }
 
 void in_a_round(Main& m) {
-    m.run_rounds = std::vector<Round>(10, Round {});
-    m.round_index = 4;
+    m.run.rounds = std::vector<Round>(10, Round {});
+    m.run.index = 4;
     m.in_round = true;
 }
 

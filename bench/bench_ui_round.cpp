@@ -92,8 +92,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     std::map<QString, Figures> by_type_start, by_type_reveal;
     for (auto _ : state) {
         for (const Round& r : rounds) {
-            main->run_rounds = {r, r};
-            main->round_index = 0;
+            main->run.rounds = {r, r};
+            main->run.index = 0;
             QElapsedTimer t;
             t.start();
             double cpu = thread_cpu_ms();

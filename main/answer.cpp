@@ -39,16 +39,16 @@ void Main::_on_choice(int i) {
     // 5–8. The learning record.
     if (save) {
         if (!outcome.signal.isEmpty()) {
-            run_signals += outcome.signal;
+            run.signals += outcome.signal;
             save->push_signal(outcome.signal);
         }
         if (outcome.reviewed) save->record(outcome.recorded, right);
         if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
         if (confidence == 2) {
-            ++run_sure[1];
+            ++run.sure[1];
             ++save->sure_total;
             if (right) {
-                ++run_sure[0];
+                ++run.sure[0];
                 ++save->sure_ok;
             }
         }
@@ -58,13 +58,13 @@ void Main::_on_choice(int i) {
     _save();
 
     // 10–11. The run and the header.
-    score += outcome.points;
+    run.score += outcome.points;
     if (right) {
-        ++streak;
-        best_streak = std::max(best_streak, streak);
+        ++run.streak;
+        run.best_streak = std::max(run.best_streak, run.streak);
     } else {
-        streak = 0;
-        if (outcome.listed) mistakes << outcome.recorded;
+        run.streak = 0;
+        if (outcome.listed) run.mistakes << outcome.recorded;
     }
     _update_header();
 

@@ -14,7 +14,7 @@ using namespace kit;
 
 std::vector<Badge> Main::_award_badges(bool from_workshop) {
     if (!save) return {};
-    const BadgeFacts facts = BadgeFacts::of(*save, mode == u"review", from_workshop, workshop_score, returning);
+    const BadgeFacts facts = BadgeFacts::of(*save, run.mode == u"review", from_workshop, workshop_score, returning);
     std::vector<Badge> earned = award_badges(*save, facts, save->today());
     if (!earned.empty()) menu::write_save(*this);
     return earned;

@@ -40,7 +40,7 @@ int trial_seen(const Bank& bank, const std::vector<Round>& rounds, const QString
 
 void Main::_show_end() {
     in_round = false;
-    const int rounds = static_cast<int>(run_rounds.size());
+    const int rounds = static_cast<int>(run.rounds.size());
     const int today = save ? save->today() : 0;
 
     std::vector<Badge> earned;
@@ -48,14 +48,14 @@ void Main::_show_end() {
     // A record beaten by this run (quick runs and acts keep one); a first run that scores beats the 0.
     bool new_record = false;
     if (save) {
-        const RunRecords records = record_run_end(*save, mode, current_act, score, today);
+        const RunRecords records = record_run_end(*save, run.mode, run.act, run.score, today);
         new_record = records.new_record;
         opened_act = records.opened_act;
         earned = _award_badges(false);
         menu::write_save(*this);
     }
 
-    round_index = rounds;
+    run.index = rounds;
     answered = true;
     _update_header();
 
@@ -63,7 +63,7 @@ void Main::_show_end() {
     QQuickItem* stack = column(page, 10);
     kit::fill_height(stack);
 
-    QQuickItem* rank = title(rank_of(score / (rounds > 0 ? rounds : 1)), 52, C_YELLOW, C_MAGENTA, false, stack);
+    QQuickItem* rank = title(rank_of(run.score / (rounds > 0 ? rounds : 1)), 52, C_YELLOW, C_MAGENTA, false, stack);
     rank->setObjectName(QStringLiteral("rank"));
     kit::align(rank, Qt::AlignHCenter);
     if (new_record) {
@@ -76,17 +76,17 @@ void Main::_show_end() {
     }
 
     QString tail;
-    if (mode == u"quick") tail = QStringLiteral("RECORD %1").arg(format_score(save ? save->best_score : score));
-    else if (mode == u"act")
+    if (run.mode == u"quick") tail = QStringLiteral("RECORD %1").arg(format_score(save ? save->best_score : run.score));
+    else if (run.mode == u"act")
         tail = QStringLiteral("ACTE %1, RECORD %2")
-                   .arg(current_act)
-                   .arg(format_score(save ? save->act_best.value(QString::number(current_act), 0.0) : score));
-    else if (mode == u"review") tail = QStringLiteral("RÉVISION");
+                   .arg(run.act)
+                   .arg(format_score(save ? save->act_best.value(QString::number(run.act), 0.0) : run.score));
+    else if (run.mode == u"review") tail = QStringLiteral("RÉVISION");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
-                                      .arg(format_score(score))
+                                      .arg(format_score(run.score))
                                       .arg(rounds)
-                                      .arg(best_streak)
+                                      .arg(run.best_streak)
                                       .arg(tail),
                                   16, C_WHITE, true, stack);
     score_line->setObjectName(QStringLiteral("score_line"));
@@ -100,20 +100,20 @@ void Main::_show_end() {
     summary->setObjectName(QStringLiteral("summary"));
     kit::fill_width(summary);
     menu::small_line(QStringLiteral("CETTE PARTIE"), C_CYAN, summary);
-    add_lines(discernment_lines(SaveData::signal_counts(run_signals)), C_WHITE, summary);
+    add_lines(discernment_lines(SaveData::signal_counts(run.signals)), C_WHITE, summary);
     const QString stored = save ? save->signals : QString();
     menu::small_line(stored.size() == 1 ? QStringLiteral("TA DERNIÈRE DÉCISION « ATTAQUE OU LÉGITIME »")
                                         : QStringLiteral("TES %1 DERNIÈRES DÉCISIONS « ATTAQUE OU LÉGITIME »").arg(stored.size()),
                      C_CYAN, summary);
     add_lines(discernment_lines(SaveData::signal_counts(stored)), C_DIM, summary);
     menu::small_line(QStringLiteral("CONFIANCE"), C_CYAN, summary);
-    if (run_sure[1] > 0)
-        menu::body(QStringLiteral("Quand tu te disais certain, tu avais raison %1 fois sur %2.").arg(run_sure[0]).arg(run_sure[1]),
+    if (run.sure[1] > 0)
+        menu::body(QStringLiteral("Quand tu te disais certain, tu avais raison %1 fois sur %2.").arg(run.sure[0]).arg(run.sure[1]),
                    C_WHITE, summary);
     else
         menu::body(QStringLiteral("Tu ne t’es dit certain d’aucune réponse. Touche C avant de répondre quand tu l’es."), C_WHITE,
                    summary);
-    if (save && save->sure_total > run_sure[1])
+    if (save && save->sure_total > run.sure[1])
         menu::body(QStringLiteral("Depuis le début : %1 sur %2.").arg(save->sure_ok).arg(save->sure_total), C_DIM, summary);
     int tomorrow = 0;
     if (save)
@@ -133,9 +133,9 @@ void Main::_show_end() {
     for (const Badge& b : earned)
         menu::body(QStringLiteral("Nouveau badge : %1. %2").arg(b.name, b.how), C_GREEN, summary);
 
-    if (!mistakes.isEmpty()) {
+    if (!run.mistakes.isEmpty()) {
         title(QStringLiteral("À revoir"), 30, C_PINK, C_MAGENTA, false, entries)->setObjectName(QStringLiteral("review_title"));
-        for (const QString& id : mistakes) {
+        for (const QString& id : run.mistakes) {
             const Item& it = bank.item(id);
             QQuickItem* p = panel(style(C_PANEL, C_PINK, 3, 0, 12, false), entries, 4);
             kit::fill_width(p);
@@ -147,8 +147,8 @@ void Main::_show_end() {
 
     title(QStringLiteral("Rencontré pendant la partie"), 30, C_CYAN, C_MAGENTA, false, entries)
         ->setObjectName(QStringLiteral("met_title"));
-    for (const QString& id : met) {
-        const int t = trial_seen(bank, run_rounds, id);
+    for (const QString& id : run.met) {
+        const int t = trial_seen(bank, run.rounds, id);
         if (t == -2) continue;  // a spot round's false lead: one sentence, no trial
         const Item& it = bank.item(id);
         QQuickItem* p = panel(style(C_PANEL, C_CYAN, 2, 0, 10, false), entries, 6);
@@ -168,19 +168,19 @@ void Main::_show_end() {
 
     // «Rejouer» starts the same kind of run again. The run of the day counts once, and a review with
     // nothing left to revise would start nothing: those go home instead, and say so.
-    const bool act_run = mode == u"act";
+    const bool act_run = run.mode == u"act";
     int due_left = 0;
-    if (save && mode == u"review")
+    if (save && run.mode == u"review")
         for (const QString& id : save->due_ids())
             if (bank.items.contains(id)) ++due_left;
-    const bool replay = mode == u"quick" || act_run || (mode == u"review" && due_left > 0);
+    const bool replay = run.mode == u"quick" || act_run || (run.mode == u"review" && due_left > 0);
     auto home = [this, act_run] {
         if (act_run) _show_campaign();
         else _show_intro();
     };
     Action again_action = home;
-    if (mode == u"quick") again_action = [this] { _start_run(); };
-    else if (act_run) again_action = [this, act = current_act] { _start_act(act); };
+    if (run.mode == u"quick") again_action = [this] { _start_run(); };
+    else if (act_run) again_action = [this, act = run.act] { _start_act(act); };
     else if (replay) again_action = [this] { _start_review(); };
 
     QQuickItem* again_row = row(stack, 18);

@@ -51,10 +51,10 @@ QQuickItem* page_with_version(QQuickItem*& box) {
 void Main::_show_intro() {
     in_round = false;
     answered = false;
-    round_index = 0;
-    score = 0.0;
-    streak = 0;
-    best_streak = 0;
+    run.index = 0;
+    run.score = 0.0;
+    run.streak = 0;
+    run.best_streak = 0;
     _update_header();
     if (progress) kit::set_progress(progress, 0);
 

@@ -161,34 +161,34 @@ void Main::_begin(const QString& m, const std::vector<Round>& rounds) {
         _show_tutorial(0, [this, m, rounds] { _begin(m, rounds); });
         return;
     }
-    mode = m;
-    run_rounds = rounds;
-    run_sure = {0, 0};
-    round_index = 0;
-    score = 0.0;
-    streak = 0;
-    best_streak = 0;
-    mistakes.clear();
-    met.clear();
-    run_signals.clear();
-    if (progress) kit::set_progress_maximum(progress, static_cast<int>(run_rounds.size()));
+    run.mode = m;
+    run.rounds = rounds;
+    run.sure = {0, 0};
+    run.index = 0;
+    run.score = 0.0;
+    run.streak = 0;
+    run.best_streak = 0;
+    run.mistakes.clear();
+    run.met.clear();
+    run.signals.clear();
+    if (progress) kit::set_progress_maximum(progress, static_cast<int>(run.rounds.size()));
     _start_round();
 }
 
 void Main::_on_next() {
-    ++round_index;
-    if (round_index >= static_cast<int>(run_rounds.size())) _show_end();
+    ++run.index;
+    if (run.index >= static_cast<int>(run.rounds.size())) _show_end();
     else _start_round();
 }
 
 const Scenario& Main::_scn() const {
-    if (round_index < 0 || round_index >= static_cast<int>(run_rounds.size())) return bank.scenario(QString());
-    return bank.scenario(run_rounds[static_cast<std::size_t>(round_index)].scenario);
+    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return bank.scenario(QString());
+    return bank.scenario(run.rounds[static_cast<std::size_t>(run.index)].scenario);
 }
 
 QString Main::_bot_name() const {
-    if (round_index < 0 || round_index >= static_cast<int>(run_rounds.size())) return QString();
-    const Round& r = run_rounds[static_cast<std::size_t>(round_index)];
+    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return QString();
+    const Round& r = run.rounds[static_cast<std::size_t>(run.index)];
     if (r.type == RoundType::Approve) {
         const int set = r.set.value_or(-1);
         if (set >= 0 && set < static_cast<int>(bank.approvals.size()))

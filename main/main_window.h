@@ -17,6 +17,7 @@
 #include "game/run_end.h"
 #include "kit/palette.h"
 #include "main/header.h"
+#include "main/run_state.h"
 #include "platform/random.h"
 #include "save_data/save_data.h"
 #include "workshop/ui/host.h"
@@ -93,17 +94,7 @@ public:
     QPointer<Background> background;
 
     // ---- run state ---------------------------------------------------------------------------------------
-    QString mode = QStringLiteral("quick");
-    int current_act = 0;
-    std::vector<Round> run_rounds;
-    int round_index = 0;
-    double score = 0.0;
-    int streak = 0;
-    int best_streak = 0;
-    QStringList mistakes;
-    QStringList met;
-    QString run_signals;
-    std::array<int, 2> run_sure {0, 0};
+    RunState run;
     bool in_round = false;
     bool answered = false;
     // What the current round asks, made whole when it starts, and how its answer was judged.

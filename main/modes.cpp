@@ -23,7 +23,7 @@ void Main::_start_daily() {
 }
 
 void Main::_start_act(int act) {
-    current_act = act;
+    run.act = act;
     bank.set_bias_from_rate(save ? save->recent_rate() : -1.0);
     std::vector<Round> rounds = bank.build_run(RUN_LENGTH, act);
     if (!rounds.empty()) _begin(QStringLiteral("act"), rounds);
@@ -65,8 +65,8 @@ void Main::show_workshop_screen(QQuickItem* node, const QString& score_text, Act
 
 void Main::flash_workshop_answer(kit::Rgb color) { _flash(color); }
 
-QStringList Main::award_workshop_badges(int score) {
-    workshop_score = score;  // what the "defense" badge reads
+QStringList Main::award_workshop_badges(int points) {
+    workshop_score = points;  // what the "defense" badge reads
     QStringList names;
     for (const Badge& b : _award_badges(true)) names << b.name;
     return names;

@@ -232,7 +232,7 @@ QQuickItem* Main::_approve_panel() {
 
 QQuickItem* Main::_rate_panel() {
     const QString id = question.ids.value(0);
-    const Round& r = run_rounds[static_cast<std::size_t>(std::clamp(round_index, 0, static_cast<int>(run_rounds.size()) - 1))];
+    const Round& r = run.rounds[static_cast<std::size_t>(std::clamp(run.index, 0, static_cast<int>(run.rounds.size()) - 1))];
     const QString target = r.target.value_or(QString());
     const VerdictCounts counts = bank.rate_counts(id, target);
     auto count = [&counts](const char* v) {

@@ -99,12 +99,12 @@ void Main::_build_pause() {
         });
         menu::small_line(QStringLiteral("LA TAILLE DU TEXTE S’APPLIQUE À PARTIR DE LA MANCHE SUIVANTE"), C_DIM, box);
     } else {
-        const int rounds = static_cast<int>(run_rounds.size());
+        const int rounds = static_cast<int>(run.rounds.size());
         title(QStringLiteral("Pause"), 48, C_YELLOW, C_MAGENTA, false, box);
         menu::small_line(QStringLiteral("MANCHE %1/%2  //  SCORE %3")
-                             .arg(std::min(round_index + 1, rounds), 2, 10, QLatin1Char('0'))
+                             .arg(std::min(run.index + 1, rounds), 2, 10, QLatin1Char('0'))
                              .arg(rounds, 2, 10, QLatin1Char('0'))
-                             .arg(format_score(score)),
+                             .arg(format_score(run.score)),
                          C_CYAN, box)
             ->setObjectName(QStringLiteral("where"));
         QQuickItem* resume = button(QStringLiteral("Reprendre  ▶"), C_YELLOW, box);

@@ -262,7 +262,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     QQuickItem* foot = row(root, 0);
     kit::fill_width(foot);
     spacer(foot);
-    const bool last = round_index >= static_cast<int>(run_rounds.size()) - 1;
+    const bool last = run.index >= static_cast<int>(run.rounds.size()) - 1;
     QQuickItem* next = button(last ? QStringLiteral("Score final  ▶") : QStringLiteral("Manche suivante  ▶"), C_GREEN, foot);
     next->setObjectName(QStringLiteral("next_button"));
     on_press(next, [this] { _on_next(); });

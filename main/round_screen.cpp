@@ -141,8 +141,8 @@ void Main::_choose(int index) {
 // ---- the screen ------------------------------------------------------------------------------------------
 
 void Main::_show_round() {
-    if (round_index < 0 || round_index >= static_cast<int>(run_rounds.size())) return;
-    const Round r = run_rounds[static_cast<std::size_t>(round_index)];
+    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return;
+    const Round r = run.rounds[static_cast<std::size_t>(run.index)];
 
     // 1–3. The round's state, the items met, the header.
     in_round = true;
@@ -151,7 +151,7 @@ void Main::_show_round() {
     sort_choice.clear();
     loupe_on = false;
     for (const QString& id : r.ids)
-        if (!met.contains(id)) met << id;
+        if (!run.met.contains(id)) run.met << id;
 
     // The options and the right one, drawn now. A round that cannot be asked as it stands comes back as
     // the round it was asked as, so that the end screen and the review see what the player saw.
@@ -161,7 +161,7 @@ void Main::_show_round() {
         return;
     }
     question = std::move(*asked);
-    run_rounds[static_cast<std::size_t>(round_index)] = question.round;
+    run.rounds[static_cast<std::size_t>(run.index)] = question.round;
     sort_choice.assign(question.sort_cards.size(), -1);
     const QString first = question.first();
     const RoundType type = question.type;

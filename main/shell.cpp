@@ -107,11 +107,11 @@ void Main::_update_header() {
     HeaderState s;
     s.in_round = in_round;
     s.answered = answered;
-    s.round_index = round_index;
-    s.rounds = static_cast<int>(run_rounds.size());
+    s.round_index = run.index;
+    s.rounds = static_cast<int>(run.rounds.size());
     if (in_round) s.bot_name = _bot_name();
-    s.score = score;
-    s.streak = streak;
+    s.score = run.score;
+    s.streak = run.streak;
     s.muted = muted_;
     s.reduce_motion = reduce_motion_;
     s.sound_out = audio && audio->has_output();

@@ -212,8 +212,8 @@ bool Autoplay::answer_round(double skill) {
     }
     const RoundType type = main_.question.type;
     const QStringList ids = main_.question.ids;
-    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.round_index + 1).arg(round_type_name(type), ids.join(u','));
-    const double score_before = main_.score;
+    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.run.index + 1).arg(round_type_name(type), ids.join(u','));
+    const double score_before = main_.run.score;
 
     // The confidence row, sometimes changed twice.
     int conf = static_cast<int>(rng_.integer(0, 2));
@@ -306,7 +306,7 @@ bool Autoplay::answer_round(double skill) {
         fail(where + QStringLiteral(": after the answer, screen \"%1\"").arg(screen_key(main_.current_screen)));
         return false;
     }
-    const double gained = main_.score - score_before;
+    const double gained = main_.run.score - score_before;
     if (right ? gained != 1.0 : (gained != 0.0 && gained != 0.5))
         fail(where + QStringLiteral(": %1 answer worth %2").arg(right ? QStringLiteral("a right") : QStringLiteral("a wrong"), fmt(gained)));
     ++rounds_;
@@ -320,11 +320,11 @@ bool Autoplay::play_run(const QString& entry) {
     const double skill = SKILLS[rng_.index(SKILLS.size())];
     if (!start_entry(entry) || !pass_tutorial()) return false;
     const QString mode = entry.startsWith(u"act") ? QStringLiteral("act") : entry;
-    if (main_.current_screen != Screen::Round || main_.mode != mode) {
-        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), main_.mode));
+    if (main_.current_screen != Screen::Round || main_.run.mode != mode) {
+        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), main_.run.mode));
         return false;
     }
-    if (mode == u"act" && main_.current_act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.current_act));
+    if (mode == u"act" && main_.run.act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.run.act));
 
     // A review run grows with the pile of due items, up to REVIEW_MAX rounds.
     const int longest = std::max(Main::RUN_LENGTH, Bank::REVIEW_MAX);
@@ -345,15 +345,15 @@ bool Autoplay::play_run(const QString& entry) {
         fail(QStringLiteral("%1 ends on \"%2\"").arg(entry, screen_key(main_.current_screen)));
         return false;
     }
-    const double score = main_.score;
-    const auto length = static_cast<double>(main_.run_rounds.size());
+    const double score = main_.run.score;
+    const auto length = static_cast<double>(main_.run.rounds.size());
     if (score < 0.0 || score > length) fail(QStringLiteral("a score of %1 out of %2").arg(fmt(score), fmt(length)));
 
     // What the end of the run must have recorded.
     if (mode == u"quick") best_ = std::max(best_, score);
     if (mode == u"daily" && (daily_.day != day_ || score > daily_.score)) daily_ = DailyRecord {day_, score};
     if (mode == u"act") {
-        const QString key = QString::number(main_.current_act);
+        const QString key = QString::number(main_.run.act);
         if (score > act_best_.value(key, 0.0)) act_best_.insert(key, score);
     }
     last_day_ = day_;
@@ -362,7 +362,7 @@ bool Autoplay::play_run(const QString& entry) {
 }
 
 bool Autoplay::go_home_from_end() {
-    const bool act = main_.mode == u"act";
+    const bool act = main_.run.mode == u"act";
     // «Rejouer» plays the same kind of run again, and so does Enter: home is the other button. Where no
     // run can follow (the run of the day, a review with nothing left) «Rejouer» and Enter lead home.
     const bool replays = find_named(main_.screen, QStringLiteral("home")) != nullptr;

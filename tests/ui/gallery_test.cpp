@@ -109,11 +109,11 @@ TEST_F(Gallery, WholeWindowWithItsBackdrop) {
     Round r;
     r.type = RoundType::Legit;
     r.scenario = QStringLiteral("banque");
-    main->run_rounds = std::vector<Round>(10, r);
-    main->round_index = 2;
+    main->run.rounds = std::vector<Round>(10, r);
+    main->run.index = 2;
     main->in_round = true;
-    main->score = 1.5;
-    main->streak = 2;
+    main->run.score = 1.5;
+    main->run.streak = 2;
     main->_update_header();
     ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
     const QImage img = grab(window, QStringLiteral("window"));

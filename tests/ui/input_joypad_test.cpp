@@ -109,7 +109,7 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     main->_on_pad(Main::Pad::A);  // now it presses the focused control
     layout();
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
 
     // A new screen: the first press places the focus again, and answers nothing.
     EXPECT_EQ(focus_name(), "main");
@@ -139,7 +139,7 @@ TEST_F(PadPlay, RevealWaitsForAFocusedPress) {
     main->_on_pad(Main::Pad::A);  // not the reveal's next round
     layout();
     EXPECT_EQ(main->current_screen, Screen::Reveal);
-    EXPECT_EQ(main->round_index, 0);
+    EXPECT_EQ(main->run.index, 0);
 }
 
 TEST_F(PadPlay, StartPausesOnlyInARoundAndBackLeavesMenus) {

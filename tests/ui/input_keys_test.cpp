@@ -30,9 +30,9 @@ TEST_F(KeyPlay, QuickRunFromTheIntroToTheEndAndHome) {
     begin();
     key(Qt::Key_Return);  // no focus on the intro screen: a quick run
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->mode, QStringLiteral("quick"));
+    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
     play_by_keys([](int k) { return k % 3 != 0; });
-    EXPECT_EQ(main->best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
+    EXPECT_EQ(main->run.best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
     key(Qt::Key_Escape);          // nothing on the end screen
     EXPECT_EQ(main->current_screen, Screen::End);
     key(Qt::Key_Down);  // the focus on «Rejouer», then on «Accueil» beside it
@@ -68,13 +68,13 @@ TEST_F(KeyPlay, CampaignActFromTheFocusedButtonBackToTheCampaign) {
 
     key(Qt::Key_Return);  // no focus yet on the new screen: act 1
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->mode, QStringLiteral("act"));
-    EXPECT_EQ(main->current_act, 1);
+    EXPECT_EQ(main->run.mode, QStringLiteral("act"));
+    EXPECT_EQ(main->run.act, 1);
     play_by_keys([](int) { return true; });
     key(Qt::Key_Space);  // no focus on the end screen: «Rejouer», the same act again
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->mode, QStringLiteral("act"));
-    EXPECT_EQ(main->current_act, 1);
+    EXPECT_EQ(main->run.mode, QStringLiteral("act"));
+    EXPECT_EQ(main->run.act, 1);
     EXPECT_TRUE(main->_act_unlocked(2));
 }
 
@@ -182,7 +182,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     EXPECT_FALSE(main->paused);
     key(Qt::Key_Return);  // the next round
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->round_index, 1);
+    EXPECT_EQ(main->run.index, 1);
 
     // Leaving from the confirm state.
     key(Qt::Key_Escape);
@@ -223,11 +223,11 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     key(Qt::Key_C);
     key(Qt::Key_1 + main->question.correct);
     ASSERT_TRUE(main->answered);
-    EXPECT_EQ(main->score, 1.0);
-    EXPECT_EQ(main->run_sure[1], 1);
+    EXPECT_EQ(main->run.score, 1.0);
+    EXPECT_EQ(main->run.sure[1], 1);
     for (int k = 0; k < n; ++k) key(Qt::Key_1 + k);  // answered: the digits do nothing
     key(Qt::Key_G);
-    EXPECT_EQ(main->score, 1.0);
+    EXPECT_EQ(main->run.score, 1.0);
     EXPECT_EQ(main->confidence, 2);
     EXPECT_EQ(main->current_screen, Screen::Reveal);
 }
@@ -287,7 +287,7 @@ TEST_F(KeyPlay, IntroKeysAndBackFromEveryMenu) {
     }
     begin();
     key(Qt::Key_J);
-    EXPECT_EQ(main->mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
 
     // The tutorial that waits before a run: leaving it drops the run and does not mark it done.
     TearDown();
@@ -472,7 +472,7 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     key(Qt::Key_1);  // no cards to pick by number
     EXPECT_FALSE(main->answered);
     answer_by_keys(true);  // a side per card with Tab and Enter, then "Valider"
-    EXPECT_EQ(main->score, 1.0);
+    EXPECT_EQ(main->run.score, 1.0);
 }
 
 namespace {

@@ -101,7 +101,7 @@ struct InputTest : MainTest {
     void answer_by_keys(bool right) {
         ASSERT_TRUE(main->in_round);
         ASSERT_FALSE(main->answered);
-        const double before = main->score;
+        const double before = main->run.score;
         if (main->question.type == RoundType::Sort) {
             for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
                 const bool deter =
@@ -123,16 +123,16 @@ struct InputTest : MainTest {
         ASSERT_TRUE(main->answered);
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         // The answer given was the one meant: a full point when right, less otherwise.
-        if (right) EXPECT_EQ(main->score, before + 1.0) << "round " << main->round_index;
-        else EXPECT_LT(main->score, before + 1.0) << "round " << main->round_index;
+        if (right) EXPECT_EQ(main->run.score, before + 1.0) << "round " << main->run.index;
+        else EXPECT_LT(main->run.score, before + 1.0) << "round " << main->run.index;
     }
 
     // Plays the run on display to its end screen from the keyboard: round k right when right(k), then
     // Enter on the reveal.
     void play_by_keys(const std::function<bool(int)>& right) {
         for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
-            ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->round_index;
-            answer_by_keys(right(main->round_index));
+            ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->run.index;
+            answer_by_keys(right(main->run.index));
             key(Qt::Key_Return);
         }
         ASSERT_EQ(main->current_screen, Screen::End);

@@ -95,19 +95,19 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         shoot(QStringLiteral("settings") + tag);
 
         // An end screen with something in every section.
-        main->mode = QStringLiteral("act");
-        main->current_act = 2;
-        main->run_rounds = main->bank.build_run(Main::RUN_LENGTH, 2);
-        main->score = 6.5;
-        main->best_streak = 4;
-        main->run_signals = QStringLiteral("HMCCF");
-        main->run_sure = {2, 3};
-        main->met.clear();
-        main->mistakes.clear();
-        for (const Round& r : main->run_rounds)
+        main->run.mode = QStringLiteral("act");
+        main->run.act = 2;
+        main->run.rounds = main->bank.build_run(Main::RUN_LENGTH, 2);
+        main->run.score = 6.5;
+        main->run.best_streak = 4;
+        main->run.signals = QStringLiteral("HMCCF");
+        main->run.sure = {2, 3};
+        main->run.met.clear();
+        main->run.mistakes.clear();
+        for (const Round& r : main->run.rounds)
             for (const QString& id : r.ids)
-                if (!main->met.contains(id)) main->met << id;
-        main->mistakes << main->met.mid(0, 3);
+                if (!main->run.met.contains(id)) main->run.met << id;
+        main->run.mistakes << main->run.met.mid(0, 3);
         main->_show_end();
         shoot(QStringLiteral("end") + tag);
         if (QQuickItem* list = scroll_area(main->screen)) {
@@ -117,7 +117,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
 
         // The pause over a round: main, settings and confirm.
         main->in_round = true;
-        main->round_index = 9;
+        main->run.index = 9;
         main->_open_pause();
         shoot(QStringLiteral("pause") + tag);
         main->pause_settings = true;

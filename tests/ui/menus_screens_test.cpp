@@ -31,9 +31,9 @@ struct Menus : MainTest {
     }
     // A round on display, as the round screen leaves the run state (without drawing it).
     void fake_round(int index, int rounds, double points) {
-        main->run_rounds = std::vector<Round>(static_cast<std::size_t>(rounds), Round {});
-        main->round_index = index;
-        main->score = points;
+        main->run.rounds = std::vector<Round>(static_cast<std::size_t>(rounds), Round {});
+        main->run.index = index;
+        main->run.score = points;
         main->in_round = true;
     }
 };
@@ -87,12 +87,12 @@ TEST_F(Menus, TheIntroCountsOnlyDueItemsThatTheBankHolds) {
 TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
     begin();
     fake_round(4, 10, 3.5);
-    main->streak = 3;
+    main->run.streak = 3;
     main->_show_intro();
     EXPECT_FALSE(main->in_round);
-    EXPECT_EQ(main->score, 0.0);
-    EXPECT_EQ(main->streak, 0);
-    EXPECT_EQ(main->round_index, 0);
+    EXPECT_EQ(main->run.score, 0.0);
+    EXPECT_EQ(main->run.streak, 0);
+    EXPECT_EQ(main->run.index, 0);
     EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 000"));
 
     struct Entry {

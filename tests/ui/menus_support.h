@@ -86,8 +86,8 @@ inline void answer(Main* main, bool right) {
 // Enter.
 inline void play_to_end(Main* main, const std::function<bool(int)>& right) {
     for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
-        ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->round_index;
-        answer(main, right(main->round_index));
+        ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->run.index;
+        answer(main, right(main->run.index));
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         enter(main);
     }

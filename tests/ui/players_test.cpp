@@ -347,10 +347,10 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         click(window, again);
         EXPECT_EQ(screen_key(main->current_screen), QString::fromLatin1(c.then));
         if (QString::fromLatin1(c.then) == u"round") {
-            EXPECT_EQ(main->mode, mode);
-            EXPECT_EQ(main->round_index, 0);
+            EXPECT_EQ(main->run.mode, mode);
+            EXPECT_EQ(main->run.index, 0);
             if (c.act) {
-                EXPECT_EQ(main->current_act, c.act);
+                EXPECT_EQ(main->run.act, c.act);
             }
         }
         delete main;

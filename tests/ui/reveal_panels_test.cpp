@@ -169,7 +169,7 @@ TEST_F(RevealPanels, TheLastRoundLeadsToTheEndOfTheRun) {
     ASSERT_TRUE(main->primary_action);
     main->primary_action();  // Enter
     settle();
-    EXPECT_EQ(main->round_index, 1);
+    EXPECT_EQ(main->run.index, 1);
     EXPECT_NE(main->current_screen, Screen::Reveal);
 }
 

@@ -69,7 +69,7 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
             main->_choose(i);
             layout();
             const double w = worth(r.type, i, right, n);
-            EXPECT_EQ(main->score, w);
+            EXPECT_EQ(main->run.score, w);
             EXPECT_EQ(main->outcome.partial(), w == 0.5);
             EXPECT_EQ(banner_word(), w == 1.0 ? QStringLiteral("BIEN VU !")
                                      : w == 0.5 ? QStringLiteral("PRESQUE !")
@@ -77,8 +77,8 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
             if (w == 0.5) {
                 EXPECT_TRUE(banner_line().startsWith(r.type == RoundType::Rate ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
                                                                        : QStringLiteral("+50 POINTS, UN TOUR D’ÉCART  //  ")));
-                EXPECT_EQ(main->streak, 0);
-                EXPECT_EQ(main->mistakes, QStringList {r.ids.first()});
+                EXPECT_EQ(main->run.streak, 0);
+                EXPECT_EQ(main->run.mistakes, QStringList {r.ids.first()});
             }
         }
     }
@@ -110,9 +110,9 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         }
         main->primary_action();  // Enter
         layout();
-        EXPECT_EQ(main->score, c.score);
+        EXPECT_EQ(main->run.score, c.score);
         EXPECT_EQ(banner_word(), QString::fromUtf8(c.word));
-        EXPECT_TRUE(main->mistakes.isEmpty());
+        EXPECT_TRUE(main->run.mistakes.isEmpty());
         if (c.well == 3) {
             EXPECT_EQ(banner_line(), QStringLiteral("+50 POINTS, UNE CARTE MAL RANGÉE  //  3 CARTES BIEN RANGÉES SUR 4"));
         }
@@ -164,7 +164,7 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
             if (c.pick(main->question.options[k])) chosen = k;
         ASSERT_GE(chosen, 0);
         click(card(chosen));
-        EXPECT_EQ(main->run_signals, QString::fromLatin1(c.letter));
+        EXPECT_EQ(main->run.signals, QString::fromLatin1(c.letter));
         SaveData s;
         s.path = save_file();
         ASSERT_TRUE(s.load_file());
@@ -204,7 +204,7 @@ TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
         // The row shows the choice as the active toggle.
         EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence))).startsWith(QStringLiteral("▶ ")));
         click(card(c.right ? main->question.correct : (main->question.correct + 1) % 3));
-        EXPECT_EQ(main->run_sure, c.sure);
+        EXPECT_EQ(main->run.sure, c.sure);
         SaveData s;
         s.path = save_file();
         ASSERT_TRUE(s.load_file());
@@ -224,10 +224,10 @@ TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
     layout();
     ASSERT_TRUE(main->answered);
     EXPECT_EQ(main->current_screen, Screen::Reveal);
-    EXPECT_EQ(main->score, main->question.correct == 1 ? 1.0 : 0.0);
-    const double after = main->score;
+    EXPECT_EQ(main->run.score, main->question.correct == 1 ? 1.0 : 0.0);
+    const double after = main->run.score;
     QTest::keyClick(&window, Qt::Key_1);
-    EXPECT_EQ(main->score, after);
+    EXPECT_EQ(main->run.score, after);
 }
 
 TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
@@ -269,7 +269,7 @@ TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
         const QColor border = panels[k]->property("borderColor").value<QColor>();
         EXPECT_EQ(border, kit::qcolor(k == right ? kit::C_GREEN : k == chosen ? kit::C_PINK : kit::C_WHITE));
     }
-    EXPECT_EQ(main->mistakes, QStringList {strongest});
+    EXPECT_EQ(main->run.mistakes, QStringList {strongest});
 }
 
 TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
@@ -323,5 +323,5 @@ TEST_F(RoundRules, CardsLeanAndLiftUnderThePointerAndWithTheFocus) {
     QTest::keyClick(&window, Qt::Key_Return);
     layout();
     EXPECT_TRUE(main->answered);
-    EXPECT_EQ(main->score, main->question.correct == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(main->run.score, main->question.correct == 0 ? 1.0 : 0.0);
 }

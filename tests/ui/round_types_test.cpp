@@ -163,16 +163,16 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("BIEN VU !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))), QStringLiteral("+100 POINTS"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("MANCHE SUIVANTE  ▶"));
-        EXPECT_EQ(main->score, 1.0);
-        EXPECT_EQ(main->streak, 1);
-        EXPECT_TRUE(main->mistakes.isEmpty());
+        EXPECT_EQ(main->run.score, 1.0);
+        EXPECT_EQ(main->run.streak, 1);
+        EXPECT_TRUE(main->run.mistakes.isEmpty());
         EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 100"));
 
         // A second choice, by any road, changes nothing.
         main->_on_choice(main->question.correct);
         main->_choose(0);
-        EXPECT_EQ(main->score, 1.0);
-        EXPECT_EQ(main->streak, 1);
+        EXPECT_EQ(main->run.score, 1.0);
+        EXPECT_EQ(main->run.streak, 1);
 
         // The save already holds the answer.
         const SaveData s = saved();
@@ -197,7 +197,7 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
         const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));
         const Round r = audit_round(type);
         begin({r});
-        main->streak = 3;  // as after three right answers
+        main->run.streak = 3;  // as after three right answers
         main->_update_header();
         QString recorded = r.ids.value(0);
         if (type == RoundType::Most) recorded = main->question.ids[main->question.correct];
@@ -219,11 +219,11 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("RATÉ !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("SCORE FINAL  ▶"));
-        EXPECT_EQ(main->score, 0.0);
-        EXPECT_EQ(main->streak, 0);
+        EXPECT_EQ(main->run.score, 0.0);
+        EXPECT_EQ(main->run.streak, 0);
         EXPECT_EQ(test::words(main->header_streak->property("text")), QString());
         EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 000"));
-        EXPECT_EQ(main->mistakes, c.listed ? QStringList {recorded} : QStringList {});
+        EXPECT_EQ(main->run.mistakes, c.listed ? QStringList {recorded} : QStringList {});
 
         const SaveData s = [&] {
             SaveData x;

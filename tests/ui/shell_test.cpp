@@ -159,8 +159,8 @@ TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
         {round_of(RoundType::Legit, QStringLiteral("nowhere")), "MANCHE 03/10  //  ", "SYS//.EXE"},
     };
     for (const Case& c : cases) {
-        main->run_rounds = rounds(10, c.round);
-        main->round_index = 2;
+        main->run.rounds = rounds(10, c.round);
+        main->run.index = 2;
         main->in_round = true;
         main->_update_header();
         EXPECT_EQ(text_of(main->header_round), QString::fromUtf8(c.counter));
@@ -175,11 +175,11 @@ TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
 
 TEST_F(Header, FollowsTheSettingsAndTheProgress) {
     ASSERT_TRUE(start());
-    main->run_rounds = rounds(7);
+    main->run.rounds = rounds(7);
     main->in_round = true;
-    main->round_index = 4;
-    main->score = 2.5;
-    main->streak = 3;
+    main->run.index = 4;
+    main->run.score = 2.5;
+    main->run.streak = 3;
     main->set_muted(true);
     main->set_reduce_motion(true);
     main->_update_header();
@@ -200,48 +200,48 @@ using RunLoop = MainTest;
 TEST_F(RunLoop, TutorialFirstThenTheSameRun) {
     ASSERT_TRUE(start());  // a fresh save: the tutorial was never finished
     ASSERT_FALSE(main->save->tutorial_done);
-    main->score = 4;
+    main->run.score = 4;
     main->_begin(QStringLiteral("daily"), rounds(7));
-    EXPECT_EQ(main->mode, QStringLiteral("quick"));
-    EXPECT_TRUE(main->run_rounds.empty());
-    EXPECT_EQ(main->score, 4);
+    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
+    EXPECT_TRUE(main->run.rounds.empty());
+    EXPECT_EQ(main->run.score, 4);
     ASSERT_TRUE(main->tuto_then);
     EXPECT_EQ(main->tuto_page, 0);
 
     main->save->tutorial_done = true;
     main->tuto_then();
-    EXPECT_EQ(main->mode, QStringLiteral("daily"));
-    EXPECT_EQ(main->run_rounds.size(), 7u);
-    EXPECT_EQ(main->score, 0);
+    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->run.rounds.size(), 7u);
+    EXPECT_EQ(main->run.score, 0);
     EXPECT_EQ(main->progress->property("maximum").toInt(), 7);
 }
 
 TEST_F(RunLoop, BeginResetsTheRunAndNextAdvances) {
     prepare_save([](SaveData& s) { s.tutorial_done = true; });
     ASSERT_TRUE(start());
-    main->score = 3;
-    main->streak = 2;
-    main->best_streak = 5;
-    main->round_index = 6;
-    main->mistakes = {QStringLiteral("a")};
-    main->met = {QStringLiteral("b")};
-    main->run_signals = QStringLiteral("HM");
-    main->run_sure = {1, 2};
+    main->run.score = 3;
+    main->run.streak = 2;
+    main->run.best_streak = 5;
+    main->run.index = 6;
+    main->run.mistakes = {QStringLiteral("a")};
+    main->run.met = {QStringLiteral("b")};
+    main->run.signals = QStringLiteral("HM");
+    main->run.sure = {1, 2};
     main->_begin(QStringLiteral("review"), rounds(3));
-    EXPECT_EQ(main->mode, QStringLiteral("review"));
-    EXPECT_EQ(main->round_index, 0);
-    EXPECT_EQ(main->score, 0);
-    EXPECT_EQ(main->streak, 0);
-    EXPECT_EQ(main->best_streak, 0);
-    EXPECT_TRUE(main->mistakes.isEmpty());
-    EXPECT_TRUE(main->met.isEmpty());
-    EXPECT_TRUE(main->run_signals.isEmpty());
-    EXPECT_EQ(main->run_sure, (std::array<int, 2> {0, 0}));
+    EXPECT_EQ(main->run.mode, QStringLiteral("review"));
+    EXPECT_EQ(main->run.index, 0);
+    EXPECT_EQ(main->run.score, 0);
+    EXPECT_EQ(main->run.streak, 0);
+    EXPECT_EQ(main->run.best_streak, 0);
+    EXPECT_TRUE(main->run.mistakes.isEmpty());
+    EXPECT_TRUE(main->run.met.isEmpty());
+    EXPECT_TRUE(main->run.signals.isEmpty());
+    EXPECT_EQ(main->run.sure, (std::array<int, 2> {0, 0}));
     EXPECT_EQ(main->progress->property("maximum").toInt(), 3);
     main->_on_next();
     main->_on_next();
     main->_on_next();
-    EXPECT_EQ(main->round_index, 3);
+    EXPECT_EQ(main->run.index, 3);
 }
 
 struct Screens : MainTest {

@@ -120,8 +120,8 @@ TEST_F(WorkshopPlay, ChoiceScreenDrivesTheShell) {
     ASSERT_TRUE(open(shipped_bank()));
     // A run had written its score, streak and progress; the workshop shows its own.
     main->in_round = true;
-    main->streak = 3;
-    main->score = 6.5;
+    main->run.streak = 3;
+    main->run.score = 6.5;
     main->_update_header();
     main->progress->setProperty("value", 4);
     ws->show();
