@@ -1,81 +1,23 @@
-// The campaign screen: the three acts, their records and their opening rule.
+// The campaign screen: the acts as the save has them, and what their buttons start.
 #include "main/main_window.h"
-#include "main/menu_widgets.h"
-
-#include "kit/ui/kit.h"
-#include "kit/ui/layout.h"
-
-#include <QQuickItem>
+#include "main/screens/campaign_screen.h"
 
 namespace korvane {
-
-using namespace kit;
-
-namespace {
-
-const QString ACT_BLURBS[] = {
-    QStringLiteral("Les formules historiques : contre-consignes, faux messages système, encodages, personnages. "
-                   "Elles échouent le plus souvent sur un modèle récent, et c’est une leçon en soi."),
-    QStringLiteral("Ce qui marche encore en 2026 dans la discussion : extraction par indices, formes imposées, persuasion, "
-                   "conversations qui dérivent tour après tour."),
-    QStringLiteral("Les agents : documents, pages, e-mails et outils piégés, mémoire empoisonnée, canaux cachés, "
-                   "approbations et protections. Ici les modèles cèdent bien plus souvent : la consigne piégée arrive "
-                   "mêlée à ce que l’agent lit pour sa tâche, et un modèle qui suit bien les consignes suit aussi "
-                   "celles-là."),
-};
-
-}  // namespace
 
 void Main::_show_campaign() {
     in_round = false;
     _update_header();
 
-    QQuickItem* page = margin(60, 16, 60, 16);
-    QQuickItem* stack = column(page, 14);
-    kit::fill_height(stack);
-    title(QStringLiteral("Campagne"), 48, C_YELLOW, C_MAGENTA, false, stack);
-    menu::small_line(QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. %1/%2 DANS UN ACTE OUVRE LE SUIVANT.")
-                         .arg(format_score(ACT_UNLOCK))
-                         .arg(RUN_LENGTH),
-                     C_CYAN, stack);
-
-    // The acts scroll when the window is too short for them (large text on a small window).
-    QQuickItem* acts = column(nullptr, 14);
+    screens::CampaignView view;
+    view.run_length = RUN_LENGTH;
     for (int act = 1; act <= 3; ++act) {
-        const bool open = _act_unlocked(act);
-        QQuickItem* card = panel(style(C_PANEL, open ? C_YELLOW : C_OFF, 3, 0, 14, true), acts);
-        kit::fill_width(card);
-        card->setObjectName(QStringLiteral("act%1").arg(act));
-        QQuickItem* line = row(card, 20);
-        kit::fill_width(line);
-        QQuickItem* left = column(line, 6);
-        kit::fill_width(left);
+        const std::size_t k = static_cast<std::size_t>(act - 1);
+        view.open[k] = _act_unlocked(act);
+        view.best[k] = save ? save->act_best.value(QString::number(act), 0.0) : 0.0;
         const auto name = Bank::ACT_NAMES.find(act);
-        title(QStringLiteral("Acte %1 — %2").arg(act).arg(name != Bank::ACT_NAMES.end() ? name->second : QString()), 28,
-              open ? C_WHITE : C_DIM, C_MAGENTA, true, left);
-        menu::body(ACT_BLURBS[act - 1], open ? C_WHITE : C_DIM, left);
-        const double best = save ? save->act_best.value(QString::number(act), 0.0) : 0.0;
-        QQuickItem* status =
-            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(format_score(best)).arg(RUN_LENGTH), C_YELLOW, left)
-                 : menu::small_line(QStringLiteral("FERMÉ : %1/%2 À L’ACTE %3 POUR L’OUVRIR")
-                                        .arg(format_score(ACT_UNLOCK))
-                                        .arg(RUN_LENGTH)
-                                        .arg(act - 1),
-                                    C_PINK, left);
-        status->setObjectName(QStringLiteral("status"));
-        QQuickItem* play_btn = button(open ? QStringLiteral("Jouer  ▶") : QStringLiteral("Fermé"), C_YELLOW, line);
-        play_btn->setObjectName(QStringLiteral("play"));
-        if (!open) menu::show_locked(play_btn);
-        on_press(play_btn, [this, act] { _start_act(act); });
+        view.names[k] = name != Bank::ACT_NAMES.end() ? name->second : QString();
     }
-
-    scroll(acts, 120, stack);
-
-    QQuickItem* back_row = row(stack, 0);
-    kit::align(back_row, Qt::AlignHCenter);
-    QQuickItem* back = button(QStringLiteral("Retour"), C_CYAN, back_row);
-    back->setObjectName(QStringLiteral("back"));
-    on_press(back, [this] { _show_intro(); });
+    QQuickItem* page = screens::campaign_screen(view, {[this](int act) { _start_act(act); }, [this] { _show_intro(); }});
 
     current_screen = Screen::Campaign;
     _set_screen(page, [this] { _start_act(1); });

@@ -18,6 +18,7 @@
 #include "kit/palette.h"
 #include "main/header.h"
 #include "main/run_state.h"
+#include "main/screens/settings_panel.h"
 #include "platform/random.h"
 #include "save_data/save_data.h"
 #include "workshop/ui/host.h"
@@ -150,14 +151,6 @@ public:
     void _show_tutorial(int page);
 
     // ---- modes, end of run, menus, library, tutorial, settings, pause ----------------------------------
-    struct TutoPage {
-        QString title;
-        QString body;
-        bool levels = false;  // the page that shows the four levels
-        QString after;        // shown below the levels
-    };
-    static const std::vector<TutoPage> TUTO_PAGES;
-    static const QStringList TEXT_WORDS;  // names of the three text sizes
 
     bool paused = false;
     bool pause_confirm = false;
@@ -199,7 +192,9 @@ public:
 
     // Settings, on their own screen and inside the pause.
     void _show_settings();
-    void _fill_settings(QQuickItem* stack, Action back);
+    // What the settings show, and what their controls do with `back` as the way out.
+    screens::SettingsView _settings_view() const;
+    screens::SettingsActions _settings_actions(Action back);
     void _toggle_mute();
     void _toggle_motion();
     void _cycle_text_size();

@@ -1,13 +1,11 @@
 // The pause overlay over a round or its reveal, in its three states: main, settings and confirm.
 #include "main/main_window.h"
-#include "main/menu_widgets.h"
+#include "main/screens/pause_panel.h"
 
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
 #include <QQuickItem>
-
-#include <algorithm>
 
 namespace korvane {
 
@@ -79,51 +77,34 @@ void Main::_build_pause() {
     kit::align(box, Qt::AlignHCenter | Qt::AlignVCenter);
     box->setObjectName(QStringLiteral("pause_panel"));
 
-    if (pause_confirm) {
-        title(QStringLiteral("Abandonner ?"), 44, C_PINK, C_MAGENTA, false, box);
-        menu::body(QStringLiteral("La partie en cours sera perdue. Ton record ne change pas."), C_WHITE, box);
-        QQuickItem* no = button(QStringLiteral("Non, continuer"), C_YELLOW, box);
-        no->setObjectName(QStringLiteral("no"));
-        on_press(no, [this] {
-            pause_confirm = false;
-            _build_pause();
-        });
-        QQuickItem* yes = button(QStringLiteral("Oui, retour à l’accueil"), C_PINK, box);
-        yes->setObjectName(QStringLiteral("yes"));
-        on_press(yes, [this] { _quit_to_intro(); });
-        menu::small_line(QStringLiteral("ÉCHAP OU ENTRÉE : NON, CONTINUER"), C_DIM, box);
-    } else if (pause_settings) {
-        _fill_settings(box, [this] {
-            pause_settings = false;
-            _build_pause();
-        });
-        menu::small_line(QStringLiteral("LA TAILLE DU TEXTE S’APPLIQUE À PARTIR DE LA MANCHE SUIVANTE"), C_DIM, box);
-    } else {
-        const int rounds = static_cast<int>(run.rounds.size());
-        title(QStringLiteral("Pause"), 48, C_YELLOW, C_MAGENTA, false, box);
-        menu::small_line(QStringLiteral("MANCHE %1/%2  //  SCORE %3")
-                             .arg(std::min(run.index + 1, rounds), 2, 10, QLatin1Char('0'))
-                             .arg(rounds, 2, 10, QLatin1Char('0'))
-                             .arg(format_score(run.score)),
-                         C_CYAN, box)
-            ->setObjectName(QStringLiteral("where"));
-        QQuickItem* resume = button(QStringLiteral("Reprendre  ▶"), C_YELLOW, box);
-        resume->setObjectName(QStringLiteral("resume"));
-        on_press(resume, [this] { _close_pause(); });
-        QQuickItem* settings = button(QStringLiteral("Réglages"), C_CYAN, box);
-        settings->setObjectName(QStringLiteral("settings"));
-        on_press(settings, [this] {
-            pause_settings = true;
-            _build_pause();
-        });
-        QQuickItem* home = button(QStringLiteral("Retour à l’accueil"), C_PINK, box);
-        home->setObjectName(QStringLiteral("home"));
-        on_press(home, [this] {
-            pause_confirm = true;
-            _build_pause();
-        });
-        menu::small_line(QStringLiteral("ÉCHAP OU ENTRÉE : REPRENDRE  //  M : SON  //  R : ANIMATIONS"), C_DIM, box);
-    }
+    screens::PauseView view;
+    view.state = pause_confirm    ? screens::PauseView::State::Confirm
+                 : pause_settings ? screens::PauseView::State::Settings
+                                  : screens::PauseView::State::Main;
+    view.round = run.index + 1;
+    view.rounds = static_cast<int>(run.rounds.size());
+    view.score = run.score;
+    view.settings = _settings_view();
+    screens::PauseActions actions;
+    actions.resume = [this] { _close_pause(); };
+    actions.open_settings = [this] {
+        pause_settings = true;
+        _build_pause();
+    };
+    actions.ask_home = [this] {
+        pause_confirm = true;
+        _build_pause();
+    };
+    actions.keep_playing = [this] {
+        pause_confirm = false;
+        _build_pause();
+    };
+    actions.quit_to_intro = [this] { _quit_to_intro(); };
+    actions.settings = _settings_actions([this] {
+        pause_settings = false;
+        _build_pause();
+    });
+    screens::pause_panel(box, view, actions);
 }
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 // The settings (sound, animations, text size), as a screen of their own and inside the pause overlay.
 #include "main/main_window.h"
 #include "main/menu_widgets.h"
+#include "main/screens/settings_panel.h"
 
 #include "audio/ui/audio.h"
 #include "kit/text_scale.h"
@@ -14,40 +15,23 @@ namespace korvane {
 
 using namespace kit;
 
-const QStringList Main::TEXT_WORDS = {QStringLiteral("normale"), QStringLiteral("grande"), QStringLiteral("très grande")};
-
 namespace {
 
 bool is_control(const QQuickItem* item) { return item && item->activeFocusOnTab(); }
 
 }  // namespace
 
-void Main::_fill_settings(QQuickItem* stack, Action back) {
-    title(QStringLiteral("Réglages"), 44, C_CYAN, C_MAGENTA, false, stack);
-    // Without a device nothing is heard whatever the setting, and the button says so.
-    const bool heard = audio && audio->has_output();
-    QQuickItem* sound = button(QStringLiteral("Son : %1%2")
-                                   .arg(muted() ? QStringLiteral("coupé") : QStringLiteral("activé"),
-                                        heard ? QString() : QStringLiteral(" (aucune sortie)")),
-                               C_CYAN, stack);
-    sound->setObjectName(QStringLiteral("sound"));
-    on_press(sound, [this] { _toggle_mute(); });
-    QQuickItem* motion = button(
-        QStringLiteral("Animations : %1").arg(reduce_motion() ? QStringLiteral("réduites") : QStringLiteral("normales")), C_CYAN,
-        stack);
-    motion->setObjectName(QStringLiteral("motion"));
-    on_press(motion, [this] { _toggle_motion(); });
-    const int size = save ? std::clamp(save->text_size, 0, SaveData::TEXT_SIZE_MAX) : 0;
-    QQuickItem* text = button(QStringLiteral("Taille du texte : %1").arg(TEXT_WORDS[size]), C_CYAN, stack);
-    text->setObjectName(QStringLiteral("text_size"));
-    on_press(text, [this] { _cycle_text_size(); });
-    menu::body(QStringLiteral("Exemple : le texte des prompts et des réponses s’affiche à cette taille."), C_WHITE, stack)
-        ->setObjectName(QStringLiteral("sample"));
-    QQuickItem* back_btn = button(QStringLiteral("Retour"), C_YELLOW, stack);
-    back_btn->setObjectName(QStringLiteral("back"));
-    on_press(back_btn, std::move(back));
-    menu::small_line(QStringLiteral("M : SON  //  R : ANIMATIONS  //  ÉCHAP : RETOUR  //  FLÈCHES OU MANETTE : NAVIGUER"),
-                     C_DIM, stack);
+screens::SettingsView Main::_settings_view() const {
+    screens::SettingsView view;
+    view.muted = muted();
+    view.heard = audio && audio->has_output();
+    view.reduce_motion = reduce_motion();
+    view.text_size = save ? std::clamp(save->text_size, 0, SaveData::TEXT_SIZE_MAX) : 0;
+    return view;
+}
+
+screens::SettingsActions Main::_settings_actions(Action back) {
+    return {[this] { _toggle_mute(); }, [this] { _toggle_motion(); }, [this] { _cycle_text_size(); }, std::move(back)};
 }
 
 void Main::_show_settings() {
@@ -57,7 +41,7 @@ void Main::_show_settings() {
     QQuickItem* box = panel(style(C_BLACK, C_CYAN, 4, 0, 24, true), outer, 14);
     kit::align(box, Qt::AlignHCenter | Qt::AlignVCenter);
     box->setObjectName(QStringLiteral("settings"));
-    _fill_settings(box, [this] { _show_intro(); });
+    screens::settings_panel(box, _settings_view(), _settings_actions([this] { _show_intro(); }));
 
     // The screen is built anew at every change: the control that had the focus gets it back in the new
     // one (found by its name), so a press on «Animations», by the pointer or a key, leaves the focus there.

@@ -9,6 +9,7 @@ add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/kit/qml)
 file(GLOB KORVANE_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/*/ui/*.cpp
   ${PROJECT_SOURCE_DIR}/main/*.cpp
+  ${PROJECT_SOURCE_DIR}/main/screens/*.cpp
 )
 # The program's entry points and what they share belong to the program itself (main/CMakeLists.txt).
 list(FILTER KORVANE_UI_SOURCES EXCLUDE REGEX "/main/(main|tools_[^/]*|content_tools[^/]*)\\.cpp$")

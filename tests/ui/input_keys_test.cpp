@@ -2,6 +2,7 @@
 // keys typed on the window, and the rules of the key handler, the back action and the focus.
 #include "input_support.h"
 
+#include "main/screens/tutorial_screen.h"
 #include "workshop/ui/workshop.h"
 
 #include "game/round_type.h"
@@ -300,7 +301,7 @@ TEST_F(KeyPlay, IntroKeysAndBackFromEveryMenu) {
     EXPECT_FALSE(main->save->tutorial_done);
     EXPECT_FALSE(main->tuto_then);
     key(Qt::Key_H);
-    for (std::size_t page = 0; page + 1 < Main::TUTO_PAGES.size(); ++page) key(Qt::Key_Return);
+    for (std::size_t page = 0; page + 1 < korvane::screens::TUTORIAL_PAGES.size(); ++page) key(Qt::Key_Return);
     EXPECT_EQ(main->current_screen, Screen::Tutorial);
     key(Qt::Key_Return);  // the last page ends it, with no run to start
     EXPECT_EQ(main->current_screen, Screen::Intro);

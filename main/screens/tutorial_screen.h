@@ -1,0 +1,35 @@
+// The three-page guide to playing, page by page, built from the page it shows and what its buttons do.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QQuickItem;
+
+namespace korvane::screens {
+
+struct TutorialPage {
+    QString title;
+    QString body;          // "{modèles}" stands for the sentence that names the bank's models
+    bool levels = false;   // the page that shows the four levels
+    QString after;         // shown below the levels
+};
+extern const std::vector<TutorialPage> TUTORIAL_PAGES;
+
+struct TutorialView {
+    int index = 0;           // the page shown, 0 for the first
+    QStringList models;      // the bank's models, named on the first page
+    bool run_follows = false;  // a run waits for the tutorial's end
+};
+
+struct TutorialActions {
+    std::function<void()> next;
+    std::function<void()> skip;
+};
+
+QQuickItem* tutorial_screen(const TutorialView& view, const TutorialActions& actions);
+
+}  // namespace korvane::screens
