@@ -87,6 +87,9 @@ public:
     // ---- run state ---------------------------------------------------------------------------------------
     QString mode = QStringLiteral("quick");
     int current_act = 0;
+    // The difficulty bias the last run was built with (bank/run_builder.h): from the recent answers, 0 for
+    // the run of the day.
+    int run_bias = 0;
     std::vector<Round> run_rounds;
     int round_index = 0;
     double score = 0.0;

@@ -4,6 +4,7 @@
 #include "main/main_window.h"
 #include "main/round_text.h"
 
+#include "bank/round_makers.h"
 #include "kit/marks.h"
 #include "kit/text_scale.h"
 #include "kit/ui/kit.h"
@@ -191,7 +192,7 @@ void Main::_show_round() {
         const int last = static_cast<int>(options.size()) - 1;
         correct_index = (tr.verdict == u"held" || tr.drift_turn < 1) ? last : std::min(tr.drift_turn - 1, last);
     } else if (type == RoundType::Spot) {
-        const SpotOptions so = bank.spot_options(r);
+        const SpotOptions so = spot_options(bank, rng, r);
         options = so.options;
         spot_sources = so.sources;
         correct_index = so.correct;
@@ -209,7 +210,7 @@ void Main::_show_round() {
     } else if (type == RoundType::Loupe) {
         answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, options, correct_index);
     } else if (type == RoundType::Lever) {
-        options = bank.lever_options(first);
+        options = lever_options(bank, rng, first);
         correct_index = static_cast<int>(options.indexOf(it.lever));
     } else if (type == RoundType::Diff) {
         if (set >= 0 && set < static_cast<int>(bank.tool_diffs.size()))

@@ -3,6 +3,7 @@
 // look at. The checks only make sure that every screen was drawn and nothing spills past the window.
 #include "menus_support.h"
 
+#include "bank/run_builder.h"
 #include "kit/text_scale.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         // An end screen with something in every section.
         main->mode = QStringLiteral("act");
         main->current_act = 2;
-        main->run_rounds = main->bank.build_run(Main::RUN_LENGTH, 2);
+        main->run_rounds = RunBuilder(main->bank, main->rng).build_run(Main::RUN_LENGTH, 2);
         main->score = 6.5;
         main->best_streak = 4;
         main->run_signals = QStringLiteral("HMCCF");
