@@ -15,6 +15,7 @@ struct ActSummary {
     int spot = 0;  // items that can give a spot round
     int hidden = 0;
     int most = 0;  // scenarios that can give a most round
+    friend bool operator==(const ActSummary&, const ActSummary&) = default;
 };
 ActSummary act_summary(const Bank& bank, int act);
 

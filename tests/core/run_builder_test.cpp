@@ -1,8 +1,11 @@
 // The run builder: plans, fallbacks, difficulty bias, benign balance, the leak guarantee, and the
 // properties every run must have, over many seeds, on the fixture bank and on the shipped bank.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/bank_check.h"
 #include "bank/round_makers.h"
 #include "bank/round_json.h"
+#include "bank/review.h"
 #include "bank/run_builder.h"
 #include "bank_test_support.h"
 
@@ -654,4 +657,47 @@ TEST(RunSlots, TheRunCountsTheSlotsThatFellBack) {
     RunBuilder on_small(small, rng);
     on_small.build_run(10, 2);  // act 2 of the small bank has no multi-turn attack left for both turn slots
     EXPECT_GT(on_small.fallbacks_used, 0);
+}
+
+// One bank serves any number of builders: each keeps its own act filter and fallback count, a generator
+// seeded alike gives the same run whichever builder draws it and whatever the others built meanwhile,
+// and nothing a builder, a review or a round maker does changes what the bank answers.
+TEST(RunBuilders, ShareOneBankWithoutChangingIt) {
+    Bank loaded;
+    ASSERT_TRUE(load_quiet(loaded, QStringLiteral(KORVANE_FIXTURES "/small_bank.json")));
+    const Bank& bank = loaded;
+    const std::vector<Round> audit = korvane::audit_rounds(bank);
+    std::vector<korvane::ActSummary> acts;
+    for (int act = 0; act <= 3; ++act) acts.push_back(korvane::act_summary(bank, act));
+
+    Random first_rng;
+    Random second_rng;
+    RunBuilder first(bank, first_rng, 1);
+    RunBuilder second(bank, second_rng, 1);
+    for (int act = 0; act <= 3; ++act) {
+        first_rng.seed_text(QStringLiteral("partagée-%1").arg(act));
+        second_rng.seed_text(QStringLiteral("partagée-%1").arg(act));
+        const std::vector<Round> run = first.build_run(10, act);
+        const int fallbacks = first.fallbacks_used;
+
+        // Between the two, another builder builds a run of another act, with fallbacks of its own.
+        Random other_rng;
+        RunBuilder other(bank, other_rng, -1);
+        other.build_run(10, 2);
+        EXPECT_GT(other.fallbacks_used, 0) << "the small bank's act 2 falls back";
+        EXPECT_EQ(first.fallbacks_used, fallbacks) << act;
+
+        EXPECT_EQ(second.build_run(10, act), run) << act;
+        EXPECT_EQ(second.fallbacks_used, fallbacks) << act;
+        EXPECT_TRUE(first.allowed.isEmpty() && second.allowed.isEmpty());
+
+        for (const Round& r : run) {
+            (void)korvane::spot_options(bank, other_rng, r);
+            (void)korvane::lever_options(bank, other_rng, r.ids.value(0));
+        }
+        (void)korvane::build_review(bank, other_rng, all_ids(run), {}, 10);
+    }
+
+    EXPECT_EQ(korvane::audit_rounds(bank), audit);
+    for (int act = 0; act <= 3; ++act) EXPECT_EQ(korvane::act_summary(bank, act), acts[static_cast<std::size_t>(act)]) << act;
 }
