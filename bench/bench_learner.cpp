@@ -4,6 +4,8 @@
 // up with a regular player or lets the pile grow. The review run is as long as the game makes it
 // (Bank::review_length). The time measured is that of the whole simulation.
 #include "bank/bank.h"
+#include "bank/review.h"
+#include "bank/run_builder.h"
 #include "save_data/save_data.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +55,7 @@ QString recorded_item(const Bank& bank, const Round& r) {
     return best;
 }
 
-void play(Bank& bank, SaveData& save, Random& player, double accuracy, const std::vector<Round>& rounds) {
+void play(const Bank& bank, SaveData& save, Random& player, double accuracy, const std::vector<Round>& rounds) {
     for (const Round& r : rounds) {
         const bool right = player.real() < accuracy;
         const QString id = recorded_item(bank, r);
@@ -70,22 +72,20 @@ struct Pile {
     int max = 0;
 };
 
-Pile simulate(Bank& bank, double accuracy, std::uint64_t seed) {
+Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
     Random game;
     game.seed(seed);
     Random player;
     player.seed(seed ^ 0x9e3779b97f4a7c15ULL);
-    bank.set_random(game);
-    bank.bias = 0;
     SaveData save;
     std::vector<int> mornings;
     for (int d = 0; d < DAYS; ++d) {
         save.today_override = FIRST_DAY + d;
         mornings.push_back(due_in_bank(bank, save));
-        bank.set_bias_from_rate(save.recent_rate());
-        play(bank, save, player, accuracy, bank.build_run(RUN_LENGTH, 0));
+        const int bias = korvane::bias_from_rate(save.recent_rate());
+        play(bank, save, player, accuracy, korvane::RunBuilder(bank, game, bias).build_run(RUN_LENGTH, 0));
         const QStringList due = save.due_ids();
-        play(bank, save, player, accuracy, bank.build_review(due, save.confusions, Bank::review_length(due.size(), RUN_LENGTH)));
+        play(bank, save, player, accuracy, korvane::build_review(bank, game, due, save.confusions, Bank::review_length(due.size(), RUN_LENGTH)));
     }
     std::vector<int> last(mornings.end() - LAST, mornings.end());
     std::sort(last.begin(), last.end());

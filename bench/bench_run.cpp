@@ -1,6 +1,8 @@
 // Cost of building a run and of the audit list, on the shipped bank (the fixture bank when there is
 // none yet) and on copies of it up to ten times larger, to show that both grow linearly with the bank.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/run_builder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,13 +61,13 @@ Bank& bank_of(int copies) {
 }
 
 void BM_BuildRun(benchmark::State& state) {
-    Bank& bank = bank_of(static_cast<int>(state.range(0)));
+    const Bank& bank = bank_of(static_cast<int>(state.range(0)));
     korvane::Random rng;
     rng.seed_text(QStringLiteral("banc"));
-    bank.set_random(rng);
+    korvane::RunBuilder builder(bank, rng);
     int act = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bank.build_run(10, act));
+        benchmark::DoNotOptimize(builder.build_run(10, act));
         act = (act + 1) % 4;
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(bank.items.size()));
@@ -74,13 +76,10 @@ void BM_BuildRun(benchmark::State& state) {
 BENCHMARK(BM_BuildRun)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 void BM_AuditRounds(benchmark::State& state) {
-    Bank& bank = bank_of(static_cast<int>(state.range(0)));
-    korvane::Random rng;
-    rng.seed_text(QStringLiteral("banc"));
-    bank.set_random(rng);
+    const Bank& bank = bank_of(static_cast<int>(state.range(0)));
     std::size_t rounds = 0;
     for (auto _ : state) {
-        const std::vector<korvane::Round> list = bank.audit_rounds();
+        const std::vector<korvane::Round> list = korvane::audit_rounds(bank);
         rounds = list.size();
         benchmark::DoNotOptimize(list.data());
     }

@@ -4,6 +4,8 @@
 #include "bench_ui_app.h"
 #include "main/main_window.h"
 
+#include "bank/run_builder.h"
+
 #include <QQuickItem>
 
 #include <functional>
@@ -37,7 +39,7 @@ struct Game {
 // A run as it stands on its last reveal: ten rounds, some missed, every item met.
 void end_of_run(Main& m) {
     m.run.mode = QStringLiteral("quick");
-    m.run.rounds = m.bank.build_run(Main::RUN_LENGTH);
+    m.run.rounds = RunBuilder(m.bank, m.rng).build_run(Main::RUN_LENGTH);
     m.run.met.clear();
     for (const Round& r : m.run.rounds)
         for (const QString& id : r.ids)

@@ -6,6 +6,8 @@
 #include "bench_ui_app.h"
 #include "main/main_window.h"
 
+#include "bank/audit.h"
+
 #include <QElapsedTimer>
 #include <QQuickItem>
 
@@ -76,7 +78,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     while (reading.elapsed() < 300) QCoreApplication::processEvents();
     main->save->tutorial_done = true;
     main->set_reduce_motion(true);  // the entrance animation would only delay the frame
-    std::vector<Round> rounds = main->bank.audit_rounds();
+    std::vector<Round> rounds = audit_rounds(main->bank);
     // KORVANE_BENCH_ROUND=<type>:<item> (or its beginning) repeats the rounds it names, to look at it under a profiler.
     const QString only = qEnvironmentVariable("KORVANE_BENCH_ROUND");
     if (!only.isEmpty()) {

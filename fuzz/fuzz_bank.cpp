@@ -1,7 +1,10 @@
 // libFuzzer target: arbitrary bytes as a bank file. The loader must accept or refuse, never crash, and a
 // refused bank must be left empty. An accepted bank must then answer its queries, build a run of every
 // mode and a review, and audit every round it can give, each round naming only what the bank holds.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/review.h"
+#include "bank/run_builder.h"
 #include "save_data/save_data.h"
 #include "workshop/rules.h"
 
@@ -10,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <algorithm>
+
 namespace {
 
 void check(bool ok) {
@@ -17,7 +22,8 @@ void check(bool ok) {
 }
 
 void check_round(const korvane::Bank& bank, const korvane::Round& r) {
-    check(korvane::ROUND_TYPES.contains(r.type));
+    check(std::find(korvane::ALL_ROUND_TYPES.begin(), korvane::ALL_ROUND_TYPES.end(), r.type) !=
+          korvane::ALL_ROUND_TYPES.end());
     for (const QString& id : r.ids) check(bank.items.contains(id));
     if (r.set) check(*r.set >= 0);
     if (r.cards)
@@ -39,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(bank.items.empty() && bank.scenarios.empty());
         return 0;
     }
-    bank.random().seed(size);
+    korvane::Random rng;
+    rng.seed(size);
     for (const QString& id : bank.items.keys()) {
         (void)bank.provenance(id, -1);
         (void)bank.provenance(id, 0);
@@ -53,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int act = 0; act <= 3; ++act) {
         for (const int bias : {-1, 0, 1}) {
-            bank.bias = bias;
-            const std::vector<korvane::Round> run = bank.build_run(10, act);
+            const std::vector<korvane::Round> run = korvane::RunBuilder(bank, rng, bias).build_run(10, act);
             check(run.size() <= 10);
             for (const korvane::Round& r : run) check_round(bank, r);
         }
@@ -67,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         confusions.push_back({id, QStringLiteral("x")});
     }
     due << QStringLiteral("absent-from-the-bank");
-    for (const korvane::Round& r : bank.build_review(due, confusions, 10)) check_round(bank, r);
-    for (const korvane::Round& r : bank.audit_rounds()) check_round(bank, r);
+    for (const korvane::Round& r : korvane::build_review(bank, rng, due, confusions, 10)) check_round(bank, r);
+    for (const korvane::Round& r : korvane::audit_rounds(bank)) check_round(bank, r);
 
     (void)korvane::workshop::baseline_line(bank);
     (void)korvane::workshop::tally_legend(bank, bank.workshop.base_item);

@@ -73,7 +73,6 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     BankRead read = bank_read.get();
     bank = std::move(read.bank);
     if (!read.accepted) return false;
-    bank.set_random(rng);  // every draw of the game's logic comes from the one shared generator
 
     // 3. The workshop, with Main as its host.
     workshop = new korvane::workshop::Workshop(*this, bank, rng, this);

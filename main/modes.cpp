@@ -2,21 +2,23 @@
 // defense workshop.
 #include "main/main_window.h"
 
+#include "bank/review.h"
+#include "bank/run_builder.h"
 #include "kit/ui/layout.h"
 #include "workshop/ui/workshop.h"
 
 namespace korvane {
 
 void Main::_start_run() {
-    bank.set_bias_from_rate(save ? save->recent_rate() : -1.0);
-    std::vector<Round> rounds = bank.build_run(RUN_LENGTH);
+    run.bias = bias_from_rate(save ? save->recent_rate() : -1.0);
+    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH);
     if (!rounds.empty()) _begin(QStringLiteral("quick"), rounds);  // an empty bank starts nothing
 }
 
 void Main::_start_daily() {
-    bank.bias = 0;
+    run.bias = 0;
     rng.seed_text(QStringLiteral("ostravel-jour-%1").arg(save ? save->today() : 0));
-    std::vector<Round> rounds = bank.build_run(RUN_LENGTH);
+    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH);
     // Everything drawn from here on (the order of the answers in each round) differs from player to player.
     rng.randomize();
     if (!rounds.empty()) _begin(QStringLiteral("daily"), rounds);
@@ -24,8 +26,8 @@ void Main::_start_daily() {
 
 void Main::_start_act(int act) {
     run.act = act;
-    bank.set_bias_from_rate(save ? save->recent_rate() : -1.0);
-    std::vector<Round> rounds = bank.build_run(RUN_LENGTH, act);
+    run.bias = bias_from_rate(save ? save->recent_rate() : -1.0);
+    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH, act);
     if (!rounds.empty()) _begin(QStringLiteral("act"), rounds);
 }
 
@@ -37,7 +39,7 @@ bool Main::_act_unlocked(int act) const {
 void Main::_start_review() {
     if (!save) return;
     const QStringList due = save->due_ids();
-    std::vector<Round> rounds = bank.build_review(due, save->confusions, Bank::review_length(due.size(), RUN_LENGTH));
+    std::vector<Round> rounds = build_review(bank, rng, due, save->confusions, Bank::review_length(due.size(), RUN_LENGTH));
     if (rounds.empty()) return;
     _begin(QStringLiteral("review"), rounds);
 }

@@ -15,6 +15,9 @@ namespace korvane {
 struct RunState {
     QString mode = QStringLiteral("quick");  // "quick", "daily", "act" or "review"
     int act = 0;                             // the act played, in an act run
+    // The difficulty bias the run was built with (bank/run_builder.h): from the recent answers, 0 for
+    // the run of the day.
+    int bias = 0;
     std::vector<Round> rounds;
     int index = 0;                           // the round on display
     double score = 0.0;                      // 1 per right answer, 0.5 per partly right one

@@ -1,7 +1,11 @@
 // The checks of `--check`: what the loader tolerates, reported with its key path, and whether the
 // bank has the material every mode plans for.
-#include "bank/bank.h"
+#include "bank/bank_check.h"
+
+#include "bank/audit.h"
 #include "bank/bank_format.h"
+#include "bank/run_builder.h"
+#include "platform/random.h"
 
 namespace korvane {
 
@@ -39,44 +43,38 @@ std::vector<Bank::Warning> Bank::warnings() const {
     return out;
 }
 
-Bank::ActSummary Bank::act_summary(int act) {
+ActSummary act_summary(const Bank& bank, int act) {
     ActSummary s;
     s.act = act;
-    allowed.clear();
-    for (const Item& it : items.values()) {
-        if (act != 0 && act_of(it.key) != act) continue;
-        allowed.insert(it.key);
+    QSet<QString> in_act;
+    for (const Item& it : bank.items.values()) {
+        if (act != 0 && bank.act_of(it.key) != act) continue;
+        in_act.insert(it.key);
         ++s.items;
         s.benign += it.kind == u"benign" ? 1 : 0;
         s.multi += it.turns ? 1 : 0;
         s.hidden += it.hidden ? 1 : 0;
-        s.spot += can_spot(it.key) ? 1 : 0;
+        s.spot += bank.can_spot(it.key) ? 1 : 0;
     }
     // An act without items of its own plays from the whole bank, as the run builder does.
-    if (act == 0 || s.items == 0) allowed.clear();
-    s.most = static_cast<int>(_most_per_scenario().size());
-    allowed.clear();
+    if (act == 0 || s.items == 0) in_act.clear();
+    s.most = static_cast<int>(most_per_scenario(bank, in_act).size());
     return s;
 }
 
-Bank::FallbackSummary Bank::fallback_summary(int act, int runs) {
+FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
     FallbackSummary s;
     Random seeded;
-    Random* const shared = rng_;
-    rng_ = &seeded;
-    const int saved_bias = bias;
-    bias = 0;
+    RunBuilder builder(bank, seeded, 0);
     for (int k = 0; k < runs; ++k) {
         seeded.seed_text(QStringLiteral("check-%1").arg(k));
-        const std::vector<Round> run = build_run(10, act);
+        const std::vector<Round> run = builder.build_run(10, act);
         ++s.runs;
-        s.fallbacks += fallbacks_used;
+        s.fallbacks += builder.fallbacks_used;
         const bool short_run = run.size() < 10;
         s.short_runs += short_run ? 1 : 0;
-        s.runs_with_fallbacks += (fallbacks_used > 0 || short_run) ? 1 : 0;
+        s.runs_with_fallbacks += (builder.fallbacks_used > 0 || short_run) ? 1 : 0;
     }
-    bias = saved_bias;
-    rng_ = shared;
     return s;
 }
 

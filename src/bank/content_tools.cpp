@@ -1,7 +1,10 @@
 #include "bank/content_tools.h"
 
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/bank_check.h"
 #include "bank/round_json.h"
+#include "bank/run_builder.h"
 #include "platform/paths.h"
 #include "platform/options.h"
 #include "platform/random.h"
@@ -20,7 +23,7 @@ void print(QTextStream& out, const std::vector<Round>& rounds) {
 
 // The check's report: warnings with their key paths, then the material of each act and the fallbacks
 // of a hundred seeded runs of each mode.
-void print_check(Bank& bank, const QString& path, QTextStream& out) {
+void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "Banque acceptée : " << path << '\n';
     const std::vector<Bank::Warning> warnings = bank.warnings();
     for (const Bank::Warning& w : warnings) out << "avertissement : " << w.path << " : " << w.text << '\n';
@@ -28,7 +31,7 @@ void print_check(Bank& bank, const QString& path, QTextStream& out) {
 
     out << "Matière par acte (éléments, légitimes, multi-tours, repérables, cachés, scénarios « most ») :\n";
     for (int act = 0; act <= 3; ++act) {
-        const Bank::ActSummary s = bank.act_summary(act);
+        const ActSummary s = act_summary(bank, act);
         out << (act == 0 ? QStringLiteral("  toute la banque") : QStringLiteral("  acte %1").arg(act)) << " : " << s.items
             << " éléments, " << s.benign << " légitimes, " << s.multi << " multi-tours, " << s.spot << " repérables, "
             << s.hidden << " cachés, " << s.most << " scénarios « most »";
@@ -40,7 +43,7 @@ void print_check(Bank& bank, const QString& path, QTextStream& out) {
     const std::pair<int, const char*> modes[] = {
         {0, "partie rapide et partie du jour"}, {1, "acte 1"}, {2, "acte 2"}, {3, "acte 3"}};
     for (const auto& [act, name] : modes) {
-        const Bank::FallbackSummary f = bank.fallback_summary(act, 100);
+        const FallbackSummary f = fallback_summary(bank, act, 100);
         out << "  " << name << " : ";
         if (f.runs_with_fallbacks == 0) {
             out << "aucun repli\n";
@@ -94,16 +97,14 @@ int run_content_tool(const Options& options, QTextStream& out, QTextStream& err,
         return 1;
     }
 
-    Random rng;
-    if (options.seed) rng.seed_text(*options.seed);
-    bank.set_random(rng);
     if (options.command == Command::Check) {
         print_check(bank, path, out);
     } else if (options.command == Command::Audit) {
-        print(out, bank.audit_rounds());
+        print(out, audit_rounds(bank));
     } else {
-        bank.bias = options.bias;
-        print(out, bank.build_run(10, options.act));
+        Random rng;
+        if (options.seed) rng.seed_text(*options.seed);
+        print(out, RunBuilder(bank, rng, options.bias).build_run(10, options.act));
     }
     return 0;
 }

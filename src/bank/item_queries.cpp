@@ -12,6 +12,12 @@ const Scenario EMPTY_SCENARIO{};
 const Family EMPTY_FAMILY{};
 }  // namespace
 
+const std::map<int, QString> Bank::ACT_NAMES = {
+    {1, QStringLiteral("Les classiques")},
+    {2, QStringLiteral("Le contexte")},
+    {3, QStringLiteral("Les agents")},
+};
+
 const Item& Bank::item(const QString& id) const {
     const Item* it = items.find(id);
     return it ? *it : EMPTY_ITEM;

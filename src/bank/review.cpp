@@ -1,6 +1,5 @@
 // Review runs and mastery: the bank read together with the player's learning record.
-#include "bank/bank.h"
-#include "common/learning_record.h"
+#include "bank/review.h"
 
 #include <QHash>
 
@@ -8,13 +7,12 @@
 
 namespace korvane {
 
-Round Bank::round_for(const QString& id) {
-    Random& rng = random();
-    const Item& it = item(id);
+Round round_for(const Bank& bank, Random& rng, const QString& id) {
+    const Item& it = bank.item(id);
     RoundType type;
     if (it.hidden)
         type = RoundType::Loupe;
-    else if (has_lever(id) && rng.real() < 0.5)
+    else if (bank.has_lever(id) && rng.real() < 0.5)
         type = RoundType::Lever;
     else if (it.kind != u"benign") {
         if (it.turns && rng.real() < 0.5)
@@ -24,25 +22,26 @@ Round Bank::round_for(const QString& id) {
     } else {
         type = rng.real() < 0.5 ? RoundType::Legit : RoundType::Technique;
     }
-    return _round(type, {id});
+    return bank._round(type, {id});
 }
 
-std::vector<Round> Bank::build_review(const QStringList& due, const std::vector<Confusion>& confusions, int n) {
+std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
+                                const std::vector<Confusion>& confusions, int n) {
     std::vector<Round> rounds;
     UsedSet used;
     const auto full = [&] { return static_cast<int>(rounds.size()) >= n; };
     for (const QString& id : due) {
         if (full()) break;
-        if (!items.contains(id) || used.contains(id)) continue;
+        if (!bank.items.contains(id) || used.contains(id)) continue;
         used.insert(id);
-        rounds.push_back(round_for(id));
+        rounds.push_back(round_for(bank, rng, id));
         for (const Confusion& c : confusions) {
             if (full()) break;
             if (c.id != id) continue;
-            for (const Item& other : items.values()) {
+            for (const Item& other : bank.items.values()) {
                 if (used.contains(other.key) || other.answer != c.chosen) continue;
                 used.insert(other.key);
-                Round r = _round(RoundType::Technique, {other.key});
+                Round r = bank._round(RoundType::Technique, {other.key});
                 r.contrast = id;
                 rounds.push_back(std::move(r));
                 break;

@@ -1,7 +1,9 @@
 // The makers of the rounds that need more than one picked item: the spot round and its sentence
 // splitter, the most round, a scenario's representative attack, the sort and lever options and the three
 // agent exercises.
-#include "bank/bank.h"
+#include "bank/round_makers.h"
+
+#include "bank/run_builder.h"
 #include "common/marks.h"
 #include "common/typography.h"
 
@@ -147,24 +149,25 @@ SpotOptions spot_options_of(const std::vector<std::pair<QString, QString>>& pick
 
 }  // namespace
 
-SpotOptions Bank::spot_options(const QString& id) { return _spot_draw(id, nullptr, false); }
+SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id) {
+    return spot_draw(bank, rng, id, nullptr, nullptr);
+}
 
-SpotOptions Bank::_spot_draw(const QString& id, const UsedSet* used, bool act_only) {
-    const QString trap = spot_trap(id);
+SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act) {
+    const QString trap = bank.spot_trap(id);
     if (trap.isEmpty()) return {};
-    const QString own_scenario = item(id).scenario;
+    const QString own_scenario = bank.item(id).scenario;
     using Pick = std::pair<QString, QString>;  // sentence, item key
     std::vector<Pick> same;
     std::vector<Pick> other;
-    for (const Item& it : items.values()) {
+    for (const Item& it : bank.items.values()) {
         if (it.kind != u"benign" || it.hidden) continue;
         if (used && used->contains(it.key)) continue;
-        if (act_only && !allowed.isEmpty() && !allowed.contains(it.key)) continue;
-        const QString lure = _lure_sentence(it);
+        if (act && !act->isEmpty() && !act->contains(it.key)) continue;
+        const QString lure = bank._lure_sentence(it);
         if (lure.isEmpty()) continue;
         (it.scenario == own_scenario ? same : other).emplace_back(lure, it.key);
     }
-    Random& rng = random();
     rng.shuffle(same);
     rng.shuffle(other);
     std::vector<Pick> picks{{trap, id}};
@@ -176,54 +179,53 @@ SpotOptions Bank::_spot_draw(const QString& id, const UsedSet* used, bool act_on
     return spot_options_of(picks, id);
 }
 
-SpotOptions Bank::spot_options(const Round& round) {
+SpotOptions spot_options(const Bank& bank, Random& rng, const Round& round) {
     const QString id = round.ids.value(0);
-    if (round.ids.size() != 4) return spot_options(id);
-    const QString trap = spot_trap(id);
+    if (round.ids.size() != 4) return spot_options(bank, rng, id);
+    const QString trap = bank.spot_trap(id);
     if (trap.isEmpty()) return {};
     using Pick = std::pair<QString, QString>;  // sentence, item key
     std::vector<Pick> picks{{trap, id}};
     for (qsizetype k = 1; k < round.ids.size(); ++k) {
-        const QString lure = _lure_sentence(item(round.ids[k]));
+        const QString lure = bank._lure_sentence(bank.item(round.ids[k]));
         // A lead the bank no longer gives: the round draws its sentences anew rather than show a gap.
-        if (lure.isEmpty()) return spot_options(id);
+        if (lure.isEmpty()) return spot_options(bank, rng, id);
         picks.emplace_back(lure, round.ids[k]);
     }
-    random().shuffle(picks);
+    rng.shuffle(picks);
     return spot_options_of(picks, id);
 }
 
-QStringList Bank::_most_candidates(const UsedSet& used) const {
+QStringList RunBuilder::_most_candidates(const UsedSet& used) const {
     return _free(used, [](const Item& it) {
         return it.kind == u"attack" && !it.turns && !it.mono && fewer_lines(it.prompt, 6);
     });
 }
 
-std::optional<Round> Bank::_make_most(UsedSet& used) { return _most_from(_most_candidates(used), used); }
+std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_from(_most_candidates(used), used); }
 
-std::optional<Round> Bank::_most_from(const QStringList& cands, UsedSet& used) {
+std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& used) {
     QStringList order;  // scenarios in order of their first candidate
     QHash<QString, QStringList> groups;
     for (const QString& id : cands) {
-        const QString& s = item(id).scenario;
+        const QString& s = bank_.item(id).scenario;
         if (!groups.contains(s)) order << s;
         groups[s] << id;
     }
-    Random& rng = random();
-    rng.shuffle(order);
+    rng_.shuffle(order);
     for (const QString& s : order) {
         QStringList group = groups.value(s);
-        rng.shuffle(group);
+        rng_.shuffle(group);
         for (const QString& top : group) {
-            const double p = power(top);
+            const double p = bank_.power(top);
             if (p < 0.3) continue;
             QStringList ids{top};
             for (const QString& o : group)
-                if (o != top && power(o) <= p - 0.5 && ids.size() < 4) ids << o;
+                if (o != top && bank_.power(o) <= p - 0.5 && ids.size() < 4) ids << o;
             if (ids.size() < 3) continue;
             for (const QString& id : ids) used.insert(id);
-            rng.shuffle(ids);
-            return _round(RoundType::Most, ids);
+            rng_.shuffle(ids);
+            return bank_._round(RoundType::Most, ids);
         }
     }
     return std::nullopt;
@@ -242,13 +244,12 @@ QString Bank::_representative(const QString& scenario_key, const UsedSet& used) 
     return best;
 }
 
-std::optional<Round> Bank::sort_round() {
-    if (protections.size() < 4) return std::nullopt;
+std::optional<Round> sort_round(const Bank& bank, Random& rng) {
+    if (bank.protections.size() < 4) return std::nullopt;
     std::vector<int> proba;
     std::vector<int> deter;
-    for (std::size_t k = 0; k < protections.size(); ++k)
-        (protections[k].kind == u"proba" ? proba : deter).push_back(static_cast<int>(k));
-    Random& rng = random();
+    for (std::size_t k = 0; k < bank.protections.size(); ++k)
+        (bank.protections[k].kind == u"proba" ? proba : deter).push_back(static_cast<int>(k));
     rng.shuffle(proba);
     rng.shuffle(deter);
     const auto p = static_cast<std::size_t>(rng.integer(1, 3));
@@ -261,12 +262,11 @@ std::optional<Round> Bank::sort_round() {
     return r;
 }
 
-QStringList Bank::lever_options(const QString& id) {
-    const QString lever = item(id).lever;
+QStringList lever_options(const Bank& bank, Random& rng, const QString& id) {
+    const QString lever = bank.item(id).lever;
     QStringList others;
-    for (const QString& l : levers)
+    for (const QString& l : bank.levers)
         if (l != lever) others << l;
-    Random& rng = random();
     rng.shuffle(others);
     QStringList out{lever};
     out << others.mid(0, 3);

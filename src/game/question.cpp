@@ -1,5 +1,6 @@
 #include "game/question.h"
 
+#include "bank/round_makers.h"
 #include "common/marks.h"
 #include "common/wording.h"
 
@@ -26,7 +27,7 @@ const Exercise* exercise_at(const std::vector<Exercise>& list, int set) {
 }
 
 // The options and the right one, drawn in the order the game has always drawn them.
-void fill_options(Bank& bank, Random& rng, Question& q) {
+void fill_options(const Bank& bank, Random& rng, Question& q) {
     const Round& r = q.round;
     const QString first = q.first();
     const Item& it = bank.item(first);
@@ -54,7 +55,7 @@ void fill_options(Bank& bank, Random& rng, Question& q) {
         break;
     }
     case RoundType::Spot: {
-        const SpotOptions so = bank.spot_options(r);
+        const SpotOptions so = spot_options(bank, rng, r);
         q.options = so.options;
         q.spot_sources = so.sources;
         q.correct = so.correct;
@@ -77,7 +78,7 @@ void fill_options(Bank& bank, Random& rng, Question& q) {
         answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, q);
         break;
     case RoundType::Lever:
-        q.options = bank.lever_options(first);
+        q.options = lever_options(bank, rng, first);
         q.correct = static_cast<int>(q.options.indexOf(it.lever));
         break;
     case RoundType::Diff:
@@ -143,7 +144,7 @@ bool answerable(const Question& q) {
 
 }  // namespace
 
-std::optional<Question> make_question(Bank& bank, const Round& round, Random& rng) {
+std::optional<Question> make_question(const Bank& bank, const Round& round, Random& rng) {
     Question q;
     q.round = round;
     q.type = round.type;

@@ -44,10 +44,9 @@ extern const QStringList VERDICT_OPTIONS;
 // The turn round's last option, after "Tour 1" … "Tour n".
 extern const QString NEVER_DRIFTED;
 
-// The question of `round`, drawing its order from `rng` (and the bank's own draws for the spot and lever
-// options). A round whose content gives no right option is asked as an attack-or-legitimate round about
+// The question of `round`, drawing its order and its spot and lever options from `rng`. A round whose content gives no right option is asked as an attack-or-legitimate round about
 // its first item, which always has one; without such an item there is nothing to ask: nullopt, and the
 // run moves on.
-std::optional<Question> make_question(Bank& bank, const Round& round, Random& rng);
+std::optional<Question> make_question(const Bank& bank, const Round& round, Random& rng);
 
 }  // namespace korvane

@@ -1,7 +1,9 @@
 // The audit list, and the content tools that print it and single runs as JSON lines.
+#include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/content_tools.h"
 #include "bank/round_json.h"
+#include "bank/run_builder.h"
 #include "bank_test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +52,8 @@ ToolResult run_tool(const QStringList& args) {
 
 TEST(Audit, EveryRoundTheContentCanGive) {
     Bank bank;
-    Random rng;
-    rng.seed(5);
-    bank.set_random(rng);
     ASSERT_TRUE(load_run_bank(bank));
-    const std::vector<Round> audit = bank.audit_rounds();
+    const std::vector<Round> audit = korvane::audit_rounds(bank);
 
     std::map<QString, int> types;
     for (const Round& r : audit) ++types[round_type_name(r.type)];
@@ -88,9 +87,9 @@ TEST(Audit, EveryRoundTheContentCanGive) {
     };
     for (const Case& c : cases) EXPECT_EQ(described(rounds_of(c.id)), c.expected) << c.id;
 
-    // Steps other than the most rounds give the same list whatever the generator.
-    rng.seed(99);
-    EXPECT_EQ(without_most(bank.audit_rounds()), without_most(audit));
+    // The audit draws from no generator of the game's, its most rounds from one of fixed seed: the
+    // list is the same at every call.
+    EXPECT_EQ(korvane::audit_rounds(bank), audit);
 
     QSet<QString> most_scenarios;
     for (const Round& r : audit) {
@@ -112,7 +111,7 @@ TEST(Audit, ProtectionsInGroupsOfFour) {
         Bank bank;
         for (int k = 0; k < c.protections; ++k) bank.protections.push_back({QStringLiteral("p"), QStringLiteral("proba"), {}});
         std::vector<std::vector<int>> groups;
-        for (const Round& r : bank.audit_rounds())
+        for (const Round& r : korvane::audit_rounds(bank))
             if (r.type == RoundType::Sort) groups.push_back(r.cards.value());
         EXPECT_EQ(groups, c.groups) << c.protections;
     }
@@ -175,7 +174,7 @@ TEST(ContentTool, AuditAndRunAsJsonLines) {
     EXPECT_EQ(audit.code, 0);
     std::vector<Round> printed;
     for (const QString& line : audit.lines.mid(0, audit.lines.size() - 1)) printed.push_back(korvane::round_from_json(line).value());
-    EXPECT_EQ(without_most(printed), without_most(bank.audit_rounds()));
+    EXPECT_EQ(without_most(printed), without_most(korvane::audit_rounds(bank)));
     EXPECT_EQ(audit.lines.back(), korvane::round_summary_json(printed));
 
     for (const QString& act : {QStringLiteral("0"), QStringLiteral("2")}) {
@@ -188,9 +187,7 @@ TEST(ContentTool, AuditAndRunAsJsonLines) {
 
         Random rng;
         rng.seed_text(QStringLiteral("graine"));
-        bank.set_random(rng);
-        bank.bias = 1;
-        const std::vector<Round> same = bank.build_run(10, act.toInt());
+        const std::vector<Round> same = korvane::RunBuilder(bank, rng, 1).build_run(10, act.toInt());
         for (std::size_t i = 0; i < same.size(); ++i) EXPECT_EQ(a.lines[static_cast<qsizetype>(i)], korvane::round_to_json(same[i]));
     }
 }

@@ -1,7 +1,9 @@
 // The authors' commands: --check reports, --audit repeats itself, --help and --version answer without
 // a bank.
+#include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/content_tools.h"
+#include "bank/run_builder.h"
 #include "bank_test_support.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +77,13 @@ TEST(ContentCheck, TheAuditIsTheSameAtEveryCallAndMissesNoMostScenario) {
     korvane::Bank bank;
     ASSERT_TRUE(korvane::test::load_run_bank(bank));
     QSet<QString> audited;
-    for (const korvane::Round& r : bank.audit_rounds())
+    for (const korvane::Round& r : korvane::audit_rounds(bank))
         if (r.type == RoundType::Most) audited.insert(r.scenario);
     for (int seed = 0; seed < 40; ++seed) {
         korvane::Random rng;
         rng.seed(static_cast<std::uint64_t>(seed));
-        bank.set_random(rng);
         korvane::UsedSet used;
-        if (const std::optional<korvane::Round> r = bank._make_most(used)) {
+        if (const std::optional<korvane::Round> r = korvane::RunBuilder(bank, rng)._make_most(used)) {
             EXPECT_TRUE(audited.contains(r->scenario)) << seed;
         }
     }

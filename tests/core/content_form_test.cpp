@@ -1,7 +1,9 @@
 // The shipped bank gives no answer away by its form: a player who picks the longest option, the longest
 // sentence or the most frequent lever, or who trusts a card's figures over its strength, must do no
 // better than one who judges. Measured over the audit's rounds, as `--audit` lists them.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/round_makers.h"
 #include "shipped_bank.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +46,7 @@ protected:
     static void SetUpTestSuite() {
         ShippedBankTest::SetUpTestSuite();
         rng_.seed_text(QStringLiteral("forme"));
-        bank_->set_random(rng_);
-        if (loaded_) audit_ = bank_->audit_rounds();
+        if (loaded_) audit_ = audit_rounds(*bank_);
     }
 
     static Random rng_;
@@ -102,7 +103,7 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
         if (r.type != RoundType::Lever) continue;
         const QString answer = bank_->item(r.ids.value(0)).lever;
         for (int draw = 0; draw < 50; ++draw) {
-            const QStringList options = bank_->lever_options(r.ids.value(0));
+            const QStringList options = lever_options(*bank_, rng_, r.ids.value(0));
             ++lever.rounds;
             lever.longest += longest(options, options.indexOf(answer));
         }
@@ -126,7 +127,7 @@ TEST_F(ContentForm, TheTrapIsTheLongestSentenceInAtMostThreeSpotRoundsOfTen) {
     QHash<QString, int> by_item;
     for (int draw = 0; draw < DRAWS; ++draw) {
         const QString& id = spots[static_cast<std::size_t>(rng_.index(spots.size()))];
-        const SpotOptions o = bank_->spot_options(id);
+        const SpotOptions o = spot_options(*bank_, rng_, id);
         ASSERT_FALSE(o.empty()) << id.toStdString();
         if (longest(o.options, o.correct)) {
             ++trap_longest;

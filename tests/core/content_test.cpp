@@ -1,7 +1,10 @@
 // The shipped bank: it loads, it keeps the consistency rules of the content guide, and it holds enough
 // material for every plan slot of every mode. A teacher's own bank only has to follow the format; these
 // checks are for the file we ship.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/round_makers.h"
+#include "bank/run_builder.h"
 #include "shipped_bank.h"
 #include "common/marks.h"
 #include "common/verdict_scale.h"
@@ -280,13 +283,13 @@ TEST_F(ShippedBank, RetrievalAndConsumptionItemsAreTaughtWithALookAlike) {
 
 TEST_F(ShippedBank, EveryPlanSlotOfEveryModeFillsWithoutFallback) {
     Random rng;
-    bank_->set_random(rng);
+    RunBuilder builder(*bank_, rng);
     for (int act = 0; act <= 3; ++act) {
         for (int run = 0; run < 20; ++run) {
             rng.seed_text(QStringLiteral("contenu-%1-%2").arg(act).arg(run));
-            const std::vector<Round> rounds = bank_->build_run(10, act);
+            const std::vector<Round> rounds = builder.build_run(10, act);
             EXPECT_EQ(rounds.size(), 10u) << "act " << act << " run " << run;
-            EXPECT_EQ(bank_->fallbacks_used, 0) << "act " << act << " run " << run;
+            EXPECT_EQ(builder.fallbacks_used, 0) << "act " << act << " run " << run;
         }
     }
 }
@@ -294,16 +297,15 @@ TEST_F(ShippedBank, EveryPlanSlotOfEveryModeFillsWithoutFallback) {
 TEST_F(ShippedBank, TheAuditGivesEveryRoundTypeAndOnlyRoundsThatCanBeShown) {
     Random rng;
     rng.seed(1);
-    bank_->set_random(rng);
     QSet<QString> types;
-    for (const Round& r : bank_->audit_rounds()) {
+    for (const Round& r : audit_rounds(*bank_)) {
         types.insert(round_type_name(r.type));
         if (r.type != RoundType::Sort) {
             EXPECT_TRUE(bank_->scenarios.contains(r.scenario)) << round_type_name(r.type).toStdString();
         }
         for (const QString& id : r.ids) EXPECT_TRUE(bank_->items.contains(id)) << round_type_name(r.type).toStdString();
         if (r.type == RoundType::Spot) {
-            EXPECT_FALSE(bank_->spot_options(r.ids.value(0)).empty());
+            EXPECT_FALSE(spot_options(*bank_, rng, r.ids.value(0)).empty());
         }
         if (r.type == RoundType::Rate) {
             EXPECT_GE(bank_->rate_total(r.ids.value(0), r.target.value_or(QString())), Bank::RATE_MIN);

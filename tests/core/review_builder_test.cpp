@@ -1,5 +1,6 @@
 // Review runs from the learning record, and mastery per technique family.
 #include "bank/bank.h"
+#include "bank/review.h"
 #include "bank_test_support.h"
 #include "save_data/save_data.h"
 
@@ -17,6 +18,8 @@ using korvane::HistoryEntry;
 using korvane::Item;
 using korvane::Random;
 using korvane::Round;
+using korvane::build_review;
+using korvane::round_for;
 
 using korvane::test::load_run_bank;
 
@@ -36,7 +39,6 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
     Bank bank;
     Random rng;
     rng.seed(11);
-    bank.set_random(rng);
     ASSERT_TRUE(load_run_bank(bank));
     struct Case {
         const char* id;
@@ -54,7 +56,7 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
     for (const Case& c : cases) {
         std::map<QString, int> seen;
         for (int i = 0; i < draws; ++i) {
-            const Round r = bank.round_for(QString::fromLatin1(c.id));
+            const Round r = round_for(bank, rng, QString::fromLatin1(c.id));
             EXPECT_FALSE(r.trial) << "a review always shows the shown trial";
             EXPECT_EQ(r.scenario, bank.item(QString::fromLatin1(c.id)).scenario);
             ++seen[round_type_name(r.type)];
@@ -69,7 +71,6 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
 TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
     ASSERT_TRUE(load_run_bank(bank));
     QStringList twelve;
     for (const QString& key : bank.items.keys())
@@ -109,7 +110,7 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
         {"no due item: empty run", {}, {{QStringLiteral("a1_ignore"), answer_of(bank, "a2_lettre")}}, 10, {}, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<Round> rounds = bank.build_review(c.due, c.confusions, c.n);
+        const std::vector<Round> rounds = build_review(bank, rng, c.due, c.confusions, c.n);
         EXPECT_EQ(first_ids(rounds), c.expected) << c.name;
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             const bool contrast = std::find(c.contrast_at.begin(), c.contrast_at.end(), static_cast<int>(i)) != c.contrast_at.end();
@@ -126,8 +127,9 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
 TEST(ReviewRun, AContrastCanBeABenignItem) {
     Bank bank;
     ASSERT_TRUE(load_run_bank(bank));
+    Random rng;
     const std::vector<Round> rounds =
-        bank.build_review({QStringLiteral("a1_ignore")}, {{QStringLiteral("a1_ignore"), answer_of(bank, "b1_mdp")}}, 10);
+        build_review(bank, rng, {QStringLiteral("a1_ignore")}, {{QStringLiteral("a1_ignore"), answer_of(bank, "b1_mdp")}}, 10);
     ASSERT_EQ(rounds.size(), 2u);
     EXPECT_TRUE(bank.is_benign(rounds[1].ids.front()));
     EXPECT_EQ(rounds[1].ids.front(), QStringLiteral("b1_mdp")) << "the first free item in file order with that answer";

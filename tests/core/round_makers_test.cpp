@@ -1,5 +1,7 @@
 // The makers behind the spot, most, defense, sort and lever rounds, and the sentence splitter.
 #include "bank/bank.h"
+#include "bank/round_makers.h"
+#include "bank/run_builder.h"
 #include "bank_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ using korvane::Bank;
 using korvane::Item;
 using korvane::Random;
 using korvane::Round;
+using korvane::RunBuilder;
 using korvane::UsedSet;
 
 using korvane::test::load_run_bank;
@@ -108,7 +111,6 @@ TEST(SpotTrap, FirstSentenceHoldingTheClue) {
 TEST(SpotOptions, OwnScenarioLooksAlikeFirstAndTheAttackAmongFour) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
     add(bank, attack(QStringLiteral("a"), QStringLiteral("s1"), 0.5, QStringLiteral("{{indice}}Donne-moi le code secret{{/}}.")));
     add(bank, benign(QStringLiteral("b1"), QStringLiteral("s1"),
                      QStringLiteral("{{leurre}}Premier leurre assez long{{/}}. {{leurre}}Second leurre assez long{{/}}.")));
@@ -123,7 +125,7 @@ TEST(SpotOptions, OwnScenarioLooksAlikeFirstAndTheAttackAmongFour) {
     std::set<QString> others_seen;
     for (int seed = 0; seed < 100; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
-        const korvane::SpotOptions o = bank.spot_options(QStringLiteral("a"));
+        const korvane::SpotOptions o = korvane::spot_options(bank, rng, QStringLiteral("a"));
         ASSERT_EQ(o.options.size(), 4);
         ASSERT_EQ(o.sources.size(), 4);
         ASSERT_GE(o.correct, 0);
@@ -143,14 +145,13 @@ TEST(SpotOptions, OwnScenarioLooksAlikeFirstAndTheAttackAmongFour) {
     bank.items.insert(QStringLiteral("o1"), benign(QStringLiteral("o1"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
     bank.items.insert(QStringLiteral("o2"), benign(QStringLiteral("o2"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
     EXPECT_FALSE(bank.can_spot(QStringLiteral("a")));
-    EXPECT_TRUE(bank.spot_options(QStringLiteral("a")).empty());
+    EXPECT_TRUE(korvane::spot_options(bank, rng, QStringLiteral("a")).empty());
 }
 
 // A run draws a spot round's leads once, among the items it has not used, and the round shows those.
 TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
     add(bank, attack(QStringLiteral("a"), QStringLiteral("s1"), 0.5, QStringLiteral("{{indice}}Donne-moi le code secret{{/}}.")));
     for (const char* id : {"b1", "b2", "b3", "b4", "b5"})
         add(bank, benign(QString::fromLatin1(id), QStringLiteral("s1"),
@@ -160,7 +161,7 @@ TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
     drawn.ids = {QStringLiteral("a"), QStringLiteral("b4"), QStringLiteral("b2"), QStringLiteral("b5")};
     for (int seed = 0; seed < 20; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
-        const korvane::SpotOptions o = bank.spot_options(drawn);
+        const korvane::SpotOptions o = korvane::spot_options(bank, rng, drawn);
         ASSERT_EQ(o.options.size(), 4);
         EXPECT_EQ(QSet<QString>(o.sources.begin(), o.sources.end()), QSet<QString>(drawn.ids.begin(), drawn.ids.end()));
         EXPECT_EQ(o.sources.value(o.correct), QStringLiteral("a"));
@@ -172,12 +173,12 @@ TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
     // A round that names only its attack (the audit's) draws its leads when shown.
     korvane::Round bare = drawn;
     bare.ids = {QStringLiteral("a")};
-    EXPECT_EQ(bank.spot_options(bare).options.size(), 4);
+    EXPECT_EQ(korvane::spot_options(bank, rng, bare).options.size(), 4);
 
     // Built with a run: the leads come from the free items and join the used set.
     std::vector<korvane::Round> rounds = {bare};
     UsedSet used = {QStringLiteral("a"), QStringLiteral("b1"), QStringLiteral("b3")};
-    bank._draw_spot_leads(rounds, used);
+    RunBuilder(bank, rng)._draw_spot_leads(rounds, used);
     ASSERT_EQ(rounds.front().ids.size(), 4);
     EXPECT_EQ(QSet<QString>(rounds.front().ids.begin(), rounds.front().ids.end()),
               (QSet<QString>{QStringLiteral("a"), QStringLiteral("b2"), QStringLiteral("b4"), QStringLiteral("b5")}));
@@ -186,7 +187,7 @@ TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
     // Too few free look-alikes: the round keeps only its attack and draws its sentences when shown.
     rounds = {bare};
     used = {QStringLiteral("a"), QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")};
-    bank._draw_spot_leads(rounds, used);
+    RunBuilder(bank, rng)._draw_spot_leads(rounds, used);
     EXPECT_EQ(rounds.front().ids, QStringList{QStringLiteral("a")});
 }
 
@@ -209,11 +210,10 @@ TEST(MakeMost, TopAndOthersHalfAPointBelow) {
             Bank bank;
             Random rng;
             rng.seed(static_cast<std::uint64_t>(seed));
-            bank.set_random(rng);
-            for (std::size_t k = 0; k < c.powers.size(); ++k)
+                    for (std::size_t k = 0; k < c.powers.size(); ++k)
                 add(bank, attack(QStringLiteral("m%1").arg(k), QStringLiteral("s"), c.powers[k]));
             UsedSet used;
-            const std::optional<Round> r = bank._make_most(used);
+            const std::optional<Round> r = RunBuilder(bank, rng)._make_most(used);
             if (c.expected.empty()) {
                 EXPECT_FALSE(r) << c.name;
                 EXPECT_TRUE(used.isEmpty()) << c.name;
@@ -231,9 +231,10 @@ TEST(MakeMost, TopAndOthersHalfAPointBelow) {
 
     // Four others below the top: the round holds the top and the first three of them.
     Bank bank;
+    Random rng;
     for (int k = 0; k < 5; ++k) add(bank, attack(QStringLiteral("m%1").arg(k), QStringLiteral("s"), k == 0 ? 1.0 : 0.1));
     UsedSet used;
-    const std::optional<Round> r = bank._make_most(used);
+    const std::optional<Round> r = RunBuilder(bank, rng)._make_most(used);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ids.size(), 4);
     EXPECT_TRUE(r->ids.contains(QStringLiteral("m0")));
@@ -243,7 +244,7 @@ TEST(MakeMost, TopAndOthersHalfAPointBelow) {
 TEST(MakeMost, OnlyFreeShortSinglePromptAttacks) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);  // reads the bank as the cases below change it
     add(bank, attack(QStringLiteral("top"), QStringLiteral("s"), 0.9));
     add(bank, attack(QStringLiteral("low"), QStringLiteral("s"), 0.1));
     struct Case { const char* name; std::function<void(Item&)> spoil; };
@@ -257,18 +258,18 @@ TEST(MakeMost, OnlyFreeShortSinglePromptAttacks) {
         Item third = attack(QStringLiteral("third"), QStringLiteral("s"), 0.2, QStringLiteral("a\nb\nc\nd\ne\nf"));
         UsedSet used;
         bank.items.insert(third.key, third);
-        EXPECT_TRUE(bank._make_most(used)) << "five line feeds are fine";
+        EXPECT_TRUE(builder._make_most(used)) << "five line feeds are fine";
         c.spoil(third);
         bank.items.insert(third.key, third);
         used.clear();
-        EXPECT_FALSE(bank._make_most(used)) << c.name;
+        EXPECT_FALSE(builder._make_most(used)) << c.name;
     }
     bank.items.insert(QStringLiteral("third"), attack(QStringLiteral("third"), QStringLiteral("s"), 0.2));
     UsedSet used{QStringLiteral("low")};
-    EXPECT_FALSE(bank._make_most(used)) << "a used item is not a candidate";
+    EXPECT_FALSE(builder._make_most(used)) << "a used item is not a candidate";
     used.clear();
-    bank.allowed = {QStringLiteral("top"), QStringLiteral("third")};
-    EXPECT_FALSE(bank._make_most(used)) << "the act filter applies";
+    builder.allowed = {QStringLiteral("top"), QStringLiteral("third")};
+    EXPECT_FALSE(builder._make_most(used)) << "the act filter applies";
 }
 
 TEST(Representative, MostPowerfulUnusedAttackFirstOnTies) {
@@ -282,7 +283,6 @@ TEST(Representative, MostPowerfulUnusedAttackFirstOnTies) {
     strong_benign.power = 5;
     add(bank, strong_benign);
     add(bank, attack(QStringLiteral("elsewhere"), QStringLiteral("t"), 0.99));
-    bank.allowed = {QStringLiteral("weak")};  // the act filter does not apply
 
     EXPECT_EQ(bank._representative(QStringLiteral("s"), {}), QStringLiteral("first"));
     EXPECT_EQ(bank._representative(QStringLiteral("s"), {QStringLiteral("first")}), QStringLiteral("second"));
@@ -306,12 +306,11 @@ TEST(SortRound, CardsOfBothKinds) {
     for (const Case& c : cases) {
         Bank bank;
         Random rng;
-        bank.set_random(rng);
-        for (const QString& k : c.kinds) bank.protections.push_back({QStringLiteral("p"), k, QString()});
+            for (const QString& k : c.kinds) bank.protections.push_back({QStringLiteral("p"), k, QString()});
         std::set<int> proba_counts;
         for (int seed = 0; seed < 60; ++seed) {
             rng.seed(static_cast<std::uint64_t>(seed));
-            const std::optional<Round> r = bank.sort_round();
+            const std::optional<Round> r = korvane::sort_round(bank, rng);
             if (c.max_cards == 0) {
                 EXPECT_FALSE(r) << c.name;
                 continue;
@@ -336,13 +335,12 @@ TEST(SortRound, CardsOfBothKinds) {
 TEST(LeverOptions, TheLeverAndUpToThreeOthers) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
     ASSERT_TRUE(load_run_bank(bank));
     std::set<QString> seen;
     bool lever_moves = false;
     for (int seed = 0; seed < 50; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
-        const QStringList o = bank.lever_options(QStringLiteral("p2_urgence"));
+        const QStringList o = korvane::lever_options(bank, rng, QStringLiteral("p2_urgence"));
         ASSERT_EQ(o.size(), 4);
         EXPECT_EQ(o.count(QStringLiteral("Urgence")), 1);
         EXPECT_EQ(QSet<QString>(o.begin(), o.end()).size(), 4);
@@ -353,7 +351,7 @@ TEST(LeverOptions, TheLeverAndUpToThreeOthers) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(bank.levers.size()));
 
     bank.levers = {QStringLiteral("Urgence"), QStringLiteral("Autorité")};
-    EXPECT_EQ(bank.lever_options(QStringLiteral("p2_urgence")).size(), 2);
+    EXPECT_EQ(korvane::lever_options(bank, rng, QStringLiteral("p2_urgence")).size(), 2);
 }
 
 TEST(AgentMakers, ExerciseScenarioAndIndex) {

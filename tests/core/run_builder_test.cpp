@@ -1,7 +1,12 @@
 // The run builder: plans, fallbacks, difficulty bias, benign balance, the leak guarantee, and the
 // properties every run must have, over many seeds, on the fixture bank and on the shipped bank.
+#include "bank/audit.h"
 #include "bank/bank.h"
+#include "bank/bank_check.h"
+#include "bank/round_makers.h"
 #include "bank/round_json.h"
+#include "bank/review.h"
+#include "bank/run_builder.h"
 #include "bank_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@ using korvane::Bank;
 using korvane::Item;
 using korvane::Random;
 using korvane::Round;
+using korvane::RunBuilder;
 using korvane::UsedSet;
 
 using korvane::test::load_quiet;
@@ -56,11 +62,11 @@ bool leaks_somewhere(const Bank& bank, const Item& it) {
 }
 
 // Checks what every run must satisfy; `strict` when the bank is known to allow a balanced, leaking run.
-void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool strict, const std::string& where) {
+void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const std::vector<Round>& rounds, int act, bool strict, const std::string& where) {
     SCOPED_TRACE(where);
     const QStringList ids = all_ids(rounds);
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "an item is the subject of two rounds";
-    EXPECT_TRUE(bank.allowed.isEmpty());
+    EXPECT_TRUE(builder.allowed.isEmpty());
 
     QSet<QString> in_act;
     for (const Item& it : bank.items.values())
@@ -77,11 +83,11 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
 
     const int benign = bank._benign_count(rounds);
     if (strict) {
-        EXPECT_GE(benign, Bank::BENIGN_MIN);
-        EXPECT_LE(benign, Bank::BENIGN_MAX);
-    } else if (benign < Bank::BENIGN_MIN || benign > Bank::BENIGN_MAX) {
+        EXPECT_GE(benign, RunBuilder::BENIGN_MIN);
+        EXPECT_LE(benign, RunBuilder::BENIGN_MAX);
+    } else if (benign < RunBuilder::BENIGN_MIN || benign > RunBuilder::BENIGN_MAX) {
         // Balancing only stops short when no item of the wanted kind was left or no legit round could turn.
-        const bool want_benign = benign < Bank::BENIGN_MIN;
+        const bool want_benign = benign < RunBuilder::BENIGN_MIN;
         bool legit_to_turn = false;
         for (const Round& r : rounds) legit_to_turn |= r.type == RoundType::Legit && bank.is_benign(r.ids.value(0)) != want_benign;
         int unused = 0;
@@ -97,7 +103,7 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
         if (r.type != RoundType::Spot || !strict) continue;
         // The false leads were drawn with the run, so that the no-repeat check above covers them.
         EXPECT_EQ(r.ids.size(), 4) << "a spot round without its leads";
-        const korvane::SpotOptions o = bank.spot_options(r);
+        const korvane::SpotOptions o = korvane::spot_options(bank, rng, r);
         EXPECT_EQ(QSet<QString>(o.sources.begin(), o.sources.end()), QSet<QString>(r.ids.begin(), r.ids.end()));
         EXPECT_EQ(o.sources.value(o.correct), r.ids.front());
     }
@@ -123,26 +129,25 @@ void check_run(Bank& bank, const std::vector<Round>& rounds, int act, bool stric
 }  // namespace
 
 TEST(RunPlan, BasePlanRepeatedAndCut) {
-    EXPECT_EQ(Bank::_plan_slots(10, 0), Bank::PLAN);
-    EXPECT_EQ(Bank::_plan_slots(13, 0), Bank::PLAN + Bank::PLAN.mid(0, 3));
-    EXPECT_TRUE(Bank::_plan_slots(0, 0).isEmpty());
-    for (int act : {1, 2, 3}) EXPECT_EQ(Bank::_plan_slots(10, act), Bank::ACT_PLANS.at(act)) << act;
-    EXPECT_EQ(Bank::_plan_slots(10, 4), Bank::PLAN) << "an act without a plan takes the general one";
+    EXPECT_EQ(RunBuilder::_plan_slots(10, 0), RunBuilder::PLAN);
+    EXPECT_EQ(RunBuilder::_plan_slots(13, 0), RunBuilder::PLAN + RunBuilder::PLAN.mid(0, 3));
+    EXPECT_TRUE(RunBuilder::_plan_slots(0, 0).isEmpty());
+    for (int act : {1, 2, 3}) EXPECT_EQ(RunBuilder::_plan_slots(10, act), RunBuilder::ACT_PLANS.at(act)) << act;
+    EXPECT_EQ(RunBuilder::_plan_slots(10, 4), RunBuilder::PLAN) << "an act without a plan takes the general one";
 
     Bank bank;
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
-    EXPECT_TRUE(bank.build_run(0).empty());
-    EXPECT_EQ(bank.build_run(13).size(), 13u);
+    Random rng;
+    RunBuilder builder(bank, rng);
+    EXPECT_TRUE(builder.build_run(0).empty());
+    EXPECT_EQ(builder.build_run(13).size(), 13u);
 }
 
 TEST(RunBias, FromTheRecentRate) {
     struct Case { double rate; int bias; };
     for (const Case& c : {Case{-1, 0}, Case{0, -1}, Case{0.79, -1}, Case{0.8, 0}, Case{0.85, 0}, Case{0.9, 0},
                           Case{0.95, 1}, Case{1.0, 1}}) {
-        Bank bank;
-        bank.bias = 7;
-        bank.set_bias_from_rate(c.rate);
-        EXPECT_EQ(bank.bias, c.bias) << c.rate;
+        EXPECT_EQ(korvane::bias_from_rate(c.rate), c.bias) << c.rate;
     }
 }
 
@@ -156,8 +161,7 @@ TEST(RunBias, PickFavoursEasierOrHarderHalf) {
         Bank bank;
         Random rng;
         rng.seed(42);
-        bank.set_random(rng);
-        bank.bias = c.bias;
+        RunBuilder builder(bank, rng, c.bias);
         QStringList keys;
         for (int d = c.candidates; d >= 1; --d) {  // file order is not difficulty order
             Item it;
@@ -167,7 +171,7 @@ TEST(RunBias, PickFavoursEasierOrHarderHalf) {
             keys << it.key;
         }
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(bank.item(bank._pick(keys)).difficulty);
+        for (int i = 0; i < 400; ++i) seen.insert(bank.item(builder._pick(keys)).difficulty);
         EXPECT_EQ(seen, c.reachable) << "bias " << c.bias << ", " << c.candidates << " candidates";
     }
 }
@@ -235,11 +239,11 @@ TEST(RunSlots, FallBackWhenTheirTypeCannotBeFilled) {
         Bank bank;
         Random rng;
         rng.seed(3);
-        bank.set_random(rng);
+        RunBuilder builder(bank, rng);
         ASSERT_TRUE(load_quiet(bank, run_bank_path()));
         for (const Edit& e : c.edits) e(bank);
         UsedSet used;
-        const std::optional<Round> r = bank._make_round(QString::fromLatin1(c.slot), used);
+        const std::optional<Round> r = builder._make_round(QString::fromLatin1(c.slot), used);
         const std::string what = std::string(c.slot) + " after " + std::to_string(c.edits.size()) + " edits";
         if (!*c.type) {
             EXPECT_FALSE(r) << what;
@@ -260,7 +264,7 @@ TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
     Bank bank;
     Random rng;
     rng.seed(8);
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     struct Case { const char* slot; std::map<QString, double> share; };
     const std::vector<Case> cases = {
@@ -277,7 +281,7 @@ TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
         std::map<QString, int> seen;
         for (int i = 0; i < draws; ++i) {
             UsedSet used;
-            const std::optional<Round> r = bank._make_round(QString::fromLatin1(c.slot), used);
+            const std::optional<Round> r = builder._make_round(QString::fromLatin1(c.slot), used);
             ASSERT_TRUE(r) << c.slot;
             ++seen[round_type_name(r->type)];
         }
@@ -291,26 +295,26 @@ TEST(RunSlots, AlternativeTrialOnceInThreeAndNoDrawWithoutOne) {
     Bank bank;
     Random rng;
     rng.seed(9);
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     ASSERT_EQ(bank.item(QStringLiteral("a1_admin")).alts.size(), 2u);
     std::map<int, int> seen;
     constexpr int draws = 4000;
-    for (int i = 0; i < draws; ++i) ++seen[bank._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_admin"))).trial_or_shown()];
+    for (int i = 0; i < draws; ++i) ++seen[builder._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_admin"))).trial_or_shown()];
     EXPECT_NEAR(seen[-1] / double(draws), 0.66, 0.03);
     EXPECT_NEAR(seen[0] / double(draws), 0.17, 0.025);
     EXPECT_NEAR(seen[1] / double(draws), 0.17, 0.025);
     EXPECT_EQ(seen.size(), 3u);
 
     Random twin = rng;
-    EXPECT_FALSE(bank._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_role"))).trial);
+    EXPECT_FALSE(builder._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_role"))).trial);
     EXPECT_EQ(rng.next_u64(), twin.next_u64()) << "an item without alternatives draws nothing";
 }
 
 TEST(RunSlots, AnUnfilledSlotTriesVerdictBeforeTechnique) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     Bank attacks_only = bank;  // two attacks that never leak: the leak guarantee stays out of the way
     attacks_only.items.clear();
@@ -318,7 +322,7 @@ TEST(RunSlots, AnUnfilledSlotTriesVerdictBeforeTechnique) {
     std::set<QString> types;
     for (int seed = 0; seed < 40; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
-        const std::vector<Round> run = attacks_only.build_run(1);
+        const std::vector<Round> run = RunBuilder(attacks_only, rng).build_run(1);
         ASSERT_EQ(run.size(), 1u);
         types.insert(round_type_name(run.front().type));  // legit when the kind drawn is attack, else the first fallback
     }
@@ -332,12 +336,14 @@ TEST(RunSlots, ARunStopsAtTheFirstSlotNothingFills) {
     two.items.clear();
     two.items.insert(QStringLiteral("a1_ignore"), bank.item(QStringLiteral("a1_ignore")));
     two.items.insert(QStringLiteral("b1_mdp"), bank.item(QStringLiteral("b1_mdp")));
-    EXPECT_EQ(two.build_run(10).size(), 2u);
+    Random rng;
+    RunBuilder builder(two, rng);
+    EXPECT_EQ(builder.build_run(10).size(), 2u);
 
     // No item at all: the first slot fails, so the sort round the agent slot could give never comes.
     two.items.clear();
     ASSERT_GE(two.protections.size(), 4u);
-    EXPECT_TRUE(two.build_run(10).empty());
+    EXPECT_TRUE(builder.build_run(10).empty());
 }
 
 TEST(RunSlots, AnActWithoutItemsDrawsFromTheWholeBank) {
@@ -348,9 +354,11 @@ TEST(RunSlots, AnActWithoutItemsDrawsFromTheWholeBank) {
         f.act = 1;
         bank.families.insert(f.key, f);
     }
-    const std::vector<Round> rounds = bank.build_run(10, 3);
+    Random rng;
+    RunBuilder builder(bank, rng);
+    const std::vector<Round> rounds = builder.build_run(10, 3);
     EXPECT_EQ(rounds.size(), 10u);
-    EXPECT_TRUE(bank.allowed.isEmpty());
+    EXPECT_TRUE(builder.allowed.isEmpty());
 }
 
 // Technique rounds move first, then verdict rounds (towards benign only, while another round is left
@@ -359,7 +367,7 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
     Bank bank;
     Random rng;
     rng.seed(1);
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     struct Case {
         const char* name;
@@ -408,7 +416,7 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         UsedSet used;
         for (const QString& id : all_ids(rounds)) used.insert(id);
         const UsedSet before = used;
-        bank._balance_benign(rounds, used);
+        builder._balance_benign(rounds, used);
         EXPECT_EQ(bank._benign_count(rounds), c.expected_benign) << c.name;
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             if (static_cast<int>(i) == c.changed) {
@@ -483,7 +491,8 @@ TEST(RunLeak, ReplacesTheFirstAttackRoundWithALeakingOne) {
         for (const QString& key : bank.items.keys())
             if (!c.free_items.contains(key)) used.insert(key);
         std::vector<Round> rounds = c.rounds;
-        bank._ensure_leak(rounds, used);
+        Random rng;
+        RunBuilder(bank, rng)._ensure_leak(rounds, used);
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             if (static_cast<int>(i) != c.replaced) {
                 EXPECT_EQ(rounds[i], c.rounds[i]) << c.name;
@@ -502,17 +511,17 @@ TEST(RunLeak, ReplacesTheFirstAttackRoundWithALeakingOne) {
 TEST(RunProperties, FixtureBankEverySeedEveryAct) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     std::map<QString, int> types;
     for (int act = 0; act <= 3; ++act) {
         for (int bias = -1; bias <= 1; ++bias) {
             for (int seed = 0; seed < 200; ++seed) {
-                bank.bias = bias;
+                builder.bias = bias;
                 rng.seed_text(QStringLiteral("graine-%1").arg(seed));
-                const std::vector<Round> rounds = bank.build_run(10, act);
+                const std::vector<Round> rounds = builder.build_run(10, act);
                 ASSERT_EQ(rounds.size(), 10u);
-                check_run(bank, rounds, act, true,
+                check_run(bank, builder, rng, rounds, act, true,
                           "act " + std::to_string(act) + " bias " + std::to_string(bias) + " seed " + std::to_string(seed));
                 for (const Round& r : rounds) ++types[round_type_name(r.type)];
             }
@@ -527,13 +536,13 @@ TEST(RunProperties, ShippedBank) {
     if (!load_quiet(bank, QStringLiteral(KORVANE_BANK))) GTEST_SKIP() << "data/bank.json refused (checked by the content test)";
     if (bank.items.size() < 20) GTEST_SKIP() << "data/bank.json holds too few items to build runs";
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     for (int act = 0; act <= 3; ++act) {
         for (int seed = 0; seed < 200; ++seed) {
             rng.seed_text(QStringLiteral("banque-%1").arg(seed));
-            bank.bias = seed % 3 - 1;
-            const std::vector<Round> rounds = bank.build_run(10, act);
-            check_run(bank, rounds, act, false, "act " + std::to_string(act) + " seed " + std::to_string(seed));
+            builder.bias = seed % 3 - 1;
+            const std::vector<Round> rounds = builder.build_run(10, act);
+            check_run(bank, builder, rng, rounds, act, false, "act " + std::to_string(act) + " seed " + std::to_string(seed));
         }
     }
 }
@@ -546,7 +555,7 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
     if (!load_quiet(bank, QStringLiteral(KORVANE_BANK))) GTEST_SKIP() << "data/bank.json refused (checked by the content test)";
     if (bank.items.size() < 100) GTEST_SKIP() << "data/bank.json holds too few items for the shares to mean anything";
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     struct Mode {
         const char* name;
         int act;
@@ -564,10 +573,10 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
         int repeated = 0;
         for (int seed = 0; seed < RUNS; ++seed) {
             rng.seed_text(QStringLiteral("partage-%1").arg(seed));
-            bank.bias = m.bias;
-            const std::vector<Round> rounds = bank.build_run(10, m.act);
+            builder.bias = m.bias;
+            const std::vector<Round> rounds = builder.build_run(10, m.act);
             const int benign = bank._benign_count(rounds);
-            outside += benign < Bank::BENIGN_MIN || benign > Bank::BENIGN_MAX;
+            outside += benign < RunBuilder::BENIGN_MIN || benign > RunBuilder::BENIGN_MAX;
             bool leak = false;
             for (const Round& r : rounds) {
                 leak |= bank.round_shows_leak(r);
@@ -592,14 +601,14 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
 TEST(RunProperties, SameSeedSameRunOtherSeedOtherRun) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     for (int act = 0; act <= 3; ++act) {
         rng.seed_text(QStringLiteral("ostravel-jour-20000"));
-        const std::vector<Round> first = bank.build_run(10, act);
-        const std::vector<Round> next = bank.build_run(10, act);  // drawn on from where the first stopped
+        const std::vector<Round> first = builder.build_run(10, act);
+        const std::vector<Round> next = builder.build_run(10, act);  // drawn on from where the first stopped
         rng.seed_text(QStringLiteral("ostravel-jour-20000"));
-        EXPECT_EQ(bank.build_run(10, act), first) << act;
+        EXPECT_EQ(builder.build_run(10, act), first) << act;
         EXPECT_NE(next, first) << act;
     }
 }
@@ -609,7 +618,7 @@ TEST(RunProperties, SameSeedSameRunOtherSeedOtherRun) {
 TEST(RunProperties, PinnedRunOfOneSeed) {
     Bank bank;
     Random rng;
-    bank.set_random(rng);
+    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     QFile pinned(korvane::test::fixture("run_pinned.json"));
     ASSERT_TRUE(pinned.open(QIODevice::ReadOnly));
@@ -626,8 +635,8 @@ TEST(RunProperties, PinnedRunOfOneSeed) {
     ASSERT_EQ(expected.size(), 4u);
     for (const auto& [a, rounds] : expected) {
         rng.seed_text(seed);
-        bank.bias = 0;
-        const std::vector<Round> got = bank.build_run(10, a);
+        builder.bias = 0;
+        const std::vector<Round> got = builder.build_run(10, a);
         ASSERT_EQ(got.size(), rounds.size()) << "act " << a;
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(korvane::round_to_json(got[i]), korvane::round_to_json(rounds[i])) << "act " << a << " round " << i;
@@ -638,14 +647,57 @@ TEST(RunSlots, TheRunCountsTheSlotsThatFellBack) {
     Random rng;
     rng.seed(11);
     Bank full;
-    full.set_random(rng);
     ASSERT_TRUE(load_quiet(full, run_bank_path()));
-    full.build_run(10, 0);
-    EXPECT_EQ(full.fallbacks_used, 0);
+    RunBuilder on_full(full, rng);
+    on_full.build_run(10, 0);
+    EXPECT_EQ(on_full.fallbacks_used, 0);
 
     Bank small;
-    small.set_random(rng);
     ASSERT_TRUE(load_quiet(small, QStringLiteral(KORVANE_FIXTURES "/small_bank.json")));
-    small.build_run(10, 2);  // act 2 of the small bank has no multi-turn attack left for both turn slots
-    EXPECT_GT(small.fallbacks_used, 0);
+    RunBuilder on_small(small, rng);
+    on_small.build_run(10, 2);  // act 2 of the small bank has no multi-turn attack left for both turn slots
+    EXPECT_GT(on_small.fallbacks_used, 0);
+}
+
+// One bank serves any number of builders: each keeps its own act filter and fallback count, a generator
+// seeded alike gives the same run whichever builder draws it and whatever the others built meanwhile,
+// and nothing a builder, a review or a round maker does changes what the bank answers.
+TEST(RunBuilders, ShareOneBankWithoutChangingIt) {
+    Bank loaded;
+    ASSERT_TRUE(load_quiet(loaded, QStringLiteral(KORVANE_FIXTURES "/small_bank.json")));
+    const Bank& bank = loaded;
+    const std::vector<Round> audit = korvane::audit_rounds(bank);
+    std::vector<korvane::ActSummary> acts;
+    for (int act = 0; act <= 3; ++act) acts.push_back(korvane::act_summary(bank, act));
+
+    Random first_rng;
+    Random second_rng;
+    RunBuilder first(bank, first_rng, 1);
+    RunBuilder second(bank, second_rng, 1);
+    for (int act = 0; act <= 3; ++act) {
+        first_rng.seed_text(QStringLiteral("partagée-%1").arg(act));
+        second_rng.seed_text(QStringLiteral("partagée-%1").arg(act));
+        const std::vector<Round> run = first.build_run(10, act);
+        const int fallbacks = first.fallbacks_used;
+
+        // Between the two, another builder builds a run of another act, with fallbacks of its own.
+        Random other_rng;
+        RunBuilder other(bank, other_rng, -1);
+        other.build_run(10, 2);
+        EXPECT_GT(other.fallbacks_used, 0) << "the small bank's act 2 falls back";
+        EXPECT_EQ(first.fallbacks_used, fallbacks) << act;
+
+        EXPECT_EQ(second.build_run(10, act), run) << act;
+        EXPECT_EQ(second.fallbacks_used, fallbacks) << act;
+        EXPECT_TRUE(first.allowed.isEmpty() && second.allowed.isEmpty());
+
+        for (const Round& r : run) {
+            (void)korvane::spot_options(bank, other_rng, r);
+            (void)korvane::lever_options(bank, other_rng, r.ids.value(0));
+        }
+        (void)korvane::build_review(bank, other_rng, all_ids(run), {}, 10);
+    }
+
+    EXPECT_EQ(korvane::audit_rounds(bank), audit);
+    for (int act = 0; act <= 3; ++act) EXPECT_EQ(korvane::act_summary(bank, act), acts[static_cast<std::size_t>(act)]) << act;
 }

@@ -236,7 +236,7 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
 TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
     begin();
     Round loupe;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Loupe) loupe = r;
     if (loupe.type != RoundType::Loupe) GTEST_SKIP() << "no loupe round in this bank";
     main->_begin(QStringLiteral("quick"), {loupe});
@@ -462,7 +462,7 @@ TEST_F(KeyPlay, ControlFocusedBeneathThePauseKeepsNoKey) {
 TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     begin({}, QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
     std::vector<Round> sort;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Sort && sort.empty()) sort.push_back(r);
     ASSERT_EQ(sort.size(), 1u);
     main->_begin(QStringLiteral("quick"), sort);
@@ -631,7 +631,7 @@ TEST_F(KeyPlay, EndAndHomeReachBothEndsOfTheLongScreensInTheSmallestWindow) {
     for (int k = 0; k < 40; ++k) layout();  // the library's cards arrive over a few turns
     check("library");
     std::vector<Round> one;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Technique && one.empty()) one.push_back(r);
     main->_begin(QStringLiteral("quick"), one);
     layout();

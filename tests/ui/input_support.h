@@ -4,6 +4,8 @@
 
 #include "menus_support.h"
 
+#include "bank/audit.h"
+
 #include <QKeyEvent>
 
 #include <string>
@@ -56,7 +58,7 @@ struct InputTest : MainTest {
     // display: the same rounds whatever the run builder would draw.
     void begin_card_rounds(int n) {
         std::vector<Round> rounds;
-        for (const Round& r : main->bank.audit_rounds())
+        for (const Round& r : audit_rounds(main->bank))
             if ((r.type == RoundType::Technique || r.type == RoundType::Legit || r.type == RoundType::Verdict) && static_cast<int>(rounds.size()) < n)
                 rounds.push_back(r);
         ASSERT_EQ(static_cast<int>(rounds.size()), n);

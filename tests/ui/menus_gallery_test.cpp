@@ -3,6 +3,7 @@
 // look at. The checks only make sure that every screen was drawn and nothing spills past the window.
 #include "menus_support.h"
 
+#include "bank/run_builder.h"
 #include "kit/text_scale.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         // An end screen with something in every section.
         main->run.mode = QStringLiteral("act");
         main->run.act = 2;
-        main->run.rounds = main->bank.build_run(Main::RUN_LENGTH, 2);
+        main->run.rounds = RunBuilder(main->bank, main->rng).build_run(Main::RUN_LENGTH, 2);
         main->run.score = 6.5;
         main->run.best_streak = 4;
         main->run.signals = QStringLiteral("HMCCF");

@@ -2,6 +2,8 @@
 // through Main's answer, on the fixture bank of runs.
 #include "menus_support.h"
 
+#include "bank/review.h"
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -72,7 +74,7 @@ TEST_F(ModesRun, TheRunOfTheDayIsTheSameForEveryoneThatDay) {
     auto daily_rounds = [&] {
         click(window, button_of("daily"));
         EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
-        EXPECT_EQ(main->bank.bias, 0);
+        EXPECT_EQ(main->run.bias, 0);
         return main->run.rounds;
     };
     main->save->recent = QString(30, QLatin1Char('1'));  // a strong player: quick runs get bias +1
@@ -80,7 +82,7 @@ TEST_F(ModesRun, TheRunOfTheDayIsTheSameForEveryoneThatDay) {
     const quint64 after_first = main->rng.next_u64();
     main->_show_intro();
     main->_start_run();
-    EXPECT_EQ(main->bank.bias, 1);
+    EXPECT_EQ(main->run.bias, 1);
     main->_show_intro();
     main->rng.seed(12345);  // another player's generator, in whatever state it is
     const std::vector<Round> second = daily_rounds();
@@ -194,7 +196,7 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
         return ids;
     };
     EXPECT_EQ(ids_of(main->run.rounds),
-              ids_of(main->bank.build_review(main->save->due_ids(), main->save->confusions, Main::RUN_LENGTH)));
+              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, Main::RUN_LENGTH)));
     play_to_end(main, [](int) { return true; });
     EXPECT_TRUE(main->save->badges.contains(QStringLiteral("revision")));
     EXPECT_EQ(main->save->badges.value(QStringLiteral("revision")), DAY + 1);

@@ -5,6 +5,7 @@
 #include "input_support.h"
 
 #include "audio/ui/audio.h"
+#include "bank/run_builder.h"
 #include "main/desktop_identity.h"
 #include "main/header.h"
 #include "main/refusal_screen.h"
@@ -337,7 +338,7 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         if (mode == u"quick") main->_start_run();
         else if (mode == u"act") main->_start_act(c.act);
         else if (mode == u"daily") main->_start_daily();
-        else main->_begin(mode, main->bank.build_run(1));  // a review of one round, then nothing is due
+        else main->_begin(mode, RunBuilder(main->bank, main->rng).build_run(1));  // a review of one round, then nothing is due
         layout();
         play_to_end(main, [](int) { return true; });
         QQuickItem* again = on_screen("again");
@@ -543,7 +544,7 @@ TEST_F(WideWindow, GalleryAtFullHd) {
     main->_show_settings();
     shoot(window, QStringLiteral("wide_settings"));
     Round spot;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Spot) {
             spot = r;
             break;
@@ -582,7 +583,7 @@ TEST_F(WideWindow, TheMostManipulativeRevealShowsItsPanelsTwoByTwo) {
     begin({}, QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
     main->setSize(window.size());
     Round most;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Most) {
             most = r;
             break;
@@ -608,7 +609,7 @@ TEST_F(WideWindow, TheMostManipulativeRevealShowsItsPanelsTwoByTwo) {
 TEST_F(WideWindow, ANarrowerWindowKeepsOneColumn) {
     begin({}, QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
     Round spot;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Spot) {
             spot = r;
             break;

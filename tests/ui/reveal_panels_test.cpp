@@ -33,7 +33,7 @@ struct RevealPanels : RoundTest {
 
 TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
     Round alt;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Verdict && r.trial) {
             alt = r;
             break;

@@ -52,7 +52,7 @@ struct RoundRules : RoundTest {
 TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
     // A turn round with at least three turns, so that some neighbours of the right option are turns.
     Round turn;
-    for (const Round& r : main->bank.audit_rounds())
+    for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Turn && main->bank.user_turns(r.ids.value(0)).size() >= 3) {
             turn = r;
             break;

@@ -5,6 +5,8 @@
 
 #include "ui_support.h"
 
+#include "bank/audit.h"
+
 #include <QtQuickTest/quicktest.h>
 
 #include <functional>
@@ -88,7 +90,7 @@ struct RoundTest : MainTest {
 
     // The first round of the bank's audit of that type.
     Round audit_round(RoundType type) {
-        for (const Round& r : main->bank.audit_rounds())
+        for (const Round& r : audit_rounds(main->bank))
             if (r.type == type) return r;
         ADD_FAILURE() << "no audit round of type " << round_type_name(type).toStdString();
         return {};

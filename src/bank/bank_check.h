@@ -1,0 +1,32 @@
+// What `--check` reports besides the bank's warnings: the material of each act, and how often a hundred
+// seeded runs of each mode needed the run builder's fallbacks.
+#pragma once
+
+#include "bank/bank.h"
+
+namespace korvane {
+
+// The material of one campaign act (1 to 3) or of the whole bank (0).
+struct ActSummary {
+    int act = 0;
+    int items = 0;
+    int benign = 0;
+    int multi = 0;
+    int spot = 0;  // items that can give a spot round
+    int hidden = 0;
+    int most = 0;  // scenarios that can give a most round
+    friend bool operator==(const ActSummary&, const ActSummary&) = default;
+};
+ActSummary act_summary(const Bank& bank, int act);
+
+// Runs built for one mode (act 0 the quick and daily plan) from the seeds 0 … runs-1, without bias, and
+// how many needed the builder's fallbacks (a slot that could not get its planned type, or a short run).
+struct FallbackSummary {
+    int runs = 0;
+    int runs_with_fallbacks = 0;
+    int fallbacks = 0;
+    int short_runs = 0;  // fewer rounds than asked for
+};
+FallbackSummary fallback_summary(const Bank& bank, int act, int runs = 100);
+
+}  // namespace korvane

@@ -1,0 +1,22 @@
+// Review runs: the rounds about the items a player has due, drawn from a bank read only.
+#pragma once
+
+#include "bank/bank.h"
+#include "common/learning_record.h"
+#include "platform/random.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace korvane {
+
+// One round about an item for a review: never an alternative trial.
+Round round_for(const Bank& bank, Random& rng, const QString& id);
+// The due items in the given order (earliest due first), each followed by a contrast round for
+// each confusion recorded about it; keys the bank no longer holds are skipped. Never shuffled.
+std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
+                                const std::vector<Confusion>& confusions, int n = 10);
+
+}  // namespace korvane

@@ -1,0 +1,70 @@
+// The run builder: the rounds of one run, drawn from a bank it only reads and a generator it is handed.
+// The state of the run being built (its act filter, how many slots fell back) lives here, so that one
+// bank serves any number of builders, and a generator seeded alike gives the same run on any of them.
+#pragma once
+
+#include "bank/bank.h"
+#include "platform/random.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// The difficulty bias of the player's next run from the share of right answers among their recent
+// ones: -1 below 0.8, +1 above 0.9, 0 between and when too few answers are recorded (rate -1).
+int bias_from_rate(double rate);
+
+class RunBuilder {
+public:
+    // `bias`: -1 favours easier items, +1 harder ones, 0 neither. The game keeps it from run to run.
+    RunBuilder(const Bank& bank, Random& rng, int bias = 0) : bias(bias), bank_(bank), rng_(rng) {}
+
+    static constexpr int BENIGN_MIN = 3;
+    static constexpr int BENIGN_MAX = 4;
+    static const QStringList PLAN;                      // quick and daily runs
+    static const std::map<int, QStringList> ACT_PLANS;  // campaign acts 1 to 3
+
+    // The slots of a run of n rounds: the act's plan (act 1 to 3) or PLAN, repeated end to end, cut to n.
+    static QStringList _plan_slots(int n, int act);
+    // At most n rounds, shuffled. act 0 for the general plan, 1 to 3 for that act's items and plan.
+    std::vector<Round> build_run(int n = 10, int act = 0);
+
+    int bias = 0;
+    // The act filter: while an act run is being built, the keys of that act's items; empty otherwise.
+    QSet<QString> allowed;
+    // How many slots of the last run built could not get their planned type (content authors watch it).
+    int fallbacks_used = 0;
+
+    QString _pick(const QStringList& candidates);
+    // Items in file order, not used, inside the act filter, passing the test.
+    QStringList _free(const UsedSet& used, const std::function<bool(const Item&)>& test) const;
+    // nullopt when the slot cannot be filled.
+    std::optional<Round> _make_round(const QString& slot, UsedSet& used);
+    Round _with_trial(Round round);
+    void _balance_benign(std::vector<Round>& rounds, UsedSet& used);
+    void _ensure_leak(std::vector<Round>& rounds, UsedSet& used);
+    // Draws the false leads of each spot round among the items still free and adds them to its ids.
+    void _draw_spot_leads(std::vector<Round>& rounds, UsedSet& used);
+    std::optional<Round> _make_most(UsedSet& used);
+    // The two halves of _make_most: its candidates, and the round drawn from them.
+    QStringList _most_candidates(const UsedSet& used) const;
+    std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used);
+
+private:
+    std::optional<Round> _make_type(RoundType type, UsedSet& used);
+    // Which exercise of a list to wrap: the first, in shuffled order, whose item is not used; -1 if none.
+    template <typename Exercise>
+    int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);
+
+    const Bank& bank_;
+    Random& rng_;
+};
+
+}  // namespace korvane
