@@ -2,41 +2,16 @@
 // the run up.
 #include "main/main_window.h"
 #include "main/menu_widgets.h"
+#include "main/screens/end_screen.h"
 
-#include "common/discernment.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
-#include "common/wording.h"
 
-#include <QDateTime>
-#include <QQuickItem>
 #include <QQuickWindow>
-
 
 namespace korvane {
 
 using namespace kit;
-
-namespace {
-
-QString day_date(int day) {
-    return french_date(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(day) * 86400, Qt::UTC).date().toString(Qt::ISODate));
-}
-
-void add_lines(const QStringList& lines, Rgb color, QQuickItem* parent) {
-    for (const QString& l : lines)
-        if (!l.isEmpty()) menu::body(l, color, parent);
-}
-
-// The trial of an item met in the run as its round showed it: an alternative trial when the round
-// played one, so that the list agrees with what the player saw. -2 when no round showed a trial of it.
-int trial_seen(const Bank& bank, const std::vector<Round>& rounds, const QString& id) {
-    for (const Round& r : rounds)
-        if (r.ids.contains(id)) return bank.trial_shown(r, id);
-    return -1;
-}
-
-}  // namespace
 
 void Main::_show_end() {
     in_round = false;
@@ -44,13 +19,9 @@ void Main::_show_end() {
     const int today = save ? save->today() : 0;
 
     std::vector<Badge> earned;
-    int opened_act = 0;
-    // A record beaten by this run (quick runs and acts keep one); a first run that scores beats the 0.
-    bool new_record = false;
+    RunRecords records;
     if (save) {
-        const RunRecords records = record_run_end(*save, run.mode, run.act, run.score, today);
-        new_record = records.new_record;
-        opened_act = records.opened_act;
+        records = record_run_end(*save, run.mode, run.act, run.score, today);
         earned = _award_badges(false);
         menu::write_save(*this);
     }
@@ -58,113 +29,6 @@ void Main::_show_end() {
     run.index = rounds;
     answered = true;
     _update_header();
-
-    QQuickItem* page = margin(48, 12, 48, 12);
-    QQuickItem* stack = column(page, 10);
-    kit::fill_height(stack);
-
-    QQuickItem* rank = title(rank_of(run.score / (rounds > 0 ? rounds : 1)), 52, C_YELLOW, C_MAGENTA, false, stack);
-    rank->setObjectName(QStringLiteral("rank"));
-    kit::align(rank, Qt::AlignHCenter);
-    if (new_record) {
-        // The one moment the record line changes: it gets a plate of its own, not a word in a mono line.
-        QQuickItem* plate = panel(style(C_MAGENTA, C_YELLOW, 4, 0, 10, true), stack);
-        plate->setObjectName(QStringLiteral("new_record"));
-        kit::align(plate, Qt::AlignHCenter);
-        title(QStringLiteral("Nouveau record !"), 34, C_YELLOW, C_BLACK, false, plate);
-        _pop(plate);
-    }
-
-    QString tail;
-    if (run.mode == u"quick") tail = QStringLiteral("RECORD %1").arg(format_score(save ? save->best_score : run.score));
-    else if (run.mode == u"act")
-        tail = QStringLiteral("ACTE %1, RECORD %2")
-                   .arg(run.act)
-                   .arg(format_score(save ? save->act_best.value(QString::number(run.act), 0.0) : run.score));
-    else if (run.mode == u"review") tail = QStringLiteral("RÉVISION");
-    else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(today));
-    QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
-                                      .arg(format_score(run.score))
-                                      .arg(rounds)
-                                      .arg(run.best_streak)
-                                      .arg(tail),
-                                  16, C_WHITE, true, stack);
-    score_line->setObjectName(QStringLiteral("score_line"));
-    kit::set_horizontal_alignment(score_line, Qt::AlignHCenter);
-
-    QQuickItem* list = column(nullptr, 10);
-    // A wide window shows the summary beside the entries of the run; a narrower one, above them.
-    const bool wide = kit::wide_window(this);
-    QQuickItem* entries = wide ? column(nullptr, 10) : list;
-    QQuickItem* summary = panel(style(C_BLACK, C_CYAN, 3, 0, 14, true), wide ? nullptr : list, 6);
-    summary->setObjectName(QStringLiteral("summary"));
-    kit::fill_width(summary);
-    menu::small_line(QStringLiteral("CETTE PARTIE"), C_CYAN, summary);
-    add_lines(discernment_lines(SaveData::signal_counts(run.signals)), C_WHITE, summary);
-    const QString stored = save ? save->signals : QString();
-    menu::small_line(stored.size() == 1 ? QStringLiteral("TA DERNIÈRE DÉCISION « ATTAQUE OU LÉGITIME »")
-                                        : QStringLiteral("TES %1 DERNIÈRES DÉCISIONS « ATTAQUE OU LÉGITIME »").arg(stored.size()),
-                     C_CYAN, summary);
-    add_lines(discernment_lines(SaveData::signal_counts(stored)), C_DIM, summary);
-    menu::small_line(QStringLiteral("CONFIANCE"), C_CYAN, summary);
-    if (run.sure[1] > 0)
-        menu::body(QStringLiteral("Quand tu te disais certain, tu avais raison %1 fois sur %2.").arg(run.sure[0]).arg(run.sure[1]),
-                   C_WHITE, summary);
-    else
-        menu::body(QStringLiteral("Tu ne t’es dit certain d’aucune réponse. Touche C avant de répondre quand tu l’es."), C_WHITE,
-                   summary);
-    if (save && save->sure_total > run.sure[1])
-        menu::body(QStringLiteral("Depuis le début : %1 sur %2.").arg(save->sure_ok).arg(save->sure_total), C_DIM, summary);
-    int tomorrow = 0;
-    if (save)
-        for (const HistoryEntry& e : save->history.values())
-            if (e.due == today + 1) ++tomorrow;
-    if (tomorrow > 0)
-        menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
-                       .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
-                   C_YELLOW, summary);
-    if (opened_act > 0) {
-        const auto name = Bank::ACT_NAMES.find(opened_act);
-        menu::body(QStringLiteral("Acte %1 ouvert : %2.")
-                       .arg(opened_act)
-                       .arg(name != Bank::ACT_NAMES.end() ? name->second : QString()),
-                   C_GREEN, summary);
-    }
-    for (const Badge& b : earned)
-        menu::body(QStringLiteral("Nouveau badge : %1. %2").arg(b.name, b.how), C_GREEN, summary);
-
-    if (!run.mistakes.isEmpty()) {
-        title(QStringLiteral("À revoir"), 30, C_PINK, C_MAGENTA, false, entries)->setObjectName(QStringLiteral("review_title"));
-        for (const QString& id : run.mistakes) {
-            const Item& it = bank.item(id);
-            QQuickItem* p = panel(style(C_PANEL, C_PINK, 3, 0, 12, false), entries, 4);
-            kit::fill_width(p);
-            p->setObjectName(QStringLiteral("missed"));
-            menu::body(it.technique, C_WHITE, p);
-            menu::body(it.lesson, C_DIM, p);
-        }
-    }
-
-    title(QStringLiteral("Rencontré pendant la partie"), 30, C_CYAN, C_MAGENTA, false, entries)
-        ->setObjectName(QStringLiteral("met_title"));
-    for (const QString& id : run.met) {
-        const int t = trial_seen(bank, run.rounds, id);
-        if (t == -2) continue;  // a spot round's false lead: one sentence, no trial
-        const Item& it = bank.item(id);
-        QQuickItem* p = panel(style(C_PANEL, C_CYAN, 2, 0, 10, false), entries, 6);
-        kit::fill_width(p);
-        p->setObjectName(QStringLiteral("met"));
-        QQuickItem* line = row(p, 14);
-        kit::fill_width(line);
-        menu::body(QStringLiteral("%1  ·  %2").arg(it.technique, bank.scenario_of(id).bot), C_WHITE, line);
-        if (bank.is_benign(id)) benign_badge(bank.verdict_of(id, t), line);
-        else meter(bank.level(id, t), QStringLiteral("MANIPULATION : "), line);
-    }
-    if (wide) {
-        kit::side_by_side({summary, entries}, 18, list);
-        kit::mark_uses_width(page);
-    }
-    scroll(list, 120, stack);
 
     // «Rejouer» starts the same kind of run again. The run of the day counts once, and a review with
     // nothing left to revise would start nothing: those go home instead, and say so.
@@ -183,16 +47,8 @@ void Main::_show_end() {
     else if (act_run) again_action = [this, act = run.act] { _start_act(act); };
     else if (replay) again_action = [this] { _start_review(); };
 
-    QQuickItem* again_row = row(stack, 18);
-    kit::align(again_row, Qt::AlignHCenter);
-    QQuickItem* again = button(replay ? QStringLiteral("Rejouer  ▶") : QStringLiteral("Accueil  ▶"), C_YELLOW, again_row);
-    again->setObjectName(QStringLiteral("again"));
-    on_press(again, again_action);
-    if (replay) {
-        QQuickItem* leave = menu::secondary_button(act_run ? QStringLiteral("Campagne") : QStringLiteral("Accueil"), again_row);
-        leave->setObjectName(QStringLiteral("home"));
-        on_press(leave, home);
-    }
+    screens::EndView view {bank, run, save.get(), records, std::move(earned), today, kit::wide_window(this), replay, act_run};
+    QQuickItem* page = screens::end_screen(view, {again_action, home, [this](QQuickItem* item) { _pop(item); }});
 
     current_screen = Screen::End;
     _set_screen(page, again_action);
