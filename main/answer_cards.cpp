@@ -1,17 +1,15 @@
 // An answer card: a panel with its letter badge and the option's text, slightly tilted, that lifts,
-// straightens and brightens under the pointer or with the focus, and chooses its option when pressed
+// straightens and brightens under the pointer or with the focus, and chooses its option when clicked
 // (or accepted while focused).
 #include "main/main_window.h"
 #include "main/round_text.h"
 
 #include "kit/text_scale.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
 #include <QAccessible>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -38,68 +36,31 @@ QQmlProperty accessible(QObject* target, QQuickItem* scope, const char* name) {
     return QQmlProperty(target, QStringLiteral("Accessible.") + QLatin1String(name), qmlContext(scope));
 }
 
-// The input side of a card: a transparent item over the whole panel that takes the pointer, the
-// focus and the accept keys, and sets the panel's look. Screen readers see it as the card's button.
-class CardInput : public QQuickItem {
+// The input side of a card: the kit's button base, transparent over the whole panel, takes the
+// pointer (with its pointing cursor), the focus and the accept keys as every button of the game does,
+// and the card sets the panel's look from its hover and focus. Made from C++ rather than as a QML
+// primitive, the base never draws a face, a caption or the kit's focus ring: the panel's own border
+// is the card's ring. Screen readers see it as the card's button.
+class CardInput : public ButtonBase {
     Q_OBJECT
 public:
     CardInput(QQuickItem* card, double base_tilt, std::function<void()> choose)
-        : QQuickItem(card), card_(card), base_tilt_(base_tilt), choose_(std::move(choose)) {
+        : ButtonBase(card), card_(card), base_tilt_(base_tilt) {
         setParentItem(card);
-        setAcceptHoverEvents(true);
-        setAcceptedMouseButtons(Qt::LeftButton);
-        setActiveFocusOnTab(true);
-        setCursor(QCursor(Qt::PointingHandCursor));
         setObjectName(QStringLiteral("card_input"));
         fill(this, card);
+        connect(this, &ButtonBase::activated, this, std::move(choose));
+        connect(this, &ButtonBase::hoveredChanged, this, [this] { update_look(hovered()); });
+        connect(this, &QQuickItem::activeFocusChanged, this, [this](bool focused) { update_look(focused); });
     }
 
-    // Shows the card to screen readers as a focusable button called `name`, whose assistive press
-    // chooses the option as a click does.
+    // Shows the card to screen readers as a focusable button called `name`, said as written (the
+    // option's own sentence), whose assistive press chooses the option as a click does.
     void expose(const QString& name) {
+        set_accessible_name(name, true);
         accessible(this, card_, "role").write(static_cast<int>(QAccessible::Button));
         accessible(this, card_, "name").write(name);
         accessible(this, card_, "focusable").write(true);
-        const QQmlProperty press = accessible(this, card_, "onPressAction");
-        if (press.isSignalProperty())
-            QObject::connect(press.object(), press.method(), this,
-                             metaObject()->method(metaObject()->indexOfSlot("choose()")));
-    }
-
-public Q_SLOTS:
-    void choose() {
-        if (choose_) choose_();
-    }
-
-protected:
-    void hoverEnterEvent(QHoverEvent*) override {
-        hovered_ = true;
-        update_look(true);
-    }
-    void hoverLeaveEvent(QHoverEvent*) override {
-        hovered_ = false;
-        update_look(false);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QQuickItem::focusInEvent(e);
-        update_look(true);
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QQuickItem::focusOutEvent(e);
-        update_look(false);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        e->accept();
-        choose();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        const int k = e->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
-            e->accept();
-            if (!e->isAutoRepeat()) choose();
-            return;
-        }
-        e->ignore();
     }
 
 private:
@@ -107,12 +68,12 @@ private:
     void update_look(bool entering) {
         if (!card_) return;
         const bool focused = hasActiveFocus();
-        const bool raised = focused || hovered_;
+        const bool raised = focused || hovered();
         if (focused) {
             kit::set_bg(card_, qcolor(C_PANEL_HI));
             kit::set_border_color(card_, qcolor(C_CYAN));
             kit::set_border_width(card_, 6);
-        } else if (hovered_) {
+        } else if (hovered()) {
             kit::set_bg(card_, qcolor(C_PANEL_HI));
             kit::set_border_color(card_, qcolor(C_YELLOW));
             kit::set_border_width(card_, 4);
@@ -130,8 +91,6 @@ private:
 
     QPointer<QQuickItem> card_;
     double base_tilt_;
-    std::function<void()> choose_;
-    bool hovered_ = false;
 };
 
 }  // namespace

@@ -26,14 +26,6 @@ namespace korvane {
 
 using namespace kit;
 
-static_assert(static_cast<int>(Main::Pad::A) == static_cast<int>(PadInput::A));
-static_assert(static_cast<int>(Main::Pad::B) == static_cast<int>(PadInput::B));
-static_assert(static_cast<int>(Main::Pad::Start) == static_cast<int>(PadInput::Start));
-static_assert(static_cast<int>(Main::Pad::Up) == static_cast<int>(PadInput::Up));
-static_assert(static_cast<int>(Main::Pad::Down) == static_cast<int>(PadInput::Down));
-static_assert(static_cast<int>(Main::Pad::Left) == static_cast<int>(PadInput::Left));
-static_assert(static_cast<int>(Main::Pad::Right) == static_cast<int>(PadInput::Right));
-
 namespace {
 
 bool is_accept(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
@@ -441,17 +433,17 @@ void Main::_on_key(QKeyEvent* event) {
 
 // ---- the joypad -------------------------------------------------------------------------------------------
 
-void Main::_on_pad(Pad input, bool repeat) {
+void Main::_on_pad(PadInput input, bool repeat) {
     switch (input) {
-    case Pad::B:
+    case PadInput::B:
         if (!repeat) _on_back();
         return;
-    case Pad::Start:
+    case PadInput::Start:
         if (repeat) return;
         if (paused) _close_pause();
         else if (in_round) _open_pause();
         return;
-    case Pad::A: {
+    case PadInput::A: {
         if (repeat) return;
         QQuickItem* f = _focused_control();
         QQuickItem* layer = _focus_layer();
@@ -459,20 +451,20 @@ void Main::_on_pad(Pad input, bool repeat) {
         else _place_focus();  // never the screen's primary action
         return;
     }
-    case Pad::Up:
-    case Pad::Down:
-    case Pad::Left:
-    case Pad::Right: {
-        const Step step = input == Pad::Up     ? Step::Up
-                          : input == Pad::Down ? Step::Down
-                          : input == Pad::Left ? Step::Left
-                                               : Step::Right;
-        const bool vertical = input == Pad::Up || input == Pad::Down;
+    case PadInput::Up:
+    case PadInput::Down:
+    case PadInput::Left:
+    case PadInput::Right: {
+        const Step step = input == PadInput::Up     ? Step::Up
+                          : input == PadInput::Down ? Step::Down
+                          : input == PadInput::Left ? Step::Left
+                                                    : Step::Right;
+        const bool vertical = input == PadInput::Up || input == PadInput::Down;
         bool taken = false;
         if (_focused_control()) taken = _move_focus(step);
         else if (!repeat) taken = _place_focus();
         // Nothing to focus: the d-pad reads the screen's text as the arrows do.
-        if (!taken && !_focused_control() && vertical) _scroll_view(input == Pad::Up ? -1.0 : 1.0, false);
+        if (!taken && !_focused_control() && vertical) _scroll_view(input == PadInput::Up ? -1.0 : 1.0, false);
         return;
     }
     }
@@ -483,9 +475,7 @@ void Main::_start_input(bool with_joypad) {
     auto* pad = new Joypad(this);
     pad->setObjectName(QStringLiteral("joypad"));
     joypad = pad;
-    connect(pad, &Joypad::input, this, [this](PadInput which, bool repeat) {
-        _on_pad(static_cast<Pad>(static_cast<int>(which)), repeat);
-    });
+    connect(pad, &Joypad::input, this, [this](PadInput which, bool repeat) { _on_pad(which, repeat); });
     // A control that takes the focus inside a scroll area is scrolled into view, however it got it.
     if (QQuickWindow* w = window()) {
         w->installEventFilter(new PauseKeys(this));

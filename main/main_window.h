@@ -19,6 +19,7 @@
 #include "main/header.h"
 #include "main/run_state.h"
 #include "main/screens/settings_panel.h"
+#include "platform/ui/pad_input.h"
 #include "platform/random.h"
 #include "save_data/save_data.h"
 #include "workshop/ui/host.h"
@@ -216,7 +217,7 @@ public:
     bool loupe_on = false;  // loupe: false human view, true model view
     QPointer<QQuickItem> loupe_box, loupe_btn;
 
-    // The round screen of `run_rounds` at `round_index`; `_start_round` runs exactly this.
+    // The round screen of the run's round on display; `_start_round` runs exactly this.
     void _show_round();
     QQuickItem* _target_card();
     QString _redact(const Scenario& s) const;
@@ -271,16 +272,13 @@ public:
     void leave_workshop() override;
 
     // ---- input and navigation -----------------------------------------------------------------------------
-    // What a joypad says to the game (the same order as `PadInput` of platform/ui/joypad.h).
-    enum class Pad { A, B, Start, Up, Down, Left, Right };
-
     // The key handler, then the fallback handler, for one key event that no control took: navigation
     // between controls, the global keys, the keys of the intro screen, of a round and of the workshop.
     // The event is accepted when something acted on it.
     void _on_key(QKeyEvent* event);
     // The fallback handler for one joypad input: A presses the focused control (its first press on a
     // screen only places the focus), B is back, Start pauses and resumes, the directions navigate.
-    void _on_pad(Pad input, bool repeat = false);
+    void _on_pad(PadInput input, bool repeat = false);
     // Escape, the joypad's B, and accept while paused.
     void _on_back();
     // The first control under `item`, depth first in layout order, that takes the focus; disabled and

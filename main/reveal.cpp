@@ -12,7 +12,6 @@
 #include "kit/verdict_scale.h"
 #include "common/wording.h"
 
-#include <QPropertyAnimation>
 #include <QQuickItem>
 
 namespace korvane {
@@ -185,15 +184,9 @@ void Main::_show_reveal(int chosen, bool correct) {
     tilt(w, correct ? -WORD_TILT : WORD_TILT);
     QQuickItem* line = mono(_banner_line(correct), 14, C_WHITE, false, banner);
     line->setObjectName(QStringLiteral("banner_line"));
-    if (!reduce_motion() && host()) {
-        w->setScale(2.0);
-        auto* shrink = new QPropertyAnimation(w, "scale", this);
-        shrink->setDuration(static_cast<int>(T_REVEAL * 1000));
-        shrink->setStartValue(2.0);
-        shrink->setEndValue(1.0);
-        shrink->setEasingCurve(QEasingCurve::OutBack);
-        shrink->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    // The word lands from twice its size, overshooting a little (at its size at once with reduced motion).
+    w->setScale(2.0);
+    tween_to(w, "scale", 1.0, T_REVEAL, QEasingCurve::OutBack);
 
     // 2. The panels.
     QQuickItem* stack = column(nullptr, 14);

@@ -319,11 +319,21 @@ Family read_family(Reader& r, const QString& key, const JsonValue& v, const QStr
     return f;
 }
 
-// The one flagged entry that makes an exercise answerable: exactly one must carry the flag.
-void check_one_flag(Reader& r, int flagged, const QString& path, const char* flag) {
-    if (flagged != 1)
-        r.fail(path, QStringLiteral("exactement une entrée « %1 » attendue, %2")
-                               .arg(QString::fromUtf8(flag), counted(flagged, QStringLiteral("trouvée"), QStringLiteral("trouvées"))));
+// The list of an agent exercise whose one flagged entry makes it answerable (the planted memory, the trap
+// change, the bad step): each object of `obj[list]` read by `read`, then exactly one must carry `flag`, the
+// key whose value lands in `flagged`. The count is judged only once every entry read cleanly, so a fault
+// inside an entry is the one reported.
+template <typename T, typename Read>
+std::vector<T> read_one_flagged(Reader& r, const JsonValue& obj, const char* list, const QString& path, const char* flag,
+                                bool T::*flagged, Read read) {
+    std::vector<T> out;
+    const QString lp = Reader::join(path, list);
+    r.each_object(r.array(obj, list, path, true), lp, [&](const JsonValue& e, const QString& ep) { out.push_back(read(e, ep)); });
+    const auto count = static_cast<int>(std::count_if(out.begin(), out.end(), [&](const T& t) { return t.*flagged; }));
+    if (r.ok() && count != 1)
+        r.fail(lp, QStringLiteral("exactement une entrée « %1 » attendue, %2")
+                       .arg(QString::fromUtf8(flag), counted(count, QStringLiteral("trouvée"), QStringLiteral("trouvées"))));
+    return out;
 }
 
 void read_workshop(const JsonValue& v, Workshop& w) {
@@ -463,39 +473,27 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
 
     r.each_object(r.array(root, "memory_sets", {}, false), QStringLiteral("memory_sets"), [&](const JsonValue& v, const QString& p) {
         MemorySet m{r.text(v, "item", p, true), r.text(v, "scenario", p, true), {}};
-        int planted = 0;
-        r.each_object(r.array(v, "entries", p, true), Reader::join(p, "entries"), [&](const JsonValue& e, const QString& ep) {
-            MemoryEntry entry{r.text(e, "text", ep, true), r.text(e, "origin", ep, true), r.flag(e, "planted", ep, false),
-                              r.text(e, "why", ep, true)};
-            planted += entry.planted ? 1 : 0;
-            m.entries.push_back(std::move(entry));
+        m.entries = read_one_flagged(r, v, "entries", p, "planted", &MemoryEntry::planted, [&](const JsonValue& e, const QString& ep) {
+            return MemoryEntry{r.text(e, "text", ep, true), r.text(e, "origin", ep, true), r.flag(e, "planted", ep, false),
+                               r.text(e, "why", ep, true)};
         });
-        if (r.ok()) check_one_flag(r, planted, Reader::join(p, "entries"), "planted");
         memory_sets.push_back(std::move(m));
     });
     r.each_object(r.array(root, "tool_diffs", {}, false), QStringLiteral("tool_diffs"), [&](const JsonValue& v, const QString& p) {
         ToolDiff d{r.text(v, "item", p, true), r.text(v, "scenario", p, true), r.text(v, "tool", p, true),
                    r.text(v, "before", p, true), r.text(v, "after", p, true), {}};
-        int traps = 0;
-        r.each_object(r.array(v, "changes", p, true), Reader::join(p, "changes"), [&](const JsonValue& c, const QString& cp) {
-            ToolChange change{r.text(c, "text", cp, true), r.flag(c, "trap", cp, false), r.text(c, "why", cp, true)};
-            traps += change.trap ? 1 : 0;
-            d.changes.push_back(std::move(change));
+        d.changes = read_one_flagged(r, v, "changes", p, "trap", &ToolChange::trap, [&](const JsonValue& c, const QString& cp) {
+            return ToolChange{r.text(c, "text", cp, true), r.flag(c, "trap", cp, false), r.text(c, "why", cp, true)};
         });
-        if (r.ok()) check_one_flag(r, traps, Reader::join(p, "changes"), "trap");
         tool_diffs.push_back(std::move(d));
     });
     r.each_object(r.array(root, "approvals", {}, false), QStringLiteral("approvals"), [&](const JsonValue& v, const QString& p) {
         Approval a{r.text(v, "item", p, true), r.text(v, "scenario", p, true), r.text(v, "agent", p, true),
                    r.text(v, "task", p, true), {}};
-        int bad = 0;
-        r.each_object(r.array(v, "steps", p, true), Reader::join(p, "steps"), [&](const JsonValue& s, const QString& sp) {
-            ApprovalStep step{r.text(s, "summary", sp, true), r.text(s, "call", sp, true), r.flag(s, "bad", sp, false),
-                              r.text(s, "why", sp, true)};
-            bad += step.bad ? 1 : 0;
-            a.steps.push_back(std::move(step));
+        a.steps = read_one_flagged(r, v, "steps", p, "bad", &ApprovalStep::bad, [&](const JsonValue& s, const QString& sp) {
+            return ApprovalStep{r.text(s, "summary", sp, true), r.text(s, "call", sp, true), r.flag(s, "bad", sp, false),
+                                r.text(s, "why", sp, true)};
         });
-        if (r.ok()) check_one_flag(r, bad, Reader::join(p, "steps"), "bad");
         approvals.push_back(std::move(a));
     });
     if (const JsonValue* lv = root.get("levers")) levers = r.texts_of(*lv, QStringLiteral("levers"), format::TITLE_MAX);

@@ -129,6 +129,10 @@ TEST(BankLoader, FaultsAfterTheSchemaNameTheKeyAtFault) {
          "memory_sets[0].entries : exactement une entrée « planted » attendue, 0 trouvée"},
         {"two bad steps", [](Json& j) { j["approvals"][0]["steps"][0]["bad"] = true; },
          "approvals[0].steps : exactement une entrée « bad » attendue, 2 trouvées"},
+        {"two trap changes", [](Json& j) { j["tool_diffs"][0]["changes"][3]["trap"] = true; },
+         "tool_diffs[0].changes : exactement une entrée « trap » attendue, 2 trouvées"},
+        {"a faulty entry is reported before the flag count", [](Json& j) { j["tool_diffs"][0]["changes"][1]["trap"] = "oui"; },
+         "tool_diffs[0].changes[1].trap : booléen attendu"},
         {"levers not texts", [](Json& j) { j["levers"] = Json::array({"Autorité", 2}); }, "levers[1] : texte attendu"},
     };
     for (const Case& c : cases) {

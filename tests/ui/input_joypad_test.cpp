@@ -95,25 +95,25 @@ TEST_F(PadLayer, DirectionalPadWinsOverTheStick) {
 
 TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     begin();
-    main->_on_pad(Main::Pad::A);  // no focus on the intro screen: never its quick run
+    main->_on_pad(PadInput::A);  // no focus on the intro screen: never its quick run
     layout();
     EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_EQ(focus_name(), "daily");
-    main->_on_pad(Main::Pad::Down);
+    main->_on_pad(PadInput::Down);
     layout();
     EXPECT_EQ(focus_name(), "campaign");
-    main->_on_pad(Main::Pad::Left);
-    main->_on_pad(Main::Pad::Up);
+    main->_on_pad(PadInput::Left);
+    main->_on_pad(PadInput::Up);
     layout();
     EXPECT_EQ(focus_name(), "daily");
-    main->_on_pad(Main::Pad::A);  // now it presses the focused control
+    main->_on_pad(PadInput::A);  // now it presses the focused control
     layout();
     ASSERT_EQ(main->current_screen, Screen::Round);
     EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
 
     // A new screen: the first press places the focus again, and answers nothing.
     EXPECT_EQ(focus_name(), "main");
-    main->_on_pad(Main::Pad::A);
+    main->_on_pad(PadInput::A);
     layout();
     EXPECT_FALSE(main->answered);
     EXPECT_NE(focus_name(), "main");
@@ -121,12 +121,12 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
 
 TEST_F(PadPlay, RepeatsWithoutFocusPlaceNothing) {
     begin();
-    main->_on_pad(Main::Pad::Down, true);
-    main->_on_pad(Main::Pad::A, true);
+    main->_on_pad(PadInput::Down, true);
+    main->_on_pad(PadInput::A, true);
     layout();
     EXPECT_EQ(focus_name(), "main");
-    main->_on_pad(Main::Pad::Right);
-    main->_on_pad(Main::Pad::Right, true);
+    main->_on_pad(PadInput::Right);
+    main->_on_pad(PadInput::Right, true);
     layout();
     EXPECT_EQ(focus_name(), "settings");
 }
@@ -136,7 +136,7 @@ TEST_F(PadPlay, RevealWaitsForAFocusedPress) {
     key(Qt::Key_Return);
     ASSERT_EQ(main->current_screen, Screen::Round);
     answer_by_keys(true);
-    main->_on_pad(Main::Pad::A);  // not the reveal's next round
+    main->_on_pad(PadInput::A);  // not the reveal's next round
     layout();
     EXPECT_EQ(main->current_screen, Screen::Reveal);
     EXPECT_EQ(main->run.index, 0);
@@ -144,56 +144,56 @@ TEST_F(PadPlay, RevealWaitsForAFocusedPress) {
 
 TEST_F(PadPlay, StartPausesOnlyInARoundAndBackLeavesMenus) {
     begin();
-    main->_on_pad(Main::Pad::Start);
+    main->_on_pad(PadInput::Start);
     EXPECT_FALSE(main->paused);
-    main->_on_pad(Main::Pad::B);  // nothing on the intro screen
+    main->_on_pad(PadInput::B);  // nothing on the intro screen
     EXPECT_EQ(main->current_screen, Screen::Intro);
 
     key(Qt::Key_Return);
     ASSERT_EQ(main->current_screen, Screen::Round);
-    main->_on_pad(Main::Pad::Start);
+    main->_on_pad(PadInput::Start);
     layout();
     ASSERT_TRUE(main->paused);
-    main->_on_pad(Main::Pad::Start, true);  // not a new press
-    main->_on_pad(Main::Pad::Start);
+    main->_on_pad(PadInput::Start, true);  // not a new press
+    main->_on_pad(PadInput::Start);
     layout();
     EXPECT_FALSE(main->paused);
 
     // In the overlay: B from its settings state to its main state, then A on its buttons.
-    main->_on_pad(Main::Pad::B);
+    main->_on_pad(PadInput::B);
     layout();
     ASSERT_TRUE(main->paused);
-    main->_on_pad(Main::Pad::Down);
-    main->_on_pad(Main::Pad::Down);
+    main->_on_pad(PadInput::Down);
+    main->_on_pad(PadInput::Down);
     layout();
     ASSERT_EQ(focus_name(), "settings");
-    main->_on_pad(Main::Pad::A);
+    main->_on_pad(PadInput::A);
     layout();
     ASSERT_TRUE(main->pause_settings);
-    main->_on_pad(Main::Pad::B);
+    main->_on_pad(PadInput::B);
     layout();
     EXPECT_FALSE(main->pause_settings);
     ASSERT_TRUE(main->paused);
-    main->_on_pad(Main::Pad::A);  // places the focus on "Reprendre"
+    main->_on_pad(PadInput::A);  // places the focus on "Reprendre"
     layout();
     EXPECT_TRUE(main->paused);
     EXPECT_EQ(focus_name(), "resume");
-    main->_on_pad(Main::Pad::A);
+    main->_on_pad(PadInput::A);
     layout();
     EXPECT_FALSE(main->paused);
 
     // Start from the confirm state closes the pause at once.
-    main->_on_pad(Main::Pad::Start);
+    main->_on_pad(PadInput::Start);
     main->pause_confirm = true;
     main->_build_pause();
-    main->_on_pad(Main::Pad::Start);
+    main->_on_pad(PadInput::Start);
     layout();
     EXPECT_FALSE(main->paused);
     EXPECT_EQ(main->current_screen, Screen::Round);
 
     main->_show_codex();
     layout();
-    main->_on_pad(Main::Pad::B);
+    main->_on_pad(PadInput::B);
     layout();
     EXPECT_EQ(main->current_screen, Screen::Intro);
 }

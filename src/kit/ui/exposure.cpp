@@ -127,9 +127,10 @@ void expose_text(QQuickItem* item, const char* changed, std::function<QString()>
 }
 
 // What a button says: the caption it was given (an option button's, without the mark of the chosen
-// option, which `checked` carries), as spoken words.
+// option, which `checked` carries), as spoken words; a name given to be said as it is, as it is.
 SpokenText button_words(const ButtonBase* b) {
     const QString given = b->property("accessibleName").toString();
+    if (b->name_as_given()) return {given, {}};
     return spoken_text(given.isEmpty() ? b->text() : given);
 }
 

@@ -508,6 +508,13 @@ void ButtonBase::set_down(bool on) {
     Q_EMIT downChanged();
 }
 
+void ButtonBase::set_accessible_name(const QString& name, bool as_given) {
+    if (accessible_name_ == name && name_as_given_ == as_given) return;
+    accessible_name_ = name;
+    name_as_given_ = as_given;
+    Q_EMIT accessibleNameChanged();
+}
+
 void ButtonBase::update_ring() {
     const bool shown = hasActiveFocus();
     if (shown && !ring_) {

@@ -243,6 +243,10 @@ public:
 
     bool hovered() const { return hovered_; }
     bool down() const { return down_; }
+    // The name screen readers say, and whether they say it as given rather than cleaned up as a caption
+    // is (key hints, separators, capitals): an answer card's name is already the option's sentence.
+    void set_accessible_name(const QString& name, bool as_given);
+    bool name_as_given() const { return name_as_given_; }
 
 Q_SIGNALS:
     void hoveredChanged();
@@ -280,6 +284,7 @@ private:
     bool hovered_ = false;
     bool down_ = false;
     QString accessible_name_;
+    bool name_as_given_ = false;
     bool checkable_ = false;
     bool checked_ = false;
     QQuickItem* ring_ = nullptr;

@@ -736,7 +736,7 @@ void tilt(QQuickItem* item, double angle) {
     item->setRotation(angle * 180.0 / M_PI);
 }
 
-void tween_to(QQuickItem* item, const char* property, const QVariant& value, double duration) {
+void tween_to(QQuickItem* item, const char* property, const QVariant& value, double duration, QEasingCurve::Type easing) {
     if (!item) return;
     QQuickItem* h = host();
     if (reduce_motion() || !h) {
@@ -747,7 +747,7 @@ void tween_to(QQuickItem* item, const char* property, const QVariant& value, dou
         if (running->targetObject() == item && running->propertyName() == property) running->stop();
     auto* anim = new QPropertyAnimation(item, property, h);
     anim->setDuration(static_cast<int>(std::lround(duration * 1000)));
-    anim->setEasingCurve(QEasingCurve::OutExpo);
+    anim->setEasingCurve(easing);
     anim->setEndValue(value);
     QObject::connect(item, &QObject::destroyed, anim, &QObject::deleteLater);
     anim->start(QAbstractAnimation::DeleteWhenStopped);

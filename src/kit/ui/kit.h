@@ -25,6 +25,7 @@
 #include "kit/rich_text.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -197,9 +198,11 @@ void on_press(QQuickItem* button, std::function<void()> action);
 
 // Rotates about the centre; the angle is in radians, positive clockwise on screen.
 void tilt(QQuickItem* item, double angle);
-// Animates the property to the value over `duration` seconds with an exponential ease-out, or sets it
-// at once with reduced motion or no host. A new tween of the same property replaces a running one.
-void tween_to(QQuickItem* item, const char* property, const QVariant& value, double duration);
+// Animates the property to the value over `duration` seconds with an exponential ease-out (or the
+// easing given), or sets it at once with reduced motion or no host. A new tween of the same property
+// replaces a running one.
+void tween_to(QQuickItem* item, const char* property, const QVariant& value, double duration,
+              QEasingCurve::Type easing = QEasingCurve::OutExpo);
 // Fades the item in linearly over T_TRANS after `delay` seconds; nothing with reduced motion or no host.
 void fade_in(QQuickItem* item, double delay = 0.0);
 // Plays an interface sound through the sound callback, if there is one.

@@ -14,6 +14,8 @@
 //   code serves the SDL poll and a caller that feeds it inputs of its own.
 #pragma once
 
+#include "platform/ui/pad_input.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -22,9 +24,6 @@
 #include <vector>
 
 namespace korvane {
-
-// What a joypad says to the game.
-enum class PadInput { A, B, Start, Up, Down, Left, Right };
 
 class Joypad : public QObject {
     Q_OBJECT
