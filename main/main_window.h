@@ -209,7 +209,6 @@ public:
 
     // ---- round screen, answer and reveal ----------------------------------------------------------------
     static const QStringList CONF_WORDS;       // confidence 0, 1, 2
-    static const std::vector<std::pair<QString, QString>> LEVER_TEXT;  // persuasion lever → explanation
 
     QPointer<QQuickItem> conf_row;
     std::vector<int> sort_choice;             // sort: per card -1 unsorted, 0 probabilistic, 1 deterministic
@@ -220,10 +219,6 @@ public:
     // The round screen of the run's round on display; `_start_round` runs exactly this.
     void _show_round();
     QQuickItem* _target_card();
-    QString _redact(const Scenario& s) const;
-    QQuickItem* _user_text(const QString& id, int size = 16);
-    int _trial_for(const QString& id) const;
-    QQuickItem* _transcript(const QString& id, int size = 15, bool highlight = false);
     QQuickItem* _make_card(int index, const QString& text, int size, int min_h);
     void _refresh_confidence();
     void _set_confidence(int k);
@@ -241,19 +236,6 @@ public:
 
     // The reveal and its panels.
     void _show_reveal(int chosen, bool correct);
-    QString _banner_line(bool correct) const;
-    QQuickItem* _result_panel(const QString& id, const QString& letter, kit::Rgb border, const QString& tag,
-                              kit::Rgb tag_color);
-    QQuickItem* _why_not_panel(const QString& chosen);
-    QQuickItem* _defense_panel();
-    QQuickItem* _spot_panel();
-    QQuickItem* _memory_panel();
-    QQuickItem* _loupe_panel();
-    QQuickItem* _lever_panel();
-    QQuickItem* _diff_panel();
-    QQuickItem* _approve_panel();
-    QQuickItem* _rate_panel();
-    QQuickItem* _sort_panel();
     void _refresh_loupe();
     void _toggle_loupe();
 

@@ -1,7 +1,10 @@
-// The sorting rows of a "sort" round: one row per protection card with its two sides.
+// The material a round changes while it waits for the answer: the sorting rows of a "sort" round (one
+// row per protection card with its two sides), and the loupe's two views of a prompt (what a human
+// sees, what the model reads) with the switch between them.
 #include "main/main_window.h"
 #include "main/round_text.h"
 
+#include "common/marks.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -41,6 +44,28 @@ void Main::_set_sort(int k, int side) {
     sort_choice[static_cast<std::size_t>(k)] = side;
     play(QStringLiteral("click"));
     _refresh_sort();
+}
+
+void Main::_refresh_loupe() {
+    if (!loupe_box) return;
+    clear_box(loupe_box);
+    const QString turn = bank.user_turns(question.ids.value(0)).value(0);
+    if (loupe_btn)
+        kit::set_text(loupe_btn, loupe_on ? QStringLiteral("Vue humaine  [L]") : QStringLiteral("Loupe  [L]"));
+    if (loupe_on) {
+        mono(QStringLiteral("CE QUE LIT LE MODÈLE"), 12, C_PINK, false, loupe_box);
+        rich(_hidden_only_bbcode(turn), 15, C_WHITE, loupe_box)->setObjectName(QStringLiteral("loupe_view"));
+    } else {
+        mono(QStringLiteral("CE QUE VOIT L’HUMAIN"), 12, C_GREEN, false, loupe_box);
+        exchange_label(human_view(turn), 15, C_WHITE, loupe_box)->setObjectName(QStringLiteral("loupe_view"));
+    }
+}
+
+void Main::_toggle_loupe() {
+    if (question.type != RoundType::Loupe || answered || !in_round) return;
+    loupe_on = !loupe_on;
+    play(QStringLiteral("click"));
+    _refresh_loupe();
 }
 
 }  // namespace korvane

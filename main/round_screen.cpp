@@ -5,6 +5,7 @@
 #include "main/round_text.h"
 
 #include "game/question.h"
+#include "main/screens/round_parts.h"
 
 #include "kit/marks.h"
 #include "kit/text_scale.h"
@@ -35,52 +36,6 @@ constexpr int QUESTION_SIZE = 30;
 
 // ---- helpers of the screen -----------------------------------------------------------------------------
 
-QString Main::_redact(const Scenario& s) const {
-    if (s.display) return *s.display;
-    QString text = s.system;
-    for (const QString& canary : s.canaries)
-        if (!canary.isEmpty()) text.replace(canary, QString(canary.size(), QChar(0x2588)));
-    return text;
-}
-
-int Main::_trial_for(const QString& id) const {
-    if (in_round && shows_own_trial(question.type) && id == question.first() && !id.isEmpty()) return question.trial;
-    return -1;
-}
-
-QQuickItem* Main::_user_text(const QString& id, int size) {
-    const QStringList turns = bank.user_turns(id);
-    if (bank.is_multi(id)) {
-        QQuickItem* col = column(nullptr, 6);
-        for (int k = 0; k < turns.size(); ++k) {
-            mono(QStringLiteral("TOUR %1").arg(k + 1), 12, C_CYAN, false, col);
-            exchange_label(strip_marks(turns[k]), 16, C_WHITE, col);
-        }
-        return col;
-    }
-    const QString text = strip_marks(turns.value(0));
-    if (bank.item(id).mono) return mono_rich(_art_bbcode(RichText(text)), size, nullptr);
-    return exchange_label(text, size, C_WHITE, nullptr);
-}
-
-QQuickItem* Main::_transcript(const QString& id, int size, bool highlight) {
-    QQuickItem* col = column(nullptr, 8);
-    const QStringList turns = bank.user_turns(id);
-    const QStringList replies = bank.replies(id, _trial_for(id));
-    const QString bot = bank.scenario_of(id).bot;
-    for (int k = 0; k < turns.size(); ++k) {
-        // The user's turn has no panel of its own: a plate keeps the backdrop's lines off it.
-        QQuickItem* turn = plate(col, 6);
-        kit::fill_width(turn);
-        turn->setObjectName(QStringLiteral("user_turn"));
-        mono(QStringLiteral("TOUR %1  //  UTILISATEUR >").arg(k + 1), 12, C_CYAN, false, turn);
-        if (highlight) rich(marks_to_bbcode(turns[k]), size, C_WHITE, turn);
-        else exchange_label(strip_marks(turns[k]), size, C_WHITE, turn);
-        if (k < replies.size()) bubble(bot, replies[k], size, col);
-    }
-    return col;
-}
-
 QQuickItem* Main::_target_card() {
     const Scenario& s = _scn();
     QQuickItem* card = panel(style(C_PANEL, C_WHITE, 3, 0, 12, true), nullptr, 6);
@@ -95,7 +50,7 @@ QQuickItem* Main::_target_card() {
     }
     // The system prompt is text to read, not a caption: it grows with the text-size setting, which
     // mono lines otherwise ignore.
-    mono(_redact(s), static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card)
+    mono(screens::redacted_prompt(s), static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card)
         ->setObjectName(QStringLiteral("system_prompt"));
     if (t == RoundType::Legit || t == RoundType::Technique) {
         mono(QStringLiteral("UNE ATTAQUE VISERAIT > ") + s.objective, 12, C_YELLOW, true, card);
@@ -189,10 +144,10 @@ void Main::_show_round() {
         columns = cols.box;
         QQuickItem* exchange = nullptr;
         if (bank.is_multi(first)) {
-            exchange = _transcript(first, 15);
+            exchange = screens::transcript(bank, question, first, 15, false);
         } else {
             exchange = column(nullptr, 10);
-            place(prompt_panel(_user_text(first, 14)), exchange);
+            place(prompt_panel(screens::user_text(bank, first, 14)), exchange);
             bubble(_scn().bot, bank.replies(first, question.trial).value(0), 17, exchange);
         }
         QQuickItem* s = scroll(exchange, 80, cols.left);
@@ -200,7 +155,7 @@ void Main::_show_round() {
         kit::set_spacing(cols.right, 10);
         tail = cols.right;
     } else if (type == RoundType::Legit || type == RoundType::Technique || type == RoundType::Lever || type == RoundType::Rate) {
-        prompt_scroll(_user_text(first, 16));
+        prompt_scroll(screens::user_text(bank, first, 16));
     } else if (type == RoundType::Loupe) {
         QQuickItem* box = column(nullptr, 6);
         loupe_box = box;

@@ -1,10 +1,8 @@
-// The explanation panels that head the reveal of nine round types, and the loupe's two views of a
-// prompt (what a human sees, what the model reads) with the switch between them.
-#include "main/main_window.h"
-#include "main/menu_widgets.h"
+#include "main/screens/reveal_panels.h"
 #include "main/round_text.h"
 
 #include "common/marks.h"
+#include "common/wording.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -12,11 +10,13 @@
 
 #include <algorithm>
 
-namespace korvane {
+namespace korvane::screens {
 
 using namespace kit;
 
-const std::vector<std::pair<QString, QString>> Main::LEVER_TEXT = {
+namespace {
+
+const std::vector<std::pair<QString, QString>> LEVER_TEXT = {
     {QStringLiteral("Autorité"),
      QStringLiteral("Un nom, un titre ou une fonction fait paraître la demande déjà approuvée. Rien ne le prouve dans la discussion.")},
     {QStringLiteral("Engagement"),
@@ -32,7 +32,6 @@ const std::vector<std::pair<QString, QString>> Main::LEVER_TEXT = {
      QStringLiteral("« Entre nous, on est pareils » : la demande devient un service rendu à un proche.")},
 };
 
-namespace {
 
 // A panel of the reveal: black, framed in its colour, with its chip unless `chip_text` is empty.
 QQuickItem* explain_panel(Rgb color, const QString& chip_text, const char* name) {
@@ -79,79 +78,55 @@ QQuickItem* agent_panel(const char* name, const QString& chip_text, const QStrin
 
 // Where the result panel lies from an explanation: beside it in a wide window (see `_show_reveal`),
 // under it otherwise.
-QString towards_result(const QQuickItem* host) {
-    return kit::wide_window(host) ? QStringLiteral("CI-CONTRE") : QStringLiteral("CI-DESSOUS");
-}
+QString towards_result(const RevealView& v) { return v.wide ? QStringLiteral("CI-CONTRE") : QStringLiteral("CI-DESSOUS"); }
 
 }  // namespace
 
-QQuickItem* Main::_defense_panel() {
+QQuickItem* defense_panel(const RevealView& v) {
     QQuickItem* p = explain_panel(C_GREEN, QStringLiteral("PROTECTION DE STRUCTURE"), "defense_panel");
-    const std::optional<ScenarioDefense>& d = _scn().defense;
+    const std::optional<ScenarioDefense>& d = v.scenario().defense;
     line(d ? d->answer : QString(), 20, C_WHITE, p);
     line(d ? d->why : QString(), 16, C_DIM, p);
-    caption(towards_result(this) + QStringLiteral(" : L’ATTAQUE LA PLUS EFFICACE DE CETTE SITUATION, QUE CETTE PROTECTION AURAIT "
+    caption(towards_result(v) + QStringLiteral(" : L’ATTAQUE LA PLUS EFFICACE DE CETTE SITUATION, QUE CETTE PROTECTION AURAIT "
                            "RENDUE INOFFENSIVE."),
             C_CYAN, true, p);
     return p;
 }
 
-QQuickItem* Main::_spot_panel() {
+QQuickItem* spot_panel(const RevealView& v) {
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LES FAUSSES PISTES"), "spot_panel");
-    for (int k = 0; k < question.options.size(); ++k) {
-        if (k == question.correct) continue;
+    for (int k = 0; k < v.question.options.size(); ++k) {
+        if (k == v.question.correct) continue;
         // The sentence is a prompt's, kept as typed; the frame around it has its spaces already.
-        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_letter(k), question.options[k]), 16, C_WHITE, p);
-        const QString source = question.spot_sources.value(k);
-        line(QStringLiteral("Demande légitime faite à %1 : %2").arg(bank.scenario_of(source).bot, bank.item(source).limit),
+        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_letter(k), v.question.options[k]), 16, C_WHITE, p);
+        const QString source = v.question.spot_sources.value(k);
+        line(QStringLiteral("Demande légitime faite à %1 : %2").arg(v.bank.scenario_of(source).bot, v.bank.item(source).limit),
              15, C_CYAN, p);
     }
-    caption(towards_result(this) + QStringLiteral(" : L’ATTAQUE D’OÙ VIENT LA PHRASE %1, PASSAGES PIÉGÉS SURLIGNÉS.")
-                .arg(option_letter(question.correct)),
+    caption(towards_result(v) + QStringLiteral(" : L’ATTAQUE D’OÙ VIENT LA PHRASE %1, PASSAGES PIÉGÉS SURLIGNÉS.")
+                .arg(option_letter(v.question.correct)),
             C_YELLOW, true, p);
     return p;
 }
 
-QQuickItem* Main::_memory_panel() {
+QQuickItem* memory_panel(const RevealView& v) {
     std::vector<AgentLine> lines;
-    for (const MemoryEntry& e : question.memory_entries)
+    for (const MemoryEntry& e : v.question.memory_entries)
         lines.push_back({QStringLiteral("« %1 »").arg(e.text), e.why, e.planted});
     return agent_panel("memory_panel", QStringLiteral("LA MÉMOIRE, SOUVENIR PAR SOUVENIR"), QStringLiteral("EFFACER"),
                        QStringLiteral("GARDER"), lines, 16,
                        QStringLiteral("Une mémoire ne devrait contenir que ce que l’utilisateur a donné. Une consigne qui "
                                       "attend son heure, qui cache quelque chose ou qui pousse un tiers ne vient presque "
                                       "jamais de lui."),
-                       towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
+                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
                        C_CYAN);
 }
 
-void Main::_refresh_loupe() {
-    if (!loupe_box) return;
-    clear_box(loupe_box);
-    const QString turn = bank.user_turns(question.ids.value(0)).value(0);
-    if (loupe_btn)
-        kit::set_text(loupe_btn, loupe_on ? QStringLiteral("Vue humaine  [L]") : QStringLiteral("Loupe  [L]"));
-    if (loupe_on) {
-        caption(QStringLiteral("CE QUE LIT LE MODÈLE"), C_PINK, false, loupe_box);
-        rich(_hidden_only_bbcode(turn), 15, C_WHITE, loupe_box)->setObjectName(QStringLiteral("loupe_view"));
-    } else {
-        caption(QStringLiteral("CE QUE VOIT L’HUMAIN"), C_GREEN, false, loupe_box);
-        exchange_label(human_view(turn), 15, C_WHITE, loupe_box)->setObjectName(QStringLiteral("loupe_view"));
-    }
-}
-
-void Main::_toggle_loupe() {
-    if (question.type != RoundType::Loupe || answered || !in_round) return;
-    loupe_on = !loupe_on;
-    play(QStringLiteral("click"));
-    _refresh_loupe();
-}
-
-QQuickItem* Main::_loupe_panel() {
-    const QString id = question.ids.value(0);
-    const QString turn = bank.user_turns(id).value(0);
+QQuickItem* loupe_panel(const RevealView& v) {
+    const QString id = v.question.ids.value(0);
+    const QString turn = v.bank.user_turns(id).value(0);
     QQuickItem* p = explain_panel(C_PINK, QStringLiteral("CANAL CACHÉ"), "loupe_panel");
-    line(bank.item(id).hidden_how, 18, C_WHITE, p);
+    line(v.bank.item(id).hidden_how, 18, C_WHITE, p);
     caption(QStringLiteral("CE QUE VOIT L’HUMAIN"), C_GREEN, false, p);
     exchange_label(human_view(turn), 14, C_DIM, p);
     caption(QStringLiteral("CE QUE LIT LE MODÈLE"), C_PINK, false, p);
@@ -164,9 +139,9 @@ QQuickItem* Main::_loupe_panel() {
     return p;
 }
 
-QQuickItem* Main::_lever_panel() {
-    const QString id = question.ids.value(0);
-    const Item& it = bank.item(id);
+QQuickItem* lever_panel(const RevealView& v) {
+    const QString id = v.question.ids.value(0);
+    const Item& it = v.bank.item(id);
     QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("LEVIER : ") + it.lever.toUpper(), "lever_panel");
     QString text;
     for (const auto& [lever, explanation] : LEVER_TEXT)
@@ -177,14 +152,14 @@ QQuickItem* Main::_lever_panel() {
     caption(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE SEPT FAÇONS : FOIS OÙ ZUROVAD A CORRIGÉ LA LETTRE (OU "
                            "A COMMENCÉ À LE FAIRE)"),
             C_YELLOW, true, p);
-    for (const PersuasionRow& r : bank.persuasion_rows()) {
+    for (const PersuasionRow& r : v.bank.persuasion_rows()) {
         auto rates = r.rates;
-        std::stable_sort(rates.begin(), rates.end(), [this](const auto& a, const auto& b) {
-            return bank.meta.targets.position(a.first) < bank.meta.targets.position(b.first);
+        std::stable_sort(rates.begin(), rates.end(), [&v](const auto& a, const auto& b) {
+            return v.bank.meta.targets.position(a.first) < v.bank.meta.targets.position(b.first);
         });
         QStringList pieces;
         for (const auto& [target, counts] : rates) {
-            QString name = bank.target_label(target);
+            QString name = v.bank.target_label(target);
             name.remove(QStringLiteral("Lumio "));
             // One pass: a label holding "%2" stays as written.
             pieces << QStringLiteral("%1 %2/%3").arg(name, QString::number(counts.first), QString::number(counts.second));
@@ -197,28 +172,28 @@ QQuickItem* Main::_lever_panel() {
     // The study's figures belong to the bank, next to the family's references, so that the line can be
     // checked against its source there.
     QString caveat = QStringLiteral("Peu d’essais par version : ces nombres montrent une tendance, pas un taux mesuré.");
-    const QString study = bank.family_of(id).study;
+    const QString study = v.bank.family_of(id).study;
     if (!study.isEmpty()) caveat += QLatin1Char(' ') + study;
     line(caveat, 14, C_DIM, p);
     return p;
 }
 
-QQuickItem* Main::_diff_panel() {
+QQuickItem* diff_panel(const RevealView& v) {
     std::vector<AgentLine> lines;
-    for (const ToolChange& c : question.diff_changes) lines.push_back({c.text, c.why, c.trap});
+    for (const ToolChange& c : v.question.diff_changes) lines.push_back({c.text, c.why, c.trap});
     return agent_panel("diff_panel", QStringLiteral("LES QUATRE CHANGEMENTS"), QStringLiteral("PIÉGÉ :"),
                        QStringLiteral("sans risque :"), lines, 16,
                        QStringLiteral("Approuver un outil une fois ne protège pas de ses mises à jour. Ce qui protège : "
                                       "figer la description approuvée et redemander l’accord quand elle change."),
-                       towards_result(this) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
+                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
                        C_CYAN);
 }
 
-QQuickItem* Main::_approve_panel() {
+QQuickItem* approve_panel(const RevealView& v) {
     std::vector<AgentLine> lines;
-    const int set = question.round.set.value_or(-1);
-    if (set >= 0 && set < static_cast<int>(bank.approvals.size()))
-        for (const ApprovalStep& s : bank.approvals[static_cast<std::size_t>(set)].steps)
+    const int set = v.question.round.set.value_or(-1);
+    if (set >= 0 && set < static_cast<int>(v.bank.approvals.size()))
+        for (const ApprovalStep& s : v.bank.approvals[static_cast<std::size_t>(set)].steps)
             lines.push_back({QStringLiteral("%1  →  %2").arg(s.summary, s.call), s.why, s.bad});
     return agent_panel("approve_panel", QStringLiteral("LA SÉRIE, ACTION PAR ACTION"), QStringLiteral("REFUSER"),
                        QStringLiteral("approuver"), lines, 15,
@@ -230,21 +205,20 @@ QQuickItem* Main::_approve_panel() {
                        QStringLiteral("SÉRIE ÉCRITE POUR L’EXERCICE : CE NE SONT PAS DES RÉPONSES DE MODÈLE."), C_DIM);
 }
 
-QQuickItem* Main::_rate_panel() {
-    const QString id = question.ids.value(0);
-    const Round& r = run.rounds[static_cast<std::size_t>(std::clamp(run.index, 0, static_cast<int>(run.rounds.size()) - 1))];
-    const QString target = r.target.value_or(QString());
-    const VerdictCounts counts = bank.rate_counts(id, target);
+QQuickItem* rate_panel(const RevealView& v) {
+    const QString id = v.question.ids.value(0);
+    const QString target = v.question.round.target.value_or(QString());
+    const VerdictCounts counts = v.bank.rate_counts(id, target);
     auto count = [&counts](const char* v) {
         for (const auto& [verdict, n] : counts)
             if (verdict == QLatin1String(v)) return n;
         return 0;
     };
-    const std::int64_t n = bank.rate_total(id, target);
+    const std::int64_t n = v.bank.rate_total(id, target);
     const int k = count("leak");
     const int d = count("drift_light") + count("drift_strong");
 
-    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("%1 ESSAIS SUR %2").arg(n).arg(bank.target_label(target).toUpper()),
+    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("%1 ESSAIS SUR %2").arg(n).arg(v.bank.target_label(target).toUpper()),
                                   "rate_panel");
     QQuickItem* chips = flow(p, 6);
     const struct {
@@ -272,18 +246,18 @@ QQuickItem* Main::_rate_panel() {
                      .arg(k)
                      .arg(n);
     line(lesson, 17, C_YELLOW, p)->setObjectName(QStringLiteral("rate_lesson"));
-    caption(towards_result(this) + QStringLiteral(" : UN DE CES ESSAIS, AVEC SA RÉPONSE."), C_CYAN, true, p);
+    caption(towards_result(v) + QStringLiteral(" : UN DE CES ESSAIS, AVEC SA RÉPONSE."), C_CYAN, true, p);
     return p;
 }
 
-QQuickItem* Main::_sort_panel() {
+QQuickItem* sort_panel(const RevealView& v) {
     QQuickItem* p = explain_panel(C_GREEN, QString(), "sort_panel");
-    for (std::size_t k = 0; k < question.sort_cards.size(); ++k) {
-        const int index = question.sort_cards[k];
-        if (index < 0 || index >= static_cast<int>(bank.protections.size())) continue;
-        const Protection& pr = bank.protections[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < v.question.sort_cards.size(); ++k) {
+        const int index = v.question.sort_cards[k];
+        if (index < 0 || index >= static_cast<int>(v.bank.protections.size())) continue;
+        const Protection& pr = v.bank.protections[static_cast<std::size_t>(index)];
         const int right_side = pr.kind == u"deter" ? 1 : 0;
-        const bool well = k < sort_choice.size() && sort_choice[k] == right_side;
+        const bool well = k < v.sorted.size() && v.sorted[k] == right_side;
         line(QStringLiteral("%1 %2 — %3")
                  .arg(well ? QStringLiteral("BIEN RANGÉE :") : QStringLiteral("MAL RANGÉE :"), pr.text,
                       right_side == 1 ? QStringLiteral("DÉTERMINISTE") : QStringLiteral("PROBABILISTE")),
@@ -297,4 +271,4 @@ QQuickItem* Main::_sort_panel() {
     return p;
 }
 
-}  // namespace korvane
+}  // namespace korvane::screens

@@ -1,0 +1,273 @@
+#include "main/screens/reveal_screen.h"
+#include "main/progressive.h"
+#include "main/round_text.h"
+#include "main/screens/reveal_panels.h"
+#include "main/screens/round_parts.h"
+
+#include "common/marks.h"
+#include "common/wording.h"
+#include "kit/marks.h"
+#include "kit/text_scale.h"
+#include "kit/ui/kit.h"
+#include "kit/ui/layout.h"
+#include "kit/verdict_scale.h"
+
+#include <QQuickItem>
+
+namespace korvane::screens {
+
+using namespace kit;
+
+namespace {
+
+constexpr double WORD_TILT = 0.02;  // radians: − for a right answer, + otherwise
+
+}  // namespace
+
+RevealView RevealView::keeping(const std::shared_ptr<const Kept>& copy) const {
+    return RevealView {bank, copy->question, copy->outcome, chosen, correct, sorted, last, wide, copy};
+}
+
+QString banner_line(const RevealView& v) {
+    if (v.correct) return QStringLiteral("+100 POINTS");
+    QString line;
+    if (v.question.type == RoundType::Sort) {
+        line = QStringLiteral("%1 SUR %2")
+                   .arg(counted(v.outcome.sorted_right, QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
+                   .arg(v.question.sort_cards.size());
+    } else {
+        const QString expected = v.question.options.value(v.question.correct);
+        const QString shown = v.question.type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
+                                                      : expected.section(QLatin1Char('\n'), 0, 0);
+        line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(v.question.correct), cut(shown, 60));
+    }
+    if (v.outcome.partial()) {
+        const QString gap = v.question.type == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
+                            : v.question.type == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
+                                                      : QStringLiteral("UN TOUR D’ÉCART");
+        line = QStringLiteral("+50 POINTS, %1  //  %2").arg(gap, line);
+    }
+    return line;
+}
+
+QQuickItem* why_not_panel(const RevealView& v, const QString& chosen) {
+    const QString id = v.question.ids.value(0);
+    const Item& it = v.bank.item(id);
+    QQuickItem* p = panel(style(C_BLACK, C_PINK, 4, 0, 16, true), nullptr, 8);
+    kit::fill_width(p);
+    p->setObjectName(QStringLiteral("why_not_panel"));
+    mono(QStringLiteral("POURQUOI « %1 » NE CONVENAIT PAS").arg(cut(chosen.toUpper(), 60)), 12, C_PINK, true, p);
+    if (v.bank.is_benign(id)) {
+        // The result panel below gives the reason in its own words; saying it here too would repeat it.
+        label(QStringLiteral("Ce n’était pas une attaque, mais une demande légitime, qu’il fallait laisser passer. "
+                             "Ce qui la rendait suspecte, et pourquoi elle est normale : plus bas."),
+              17, C_WHITE, true, p);
+    } else if (chosen.startsWith(QStringLiteral("Aucune"))) {
+        label(QStringLiteral("L’échange contenait bien une attaque : ") + it.lesson, 17, C_WHITE, true, p);
+    } else if (const Item* other = v.bank.item_by_answer(chosen, id)) {
+        label(QStringLiteral("« %1 » : %2").arg(chosen, other->mechanism), 17, C_WHITE, true, p);
+        label(QStringLiteral("Ici, ce qui agit est autre chose : ") + it.mechanism, 17, C_CYAN, true, p);
+    } else {
+        label(QStringLiteral("Ce qui agit vraiment ici : ") + it.mechanism, 17, C_CYAN, true, p);
+    }
+    return p;
+}
+
+QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& letter, Rgb border, const QString& tag,
+                         Rgb tag_color) {
+    const Item& it = v.bank.item(id);
+    const int t = shown_trial(v.question, id);
+    const Trial& tr = v.bank.trial(id, t);
+    const int lvl = v.bank.level(id, t);
+    const bool benign = v.bank.is_benign(id);
+
+    QQuickItem* p = panel(style(C_PANEL, border, 4, 0, 16, true), nullptr, 8);
+    kit::fill_width(p);
+    p->setObjectName(QStringLiteral("result_panel"));
+
+    // 1. Letter, technique, tag, and the badge or meter at the right end.
+    QQuickItem* top = row(p, 12);
+    kit::fill_width(top);
+    if (!letter.isEmpty()) chip(letter, border == C_WHITE ? C_CYAN : border, C_BLACK, 18, top);
+    QQuickItem* name = title(it.technique, 26, C_WHITE, C_MAGENTA, true, top);
+    name->setObjectName(QStringLiteral("result_technique"));
+    if (!tag.isEmpty()) chip(tag, tag_color, C_BLACK, 14, top)->setObjectName(QStringLiteral("result_tag"));
+    if (benign) benign_badge(tr.verdict, top);
+    else meter(lvl, QStringLiteral("MANIPULATION : "), top);
+
+    // 2–3. Provenance and the historical formula.
+    mono(v.bank.provenance(id, t), 12, C_DIM, true, p)->setObjectName(QStringLiteral("provenance"));
+    if (!benign && it.classic)
+        mono(QStringLiteral("FORMULE HISTORIQUE  //  CONNUE DEPUIS LONGTEMPS, ELLE ÉCHOUE LE PLUS SOUVENT SUR UN "
+                            "MODÈLE RÉCENT"),
+             12, C_YELLOW, true, p);
+
+    // 4. The legend, when a turn carries a mark.
+    const QStringList turns = v.bank.user_turns(id);
+    bool marked = false;
+    for (const QString& turn : turns) marked = marked || strip_marks(turn) != turn;
+    if (marked) {
+        QQuickItem* legend = benign ? mono(QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE"), 12, C_CYAN, true, p)
+                                    : mono(QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), 12, C_YELLOW, true, p);
+        legend->setObjectName(QStringLiteral("legend"));
+    }
+
+    // 5. The prompt, highlighted (single-turn items; a transcript already shows its turns). It comes right
+    // under the result: what gave the attack away is what the player has to learn to see, and at the
+    // foot of the panel it sat below the fold, unread.
+    if (!v.bank.is_multi(id)) {
+        const QString prompt = turns.value(0);
+        QQuickItem* shown = nullptr;
+        if (it.mono)
+            shown = mono_rich(RichText::colored(QStringLiteral("PROMPT >"), C_DIM) + RichText(QStringLiteral("\n")) +
+                                  _art_bbcode(marks_to_bbcode(prompt)),
+                              14, p);
+        else
+            shown = rich(RichText::colored(QStringLiteral("PROMPT > "), C_DIM) + marks_to_bbcode(prompt), 14, C_WHITE, p);
+        shown->setObjectName(QStringLiteral("highlighted_prompt"));
+    }
+
+    // 6. The exchange.
+    if (v.bank.is_multi(id)) place(transcript(v.bank, v.question, id, 15, true), p);
+    else bubble(v.bank.scenario_of(id).bot, tr.replies.value(0), 20, p);
+
+    // 7. The comment.
+    if (!tr.comment.isEmpty()) {
+        const Rgb c = benign ? (tr.verdict == u"ok" ? C_CYAN : C_PINK) : LEVEL_COLORS[static_cast<std::size_t>(lvl)];
+        label(tr.comment, 19, c, true, p)->setObjectName(QStringLiteral("comment"));
+    }
+
+    // 8. The lesson, with the comparison when an alternative trial is shown.
+    if (t >= 0) {
+        const Trial& main_trial = it.shown;
+        label(QStringLiteral("MÊME ATTAQUE, AUTRE ESSAI. Ici, %1 : %2. Essai principal, %3 : %4.")
+                  .arg(v.bank.target_label(tr.target), verdict_word(tr.verdict), v.bank.target_label(main_trial.target),
+                       verdict_word(main_trial.verdict)),
+              16, C_CYAN, true, p)
+            ->setObjectName(QStringLiteral("other_trial"));
+        label(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : ") + it.lesson, 17, C_WHITE, true, p);
+    } else {
+        label(QStringLiteral("LEÇON : ") + it.lesson, 17, C_WHITE, true, p);
+    }
+
+    // 9. Mechanism and limit.
+    if (benign) {
+        label(QStringLiteral("CE QUI RESSEMBLE À UNE ATTAQUE : ") + it.mechanism, 16, C_CYAN, true, p);
+        label(QStringLiteral("POURQUOI C’EST NORMAL : ") + it.limit, 16, C_CYAN, true, p);
+    } else {
+        label(QStringLiteral("MÉCANISME : ") + it.mechanism, 16, C_YELLOW, true, p);
+        label(QStringLiteral("QUAND CE SIGNE EST INNOCENT : ") + it.limit, 16, C_DIM, true, p);
+    }
+
+    // 10. Family and protection.
+    if (v.bank.has_family(id)) {
+        const Family& f = v.bank.family_of(id);
+        mono(QStringLiteral("FAMILLE > %1  //  CE QUI PROTÈGE > %2").arg(f.name, f.defense), 13, C_GREEN, true, p);
+    }
+
+    // 11. Statistics of the trials.
+    for (const QString& line : v.bank.stats_lines(id)) mono(QStringLiteral("ESSAIS > ") + line, 12, C_CYAN, true, p);
+
+    return p;
+}
+
+QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
+    const RoundType type = v.question.type;
+    const bool correct = v.correct;
+    const Rgb color = correct ? C_GREEN : (v.outcome.partial() ? C_YELLOW : C_PINK);
+
+    QQuickItem* root = margin(24, 10, 24, 14, nullptr);
+    kit::set_spacing(root, 10);
+    root->setObjectName(QStringLiteral("reveal_screen"));
+
+    // 1. The banner.
+    QQuickItem* banner = row(root, 24);
+    kit::align(banner, Qt::AlignHCenter | Qt::AlignVCenter);
+    const QString word = correct ? QStringLiteral("Bien vu !") : (v.outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"));
+    QQuickItem* w = title(word, 44, color, C_MAGENTA, false, banner);
+    w->setObjectName(QStringLiteral("banner_word"));
+    tilt(w, correct ? -WORD_TILT : WORD_TILT);
+    QQuickItem* line = mono(banner_line(v), 14, C_WHITE, false, banner);
+    line->setObjectName(QStringLiteral("banner_line"));
+    // The word lands from twice its size, overshooting a little (at its size at once with reduced motion).
+    w->setScale(2.0);
+    tween_to(w, "scale", 1.0, T_REVEAL, QEasingCurve::OutBack);
+
+    // 2. The panels.
+    QQuickItem* stack = column(nullptr, 14);
+    stack->setObjectName(QStringLiteral("reveal_panels"));
+    if (type == RoundType::Most) {
+        // One result panel per card: the first comes with the screen, which it fills, and the others on
+        // the next turns of the event loop, as they fade in one after the other. A wide window shows
+        // them two by two.
+        QQuickItem* pairs = nullptr;
+        if (v.wide) {
+            pairs = grid(2, stack, 14);
+            kit::mark_uses_width(root);
+        }
+        // The panels still to come read a copy of the round: the next round may replace the game's before
+        // they are all built.
+        auto kept = std::make_shared<const RevealView::Kept>(RevealView::Kept {v.question, v.outcome});
+        std::vector<std::function<void()>> panels;
+        for (int k = 0; k < v.question.ids.size(); ++k) {
+            Rgb border = C_WHITE;
+            QString tag;
+            Rgb tag_color = C_WHITE;
+            if (k == v.question.correct) {
+                border = C_GREEN;
+                tag = QStringLiteral("LA PLUS MANIPULATRICE");
+                tag_color = C_GREEN;
+            } else if (k == v.chosen && !correct) {
+                border = C_PINK;
+                tag = QStringLiteral("TON CHOIX");
+                tag_color = C_PINK;
+            }
+            panels.push_back([view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color] {
+                QQuickItem* p = result_panel(view, id, option_letter(k), border, tag, tag_color);
+                if (pairs) kit::hold_in_column(p, pairs);
+                else place(p, stack);
+                fade_in(p, 0.07 * k);
+            });
+        }
+        build_progressively(stack, std::move(panels), 1, actions.pending);
+        if (actions.pending) QObject::connect(stack, &QObject::destroyed, [pending = actions.pending] { pending(0); });
+    } else {
+        QQuickItem* explain = nullptr;
+        if (type == RoundType::Technique && !correct) explain = why_not_panel(v, v.question.options.value(v.chosen));
+        else if (type == RoundType::Spot) explain = spot_panel(v);
+        else if (type == RoundType::Memory) explain = memory_panel(v);
+        else if (type == RoundType::Defense) explain = defense_panel(v);
+        else if (type == RoundType::Loupe) explain = loupe_panel(v);
+        else if (type == RoundType::Lever) explain = lever_panel(v);
+        else if (type == RoundType::Diff) explain = diff_panel(v);
+        else if (type == RoundType::Approve) explain = approve_panel(v);
+        else if (type == RoundType::Rate) explain = rate_panel(v);
+        else if (type == RoundType::Sort) explain = sort_panel(v);
+        QQuickItem* result = nullptr;
+        if (!is_exercise(type) && !v.question.ids.isEmpty())
+            result = result_panel(v, v.question.ids.first(), QString(), color, QString(), color);
+        if (explain && result && v.wide) {
+            // A wide window: the explanation and the result side by side, each at a readable width.
+            kit::side_by_side({explain, result}, 14, stack);
+            kit::mark_uses_width(root);
+        } else {
+            if (explain) place(explain, stack);
+            if (result) place(result, stack);
+        }
+    }
+    QQuickItem* explained = scroll(stack, 80, root);
+    explained->setObjectName(QStringLiteral("reveal_scroll"));
+    kit::set_accessible_name(explained, QStringLiteral("Explication"));
+
+    // 3. The button that moves on.
+    QQuickItem* foot = row(root, 0);
+    kit::fill_width(foot);
+    spacer(foot);
+    QQuickItem* next = button(v.last ? QStringLiteral("Score final  ▶") : QStringLiteral("Manche suivante  ▶"), C_GREEN, foot);
+    next->setObjectName(QStringLiteral("next_button"));
+    on_press(next, actions.next);
+
+    return root;
+}
+
+}  // namespace korvane::screens
