@@ -208,7 +208,6 @@ public:
     void _build_pause();
 
     // ---- round screen, answer and reveal ----------------------------------------------------------------
-    static const QStringList CONF_WORDS;       // confidence 0, 1, 2
 
     QPointer<QQuickItem> conf_row;
     std::vector<int> sort_choice;             // sort: per card -1 unsorted, 0 probabilistic, 1 deterministic
@@ -218,7 +217,6 @@ public:
 
     // The round screen of the run's round on display; `_start_round` runs exactly this.
     void _show_round();
-    QQuickItem* _target_card();
     QQuickItem* _make_card(int index, const QString& text, int size, int min_h);
     void _refresh_confidence();
     void _set_confidence(int k);

@@ -1,7 +1,7 @@
 // An answer card: a panel with its letter badge and the option's text, slightly tilted, that lifts,
 // straightens and brightens under the pointer or with the focus, and chooses its option when clicked
 // (or accepted while focused).
-#include "main/main_window.h"
+#include "main/screens/round_screen.h"
 #include "main/round_text.h"
 
 #include "kit/text_scale.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace korvane {
+namespace korvane::screens {
 
 using namespace kit;
 
@@ -95,7 +95,7 @@ private:
 
 }  // namespace
 
-QQuickItem* Main::_make_card(int index, const QString& text, int size, int min_h) {
+QQuickItem* answer_card(RoundType type, int index, const QString& text, int size, int min_h, std::function<void()> press) {
     // The grid sees a holder without width of its own, so every column gets the same share; the
     // panel fills the holder and the holder is as tall as the panel's content asks.
     QQuickItem* holder = rect(C_BLACK, 0, min_h, nullptr, 1.0);
@@ -123,7 +123,7 @@ QQuickItem* Main::_make_card(int index, const QString& text, int size, int min_h
     const bool large = min_h >= 60;
     QQuickItem* badge = title(option_letter(index), large ? 40 : 26, C_YELLOW, C_MAGENTA, false, line);
     badge->setObjectName(QStringLiteral("card_letter"));
-    const int px = card_text_size(question.type, size, text_scale());
+    const int px = card_text_size(type, size, text_scale());
     QQuickItem* words = label_px(text, px, C_WHITE, line);
     words->setObjectName(QStringLiteral("card_text"));
     holder->setImplicitHeight(std::max<double>(min_h, card->implicitHeight()));
@@ -132,11 +132,11 @@ QQuickItem* Main::_make_card(int index, const QString& text, int size, int min_h
     // The button says the letter and the words once: the two texts it covers stay silent.
     accessible(badge, badge, "ignored").write(true);
     accessible(words, words, "ignored").write(true);
-    auto* input = new CardInput(card, base, [this, index] { _on_choice(index); });
+    auto* input = new CardInput(card, base, std::move(press));
     input->expose(QStringLiteral("Réponse %1 : %2").arg(option_letter(index), unmarked(text)));
     return holder;
 }
 
-}  // namespace korvane
+}  // namespace korvane::screens
 
-#include "answer_cards.moc"
+#include "answer_card.moc"
