@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -81,6 +82,7 @@ private:
     int h_align_ = Qt::AlignLeft;
     int line_count_ = 0;
     QPainterPath path_;
+    QImage picture_;           // what paint() draws, made again when the path or a colour changes
     bool path_dirty_ = true;
     double natural_w_ = 0;
     bool laying_out_ = false;
