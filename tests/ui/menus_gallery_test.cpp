@@ -81,7 +81,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         shoot(QStringLiteral("campaign") + tag);
         main->_show_codex();
         shoot(QStringLiteral("codex") + tag);
-        while (main->codex_pending > 0) QCoreApplication::processEvents();
+        ASSERT_TRUE(scroll_whole_library(*main));
         if (QQuickItem* list = scroll_area(main->screen)) {
             ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
             list->setProperty("contentY", 2600);
