@@ -123,18 +123,11 @@ int OutlinedText::lay_out(QTextLayout& layout, double avail) {
     return lines;
 }
 
-void OutlinedText::build_path() {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    const QList<QGlyphRun> runs = lines_ ? lines_->glyphRuns() : QList<QGlyphRun>();
-    for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
-    }
-    path_ = path;
+void OutlinedText::measure_glyphs() {
+    runs_ = lines_ ? lines_->glyphRuns() : QList<QGlyphRun>();
+    QRectF bounds;
+    for (const QGlyphRun& run : runs_) bounds |= run.boundingRect();
+    glyph_bounds_ = bounds;
     path_dirty_ = false;
 }
 
@@ -199,22 +192,13 @@ std::vector<quint8> dilated(const QImage& glyphs, int r) {
     return out;
 }
 
-// Paints `color` over `target` with the coverage `alpha` (`w` × `h` samples), offset by (dx, dy): a
-// premultiplied source-over.
-void paint_coverage(QImage& target, const std::vector<quint8>& alpha, int w, int h, const QColor& color, int dx, int dy) {
-    const QRgb c = color.rgba();
-    for (int y = 0; y < h && y + dy < target.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y + dy)) + dx;
-        const quint8* a = alpha.data() + std::size_t(y) * w;
-        for (int x = 0; x < w && x + dx < target.width(); ++x) {
-            const int cov = a[x] * qAlpha(c) / 255;
-            if (cov == 0) continue;
-            const int keep = 255 - cov;
-            const QRgb below = line[x];
-            line[x] = qRgba((qRed(c) * cov + qRed(below) * keep) / 255, (qGreen(c) * cov + qGreen(below) * keep) / 255,
-                            (qBlue(c) * cov + qBlue(below) * keep) / 255, cov + qAlpha(below) * keep / 255);
-        }
-    }
+// One premultiplied pixel of `color` at coverage `cov` (0–255) drawn over `below`.
+inline QRgb over(QRgb below, QRgb color, int cov) {
+    const int a = cov * qAlpha(color) / 255;
+    if (a == 0) return below;
+    const int keep = 255 - a;
+    return qRgba((qRed(color) * a + qRed(below) * keep) / 255, (qGreen(color) * a + qGreen(below) * keep) / 255,
+                 (qBlue(color) * a + qBlue(below) * keep) / 255, a + qAlpha(below) * keep / 255);
 }
 
 // Outlined titles already drawn, by everything that shapes their picture: the intro's come back each time
@@ -232,10 +216,10 @@ QCache<QString, QImage>& pictures() {
 // drawn the same way.
 void OutlinedText::paint(QPainter* painter) {
     if (path_dirty_) {
-        build_path();
+        measure_glyphs();
         picture_ = QImage();
     }
-    const QRectF bounds = path_.boundingRect();
+    const QRectF bounds = glyph_bounds_;
     if (bounds.isEmpty()) return;
     const int r = std::max(0, outline_);
     const QPoint origin(static_cast<int>(std::floor(bounds.left())) - r - 1, static_cast<int>(std::floor(bounds.top())) - r - 1);
@@ -259,9 +243,12 @@ void OutlinedText::paint(QPainter* painter) {
             glyphs.fill(Qt::transparent);
             {
                 QPainter p(&glyphs);
+                // The glyphs as the font rasterises them, from its glyph cache: filling their outlines
+                // as one path costs several times more for the same coverage.
                 p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::black);
                 p.translate(-origin);
-                p.fillPath(path_, Qt::black);
+                for (const QGlyphRun& run : runs_) p.drawGlyphRun(QPointF(0, 0), run);
             }
             std::vector<quint8> body(std::size_t(size.width()) * size.height());
             for (int y = 0; y < size.height(); ++y) {
@@ -271,11 +258,28 @@ void OutlinedText::paint(QPainter* painter) {
             const std::vector<quint8> rim = r > 0 ? dilated(glyphs, r) : body;
             QImage picture(size + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
-            // The same layers as a stroke would give: the shadow, the outline over it, the glyphs on top.
+            // The same layers as a stroke would give, in one pass: the shadow (the outline's coverage
+            // `shadow` pixels down and right), the outline over it, the glyphs on top.
             const int w = size.width(), h = size.height();
-            if (shadow > 0) paint_coverage(picture, rim, w, h, shadow_color_, shadow, shadow);
-            if (r > 0) paint_coverage(picture, rim, w, h, outline_color_, 0, 0);
-            paint_coverage(picture, body, w, h, color_, 0, 0);
+            const QRgb fill = color_.rgba(), edge = outline_color_.rgba(), cast = shadow_color_.rgba();
+            const int pw = picture.width(), ph = picture.height();
+            for (int y = 0; y < ph; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < pw; ++x) {
+                    const bool inside = x < w && y < h;
+                    const bool cast_in = shadow > 0 && x >= shadow && y >= shadow;
+                    const std::size_t at = std::size_t(y) * w + x;
+                    const int s = cast_in ? rim[std::size_t(y - shadow) * w + (x - shadow)] : 0;
+                    const int o = inside && r > 0 ? rim[at] : 0;
+                    const int b = inside ? body[at] : 0;
+                    if ((s | o | b) == 0) continue;
+                    QRgb px = 0;
+                    if (s) px = over(px, cast, s);
+                    if (o) px = over(px, edge, o);
+                    if (b) px = over(px, fill, b);
+                    line[x] = px;
+                }
+            }
             picture_ = picture;
             pictures().insert(key, new QImage(picture), 1);
         }
