@@ -2,6 +2,7 @@
 // the three text sizes, on the shipped bank: PNG files under gallery/ in the build tree, for people to
 // look at. The checks only make sure that every screen was drawn and nothing spills past the window.
 #include "menus_support.h"
+#include "gallery_support.h"
 
 #include "kit/text_scale.h"
 
@@ -47,8 +48,7 @@ struct MenusGallery : MainTest {
         settle();
         ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
         const QImage img = window.grabWindow();
-        QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-        img.save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));
+            img.save((gallery_dir() + QStringLiteral("/%1.png")).arg(name));
         EXPECT_FALSE(img.isNull());
         EXPECT_EQ(spill(main->screen, window.width()), QString()) << name.toStdString();
         EXPECT_EQ(spill(main->pause_layer, window.width()), QString()) << name.toStdString();
