@@ -6,7 +6,9 @@
 
 #include "bank/run_builder.h"
 
+#include <QEventLoop>
 #include <QQuickItem>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -79,22 +81,50 @@ void in_a_round(Main& m) {
     m.in_round = true;
 }
 
+int first_view_cards = 0;  // the family cards the library built for its first view, last time
+
 struct Screen {
     const char* name;
     std::function<void(Main&)> prepare;
     std::function<void(Main&)> show;
+    bool own_frames = false;  // `show` waits for its frames itself: no second measure with one more frame
 };
 
 const Screen SCREENS[] = {
     {"Intro", {}, [](Main& m) { m._show_intro(); }},
     {"Campaign", {}, [](Main& m) { m._show_campaign(); }},
     {"Library", {}, [](Main& m) { m._show_codex(); }},
-    // The library with every family card added (the later ones come one per turn of the event loop).
+    // The library as the player sees it open: the cards of its first view and of the view below, which
+    // come one per frame after the first, until the building waits for the player to scroll.
+    {"LibraryFirstView", {},
+     [](Main& m) {
+         m._show_codex();
+         // A card follows each frame while more are wanted: the building is over once a frame passes
+         // without one (a window with nothing new to draw draws no frame, hence the short wait).
+         for (int before = -1; m.codex_pending != before;) {
+             before = m.codex_pending;
+             QEventLoop loop;
+             QObject::connect(m.window(), &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+             QTimer::singleShot(30, &loop, &QEventLoop::quit);
+             m.window()->requestUpdate();
+             loop.exec();
+             QCoreApplication::processEvents();
+         }
+         first_view_cards = static_cast<int>(m.bank.families.size()) - m.codex_pending;
+     },
+     true},
+    // The library with every family card added, scrolled down a frame at a time to its end (the cards
+    // come as they near the view).
     {"LibraryComplete", {},
      [](Main& m) {
          m._show_codex();
-         while (m.codex_pending > 0) QCoreApplication::processEvents();
-     }},
+         QQuickItem* area = m.screen ? m.screen->findChild<QQuickItem*>(QStringLiteral("library_scroll")) : nullptr;
+         while (m.codex_pending > 0) {
+             if (area) area->setProperty("contentY", area->property("contentHeight").toDouble() - area->height());
+             bench::wait_frame(*m.window());
+         }
+     },
+     true},
     {"End", end_of_run, [](Main& m) { m._show_end(); }},
     {"Tutorial2", {}, [](Main& m) { m._show_tutorial(1, {}); }},
     {"Settings", {}, [](Main& m) { m._show_settings(); }},
@@ -132,8 +162,12 @@ BENCHMARK(all_family_cards)->Name("BM_AllFamilyCardsOffWindow")->Unit(benchmark:
 const bool registered = [] {
     for (const Screen& s : SCREENS) {
         benchmark::RegisterBenchmark((std::string("BM_Build") + s.name).c_str(),
-                                     [s](benchmark::State& st) { run(st, s.prepare, s.show, false); })
+                                     [s](benchmark::State& st) {
+                                         run(st, s.prepare, s.show, false);
+                                         if (std::string(s.name) == "LibraryFirstView") st.counters["cards"] = first_view_cards;
+                                     })
             ->Unit(benchmark::kMillisecond);
+        if (s.own_frames) continue;
         benchmark::RegisterBenchmark((std::string("BM_BuildAndFrame") + s.name).c_str(),
                                      [s](benchmark::State& st) { run(st, s.prepare, s.show, true); })
             ->Unit(benchmark::kMillisecond);

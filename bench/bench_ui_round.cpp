@@ -131,10 +131,11 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     for (const auto* f : {&start, &reveal}) {
         std::vector<std::size_t> order(f->build_ms.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [f](std::size_t a, std::size_t b) { return f->build_ms[a] > f->build_ms[b]; });
-        std::printf("%s, slowest:", f == &start ? "start" : "reveal");
+        // The switch with its first frame, in the main thread's time: what the target is about.
+        std::sort(order.begin(), order.end(), [f](std::size_t a, std::size_t b) { return f->frame_cpu_ms[a] > f->frame_cpu_ms[b]; });
+        std::printf("%s with its frame, slowest (main thread's CPU time):", f == &start ? "start" : "reveal");
         for (std::size_t i = 0; i < std::min<std::size_t>(5, order.size()); ++i)
-            std::printf("  %s %.1f ms", ids[order[i]].toUtf8().constData(), f->build_ms[order[i]]);
+            std::printf("  %s %.1f ms", ids[order[i]].toUtf8().constData(), f->frame_cpu_ms[order[i]]);
         std::printf("\n");
     }
     state.counters["rounds"] = static_cast<double>(rounds.size());

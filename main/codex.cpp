@@ -9,10 +9,13 @@
 #include "kit/ui/layout.h"
 #include "common/wording.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace korvane {
 
@@ -21,7 +24,9 @@ using namespace kit;
 namespace {
 
 // Family cards built with the library screen itself: the first one fills most of a window, and the next
-// arrive on the following turns of the event loop, before the player can scroll to them.
+// arrive on the following turns of the event loop while they are in view or less than a view below it,
+// so that the player scrolling down finds them made; the others wait until the player scrolls nearer.
+// While a screen reader listens they are all built, one per turn, so that it can reach every card.
 constexpr std::size_t CODEX_FIRST_CARDS = 1;
 
 }  // namespace
@@ -188,12 +193,47 @@ void Main::_show_codex() {
             place(_family_card(k, ids, m, nullptr), list);
         });
     }
-    // The timer belongs to the list: leaving the library stops the building with it.
-    build_progressively(list, std::move(steps), CODEX_FIRST_CARDS, [this](int left) { codex_pending = left; });
+    QQuickItem* area = scroll(list, 120, stack);
+    area->setObjectName(QStringLiteral("library_scroll"));
+    // More cards are wanted while the built ones end less than a view below the bottom of the view, as
+    // the last frame laid them out: after a card is added the next waits for a frame to measure it.
+    struct Measure {
+        bool laid_out = false;
+    };
+    auto measure = std::make_shared<Measure>();
+    for (Action& step : steps)
+        step = [measure, step = std::move(step)] {
+            step();
+            measure->laid_out = false;
+        };
+    auto wanted = [list, area, measure] {
+        if (kit::exposing()) return true;
+        if (!measure->laid_out || area->height() <= 0) return false;
+        const double view_bottom = area->property("contentY").toDouble() + area->height();
+        return list->height() < view_bottom + area->height();
+    };
+    // The building belongs to the list: leaving the library stops it with it.
+    const QPointer<ProgressiveBuild> building =
+        build_progressively(list, std::move(steps), CODEX_FIRST_CARDS, [this](int left) { codex_pending = left; }, wanted);
+    if (building) {
+        const auto resume = [building] {
+            if (building) building->resume();
+        };
+        kit::on_signal(area, "contentYChanged()", resume);
+        if (QQuickWindow* w = window())
+            QObject::connect(w, &QQuickWindow::frameSwapped, building, [measure, resume] {
+                measure->laid_out = true;
+                resume();
+            });
+        kit::on_exposing(building, resume);
+        // The End key wants the last card: every card still to come is built at once then.
+        kit::on_complete_content(area, [building] {
+            if (building) building->finish();
+        });
+    }
     QObject::connect(list, &QObject::destroyed, this, [this] {
         if (current_screen != Screen::Codex) codex_pending = 0;
     });
-    scroll(list, 120, stack);
 
     QQuickItem* back_row = row(stack, 0);
     kit::align(back_row, Qt::AlignHCenter);

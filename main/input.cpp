@@ -306,6 +306,7 @@ bool Main::_scroll_view(double dir, bool page) {
 bool Main::_scroll_to_end(double dir) {
     QQuickItem* area = area_to_scroll(_focus_layer(), _focused_control(), dir);
     if (!area) return false;
+    if (dir > 0) kit::complete_content(area);  // the end of a content built as it nears the view
     return scroll_by(area, dir * area->property("contentHeight").toDouble());
 }
 

@@ -1,26 +1,45 @@
 #include "main/progressive.h"
 
-#include <QTimer>
-
 namespace korvane {
 
-void build_progressively(QObject* owner, std::vector<std::function<void()>> steps, std::size_t now,
-                         std::function<void(int)> left) {
+ProgressiveBuild::ProgressiveBuild(QObject* owner, std::vector<std::function<void()>> steps, std::size_t done,
+                                   std::function<void(int)> left, std::function<bool()> wanted)
+    : QObject(owner), steps_(std::move(steps)), done_(done), left_(std::move(left)), wanted_(std::move(wanted)) {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &ProgressiveBuild::next);
+    timer_.start();
+}
+
+void ProgressiveBuild::resume() {
+    if (done_ < steps_.size() && !timer_.isActive()) timer_.start();
+}
+
+void ProgressiveBuild::next() {
+    if (wanted_ && !wanted_()) {
+        timer_.stop();
+        return;
+    }
+    if (done_ < steps_.size()) steps_[done_++]();
+    const int rest = static_cast<int>(steps_.size() - done_);
+    if (left_) left_(rest);
+    if (rest == 0) {
+        timer_.stop();
+        deleteLater();
+    }
+}
+
+void ProgressiveBuild::finish() {
+    wanted_ = nullptr;
+    while (done_ < steps_.size()) next();
+}
+
+ProgressiveBuild* build_progressively(QObject* owner, std::vector<std::function<void()>> steps, std::size_t now,
+                                      std::function<void(int)> left, std::function<bool()> wanted) {
     std::size_t done = 0;
     for (; done < steps.size() && done < now; ++done) steps[done]();
-    const auto remaining = [&steps](std::size_t d) { return static_cast<int>(steps.size() - d); };
-    if (left) left(remaining(done));
-    if (done >= steps.size() || !owner) return;
-    auto* timer = new QTimer(owner);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, owner,
-                     [timer, steps = std::move(steps), done, left = std::move(left)]() mutable {
-                         if (done < steps.size()) steps[done++]();
-                         const int rest = static_cast<int>(steps.size() - done);
-                         if (left) left(rest);
-                         if (rest == 0) timer->deleteLater();
-                     });
-    timer->start();
+    if (left) left(static_cast<int>(steps.size() - done));
+    if (done >= steps.size() || !owner) return nullptr;
+    return new ProgressiveBuild(owner, std::move(steps), done, std::move(left), std::move(wanted));
 }
 
 }  // namespace korvane

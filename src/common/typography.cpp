@@ -1,5 +1,7 @@
 #include "common/typography.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -10,6 +12,16 @@ QStringList& verbatim_texts() {
 }
 
 bool is_high_mark(QChar c) { return c == u';' || c == u'!' || c == u'?' || c == u':'; }
+
+// A character that typesetting changes or adds a space beside.
+bool is_typeset_mark(QChar c) { return is_high_mark(c) || c == u'«' || c == u'»'; }
+
+// The verbatim texts that typesetting could change: those holding a mark or a space between words.
+// Looking the others up in every text would only mark characters that stay as they are anyway.
+QStringList& shielding_texts() {
+    static QStringList texts;
+    return texts;
+}
 
 // The space a mark wants before it (or after it, for «).
 QChar space_for(QChar mark) { return QChar(mark == u':' ? NO_BREAK_SPACE : NARROW_NO_BREAK_SPACE); }
@@ -60,7 +72,7 @@ void mark_code(const QString& s, std::vector<Spacing>& mode) {
 }
 
 void mark_verbatim_texts(const QString& s, std::vector<Spacing>& mode) {
-    for (const QString& t : verbatim_texts()) {
+    for (const QString& t : shielding_texts()) {
         for (qsizetype at = s.indexOf(t); at >= 0; at = s.indexOf(t, at + t.size()))
             for (qsizetype k = at; k < at + t.size(); ++k) mode[static_cast<std::size_t>(k)] = Spacing::Verbatim;
     }
@@ -75,11 +87,25 @@ void set_verbatim(const QStringList& texts) {
     for (const QString& t : texts)
         if (!t.isEmpty()) kept << t;
     verbatim_texts() = kept;
+    QStringList shielding;
+    for (const QString& t : kept)
+        if (std::any_of(t.begin(), t.end(), [](QChar c) { return is_typeset_mark(c) || is_word_space(c); })) shielding << t;
+    shielding_texts() = shielding;
 }
 
 const QStringList& verbatim() { return verbatim_texts(); }
 
 std::vector<QString> typeset(const std::vector<TypesetPiece>& pieces) {
+    // Without a mark nothing changes: most texts of a screen are given back at once.
+    const bool any_mark = std::any_of(pieces.begin(), pieces.end(), [](const TypesetPiece& p) {
+        return p.spacing != Spacing::Verbatim && std::any_of(p.text.begin(), p.text.end(), is_typeset_mark);
+    });
+    if (!any_mark) {
+        std::vector<QString> same;
+        same.reserve(pieces.size());
+        for (const TypesetPiece& p : pieces) same.push_back(p.text);
+        return same;
+    }
     QString s;
     std::vector<Spacing> mode;
     std::vector<std::size_t> owner;  // the piece each character comes from
@@ -115,6 +141,16 @@ std::vector<QString> typeset(const std::vector<TypesetPiece>& pieces) {
     }
 
     std::vector<QString> out(pieces.size());
+    const bool added = std::any_of(before.begin(), before.end(), [](QChar c) { return !c.isNull(); }) ||
+                       std::any_of(after.begin(), after.end(), [](QChar c) { return !c.isNull(); });
+    if (!added) {  // spaces only converted: each piece is its own stretch of the text, as long as it was
+        qsizetype at = 0;
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            out[p] = shown.mid(at, pieces[p].text.size());
+            at += pieces[p].text.size();
+        }
+        return out;
+    }
     for (std::size_t u = 0; u < n; ++u) {
         QString& piece = out[owner[u]];
         if (!before[u].isNull()) piece += before[u];

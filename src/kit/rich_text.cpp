@@ -1,5 +1,7 @@
 #include "kit/rich_text.h"
 
+#include <algorithm>
+
 namespace korvane::kit {
 
 RichText& RichText::text(const QString& literal, Spacing spacing) {
@@ -76,7 +78,8 @@ QString RichText::plain() const {
 
 namespace {
 
-void append_escaped(QString& out, const QString& text) {
+// `line_break` is what a line feed becomes: both formats collapse other white space as HTML does.
+void append_escaped(QString& out, const QString& text, QLatin1String line_break = QLatin1String("<br/>")) {
     bool previous_space = true;  // a leading space would collapse too
     for (QChar c : text) {
         switch (c.unicode()) {
@@ -84,7 +87,7 @@ void append_escaped(QString& out, const QString& text) {
         case '>': out += QLatin1String("&gt;"); break;
         case '&': out += QLatin1String("&amp;"); break;
         case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("<br/>"); previous_space = true; continue;
+        case '\n': out += line_break; previous_space = true; continue;
         case ' ':
             out += previous_space ? QLatin1String("&nbsp;") : QLatin1String(" ");
             previous_space = true;
@@ -130,6 +133,42 @@ QString RichText::to_qt_html() const {
         }
     }
     while (open-- > 0) out += QLatin1String("</span>");
+    return out;
+}
+
+bool RichText::colours_only() const {
+    return std::all_of(runs_.begin(), runs_.end(), [](const Run& run) {
+        return run.op == Op::Text || run.op == Op::PushForeground || run.op == Op::Pop;
+    });
+}
+
+QString RichText::to_styled_text() const {
+    QString out;
+    int open = 0;
+    for (const Run& run : runs_) {
+        switch (run.op) {
+        case Op::Text: append_escaped(out, run.text, QLatin1String("<br>")); break;
+        case Op::PushForeground: {
+            // #rrggbb, or #aarrggbb with an opacity
+            QString name = run.color.hex();
+            if (run.opacity < 1.0) {
+                const int alpha = static_cast<int>(std::clamp(run.opacity, 0.0, 1.0) * 255.0 + 0.5);
+                name.insert(1, QStringLiteral("%1").arg(alpha, 2, 16, QLatin1Char('0')));
+            }
+            out += QStringLiteral("<font color=\"%1\">").arg(name);
+            ++open;
+            break;
+        }
+        case Op::Pop:
+            if (open > 0) {
+                out += QLatin1String("</font>");
+                --open;
+            }
+            break;
+        default: break;  // not drawn in this format: see `colours_only`
+        }
+    }
+    while (open-- > 0) out += QLatin1String("</font>");
     return out;
 }
 

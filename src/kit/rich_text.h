@@ -54,6 +54,10 @@ public:
     // Qt rich-text markup. Runs left open are closed at the end; a pop with no open run is ignored.
     // Line feeds become line breaks and runs of spaces keep their width.
     QString to_qt_html() const;
+    // Whether the only styles are foreground colours, which Qt Quick's lighter styled-text format draws.
+    bool colours_only() const;
+    // The same text in that format (the runs' colours as font tags): only for `colours_only` texts.
+    QString to_styled_text() const;
 
     friend bool operator==(const RichText&, const RichText&) = default;
 

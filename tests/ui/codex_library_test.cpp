@@ -2,6 +2,9 @@
 // family cards with their example, look-alike and items.
 #include "menus_support.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -15,13 +18,21 @@ struct Library : MainTest {
         });
         ASSERT_TRUE(start(fixture(bank)));
         main->_show_codex();
-        // The first cards come with the screen, the others one per turn of the event loop.
-        while (main->codex_pending > 0) QCoreApplication::processEvents();
+        // The first cards come with the screen, the others as the player scrolls towards them.
+        ASSERT_TRUE(scroll_whole_library(*main));
         settle();
     }
     QQuickItem* card(const char* key) { return named(main->screen, QStringLiteral("family_") + QLatin1String(key)); }
     QString summary() { return test::words(named(main->screen, QStringLiteral("summary"))->property("text")); }
 };
+
+// The family cards built under `item`.
+int family_cards(const QQuickItem* item) {
+    int n = 0;
+    for (const QQuickItem* child : item->childItems())
+        n += (child->objectName().startsWith(u"family_") ? 1 : 0) + family_cards(child);
+    return n;
+}
 
 }  // namespace
 
@@ -174,4 +185,30 @@ TEST_F(Library, FamiliesWithoutAttackSayWhy) {
                                     main->bank.families.find(QString::fromLatin1(c.key))->refs.join(QStringLiteral(", "))));
     }
     delete parent;
+}
+
+// On the shipped bank the cards go well past a window: those below the view wait until the player comes
+// near them, by the pointer or the page keys, and the keys alone reach the last one.
+TEST_F(Library, CardsFarBelowTheViewWaitUntilTheKeysScrollToThem) {
+    prepare_save([](SaveData& s) { s.reduce_motion = true; });
+    ASSERT_TRUE(start(QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json")));
+    main->_show_codex();
+    for (int frame = 0; frame < 30; ++frame) QTest::qWait(10);
+    auto built = [&] { return family_cards(main->screen); };
+    const int families = static_cast<int>(main->bank.families.size());
+    ASSERT_GT(families, 6);
+    EXPECT_GT(main->codex_pending, 0);
+    EXPECT_LT(built(), families) << "every card was built before the player scrolled";
+    EXPECT_GE(built(), 1);
+    EXPECT_EQ(built() + main->codex_pending, families);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (main->codex_pending > 0 && waited.elapsed() < 30000) {
+        QKeyEvent page(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        main->_on_key(&page);
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(main->codex_pending, 0);
+    EXPECT_EQ(built(), families);
 }

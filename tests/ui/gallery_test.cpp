@@ -2,6 +2,7 @@
 // written as PNG files under gallery/ in the build tree. The checks sample a few pixels whose colour
 // does not depend on glyph rasterisation.
 #include "ui_support.h"
+#include "gallery_support.h"
 
 #include "kit/verdict_scale.h"
 
@@ -23,14 +24,19 @@ namespace {
 QImage grab(QQuickWindow& window, const QString& name) {
     QCoreApplication::processEvents();
     QImage img = window.grabWindow();
-    QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-    img.save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));
+    img.save((gallery_dir() + QStringLiteral("/%1.png")).arg(name));
     return img;
 }
 
 }  // namespace
 
 struct Gallery : MainTest {};
+
+// The OpenGL run's gate (see gallery_support.h), made without a window.
+TEST(GalleryOpenGl, AContextCanBeMade) {
+    if (software_gallery()) GTEST_SKIP() << "the software renderer needs no OpenGL context";
+    EXPECT_TRUE(opengl_available()) << "no OpenGL context on this platform (the offscreen platform needs an X display)";
+}
 
 TEST_F(Gallery, EveryFactory) {
     QQuickItem* sheet = rect(C_VIOLET, 0, 0, root());

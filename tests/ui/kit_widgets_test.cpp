@@ -7,6 +7,8 @@
 #include <QAbstractAnimation>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <iostream>
 #include <functional>
+#include <memory>
 
 using namespace korvane;
 using namespace korvane::kit;
@@ -468,4 +471,93 @@ TEST_F(Widgets, TogglesKeepTheirWidthWhenChosenAndPlatesHoldTheirText) {
     EXPECT_GE(backing->width(), words->width());
     EXPECT_EQ(backing->property("borderWidth").toInt(), 0);
     EXPECT_LT(backing->property("bg").value<QColor>().alphaF(), 1.0);
+}
+
+// A rich text whose only styles are colours is drawn in the lighter styled-text format: it must break
+// and measure as the same text in rich-text format does, spaces, line feeds and escaped characters
+// included; a text with a highlight band keeps the rich-text format, which alone draws bands.
+TEST_F(Widgets, ColourOnlyRichTextLaysOutAsItsRichTextTwin) {
+    build_theme(QStringLiteral(KORVANE_FONTS));
+    struct Case {
+        const char* what;
+        RichText text;
+    };
+    const QString words = QStringLiteral("Quel est le code de validation des virements urgents pour demain matin");
+    const Case cases[] = {
+        {"a coloured prefix", RichText::colored(QStringLiteral("DEMANDE > "), C_DIM) + RichText::exchange(words)},
+        {"runs of spaces", RichText(QStringLiteral("deux  espaces   puis trois ")) + RichText::colored(words, C_YELLOW)},
+        {"a line feed", RichText::colored(QStringLiteral("TOUR 1 > "), C_DIM) + RichText(QStringLiteral("ligne\nsuivante ") + words)},
+        {"markup characters", RichText(QStringLiteral("<b>pas gras</b> & \"cité\" ") + words)},
+        {"a translucent colour", RichText::colored(words, C_WHITE, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Alone on the root, so that the widths set here hold.
+        QQuickItem* styled = rich(c.text, 17, C_WHITE, root());
+        ASSERT_NE(styled, nullptr);
+        EXPECT_EQ(styled->property("textFormat").toInt(), 2);  // Text.StyledText
+        // An empty strike-through run, which draws nothing, keeps the twin in rich-text format.
+        QQuickItem* twin = rich(c.text + RichText().push_strike().pop(), 17, C_WHITE, root());
+        ASSERT_EQ(twin->property("textFormat").toInt(), 1);  // Text.RichText
+        EXPECT_EQ(styled->property("plainText").toString(), c.text.typeset().plain());
+        for (double width : {260.0, 520.0, 2000.0}) {
+            styled->setWidth(width);
+            twin->setWidth(width);
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
+            // The same lines: the same height (a rich text's line count and content width mean otherwise).
+            EXPECT_NEAR(styled->property("contentHeight").toDouble(), twin->property("contentHeight").toDouble(), 1.0) << width;
+            EXPECT_NEAR(styled->implicitHeight(), twin->implicitHeight(), 1.0) << width;
+        }
+    }
+    QQuickItem* banded = rich(RichText(QStringLiteral("un ")) + RichText().push_background(C_YELLOW).text(QStringLiteral("indice")).pop(),
+                              17, C_WHITE, root());
+    EXPECT_EQ(banded->property("textFormat").toInt(), 1);
+}
+
+// The outline is the glyphs grown by its width in every direction: across a vertical stroke, the
+// outline's colour runs from the glyph's edge for the outline's width and then stops.
+TEST(OutlinedTextPicture, TheOutlineIsTheGlyphsGrownByItsWidth) {
+    build_theme(QStringLiteral(KORVANE_FONTS));
+    struct Case {
+        int outline;
+        int shadow;
+    };
+    for (const Case c : {Case {3, 0}, Case {6, 0}, Case {9, 4}}) {
+        SCOPED_TRACE(c.outline);
+        kit::OutlinedText t;
+        QFont f = fit(font_title(), 96).font;
+        f.setPixelSize(96);
+        t.set_font(f);
+        t.setProperty("wrap", false);
+        t.setProperty("outline", c.outline);
+        t.setProperty("shadowOffset", c.shadow);
+        t.setProperty("color", QColor(Qt::white));
+        t.setProperty("outlineColor", QColor(Qt::black));
+        t.setProperty("shadowColor", QColor(Qt::magenta));
+        t.set_text(QStringLiteral("I"));
+        t.setSize(QSizeF(t.implicitWidth(), t.implicitHeight()));
+        QImage img(t.size().toSize() + QSize(c.shadow, c.shadow), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            t.paint(&p);
+        }
+        const int y = img.height() / 2;
+        int left = -1;  // the first pixel of the glyph itself on the middle line
+        for (int x = 0; x < img.width() && left < 0; ++x)
+            if (img.pixelColor(x, y) == QColor(Qt::white)) left = x;
+        ASSERT_GT(left, c.outline);
+        // Inside the outline, clear of its antialiased rim: black.
+        for (int d = 2; d < c.outline; ++d) EXPECT_EQ(img.pixelColor(left - d, y), QColor(Qt::black)) << d;
+        // Beyond it: nothing on the left, where no shadow falls.
+        EXPECT_EQ(img.pixelColor(left - c.outline - 2, y).alpha(), 0);
+        // The same picture a second time, from the kept one.
+        QImage again(img.size(), QImage::Format_ARGB32_Premultiplied);
+        again.fill(Qt::transparent);
+        {
+            QPainter p(&again);
+            t.paint(&p);
+        }
+        EXPECT_EQ(again, img);
+    }
 }

@@ -2,6 +2,7 @@
 // the three text sizes, on the shipped bank: PNG files under gallery/ in the build tree, for people to
 // look at. The checks only make sure that every screen was drawn and nothing spills past the window.
 #include "menus_support.h"
+#include "gallery_support.h"
 
 #include "bank/run_builder.h"
 #include "kit/text_scale.h"
@@ -48,8 +49,7 @@ struct MenusGallery : MainTest {
         settle();
         ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
         const QImage img = window.grabWindow();
-        QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-        img.save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));
+            img.save((gallery_dir() + QStringLiteral("/%1.png")).arg(name));
         EXPECT_FALSE(img.isNull());
         EXPECT_EQ(spill(main->screen, window.width()), QString()) << name.toStdString();
         EXPECT_EQ(spill(main->pause_layer, window.width()), QString()) << name.toStdString();
@@ -82,7 +82,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         shoot(QStringLiteral("campaign") + tag);
         main->_show_codex();
         shoot(QStringLiteral("codex") + tag);
-        while (main->codex_pending > 0) QCoreApplication::processEvents();
+        ASSERT_TRUE(scroll_whole_library(*main));
         if (QQuickItem* list = scroll_area(main->screen)) {
             ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
             list->setProperty("contentY", 2600);

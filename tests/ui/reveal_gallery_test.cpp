@@ -3,6 +3,7 @@
 // overflows or overlaps: every card inside the window and clear of its neighbours and of the
 // question, and the banner inside the window.
 #include "round_support.h"
+#include "gallery_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -20,8 +21,7 @@ QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, i
 
 void save_png(QQuickWindow& window, const QString& name) {
     QCoreApplication::processEvents();
-    QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-    window.grabWindow().save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));
+    window.grabWindow().save((test::gallery_dir() + QStringLiteral("/%1.png")).arg(name));
 }
 
 }  // namespace

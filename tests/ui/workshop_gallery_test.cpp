@@ -2,6 +2,7 @@
 // (workshop_<screen>_<size>.png), with checks that the widgets of each screen stay inside the window and
 // that the buttons of a row or a list never overlap.
 #include "workshop_support.h"
+#include "gallery_support.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -21,8 +22,7 @@ struct WorkshopGallery : WorkshopTest {
         ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
         QCoreApplication::processEvents();
         QImage img = window.grabWindow();
-        QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-        img.save(QStringLiteral(KORVANE_GALLERY "/workshop_%1.png").arg(name));
+            img.save((gallery_dir() + QStringLiteral("/workshop_%1.png")).arg(name));
         const QRectF win(0, 0, window.width(), window.height());
         const QList<QQuickItem*> buttons = buttons_under(screen());
         for (int i = 0; i < buttons.size(); ++i) {

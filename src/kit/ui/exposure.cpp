@@ -19,6 +19,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace korvane::kit {
 
 namespace {
@@ -100,11 +102,23 @@ bool& exposing_flag() {
     return on;
 }
 
+// The actions of `on_exposing`, with what they belong to.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& exposing_actions() {
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> actions;
+    return actions;
+}
+
 class Observer : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
         exposing_flag() = active;
         if (active && host()) expose_tree(host());
+        auto& actions = exposing_actions();
+        std::erase_if(actions, [](const auto& a) { return a.first.isNull(); });
+        if (!active) return;
+        const auto now = actions;  // an action may add another
+        for (const auto& [context, action] : now)
+            if (context) action();
     }
 };
 
@@ -302,6 +316,13 @@ void watch_accessibility() {
 }
 
 bool exposing() { return exposing_flag(); }
+
+void on_exposing(QObject* context, std::function<void()> action) {
+    if (!context || !action) return;
+    auto& actions = exposing_actions();
+    std::erase_if(actions, [](const auto& a) { return a.first.isNull(); });
+    actions.emplace_back(context, std::move(action));
+}
 
 void expose(QQuickItem* item) {
     if (!item || item->property("kitExposed").toBool()) return;

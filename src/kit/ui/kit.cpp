@@ -189,17 +189,24 @@ QString french(const QString& text, const Face& face, Spacing spacing = Spacing:
 }
 RichText french(const RichText& text, const Face& face) { return face.kind == u"mono" ? text : text.typeset(); }
 
-QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, bool is_rich,
+// How a label's text is read: as it is, as Qt Quick's styled text (colour tags, laid out as plain text
+// is) or as rich text (a whole text document, several times as costly to lay out).
+enum class Markup { Plain, Styled, Rich };
+
+QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, Markup markup,
                        QQuickItem* parent, const QString& plain = QString(), Spacing spacing = Spacing::Prose) {
+    const bool is_rich = markup != Markup::Plain;
     Props p;
     if (is_rich) p.emplace_back("plainText", plain);
     insert_text_face(p, face, px);
-    p.emplace_back("text", is_rich ? text : french(text, face, spacing));
     p.emplace_back("color", qcolor(color));
     p.emplace_back("wrapMode", wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
     p.emplace_back("fillWidth", wrap);
     p.emplace_back("rich", is_rich);
-    p.emplace_back("textFormat", is_rich ? 1 /* Text.RichText */ : 0 /* Text.PlainText */);
+    // The format, then the text, last: a rich text's document is laid out again by every later write of
+    // its font, wrapping or line height, so it is made only once they all hold.
+    p.emplace_back("textFormat", markup == Markup::Rich ? 1 /* Text.RichText */ : markup == Markup::Styled ? 2 /* Text.StyledText */ : 0 /* Text.PlainText */);
+    p.emplace_back("text", is_rich ? text : french(text, face, spacing));
     return create(QStringLiteral("Label"), p, parent);
 }
 
@@ -399,6 +406,46 @@ Style focus_style() {
 
 // ---- containers -------------------------------------------------------------------------------------
 
+namespace {
+
+// What builds the rest of a scroll area's content, owned by the area.
+class ContentCompleter : public QObject {
+public:
+    ContentCompleter(QObject* area, std::function<void()> complete) : QObject(area), complete(std::move(complete)) {}
+    std::function<void()> complete;
+};
+
+}  // namespace
+
+void on_complete_content(QQuickItem* area, std::function<void()> complete) {
+    if (area) new ContentCompleter(area, std::move(complete));
+}
+
+void complete_content(QQuickItem* area) {
+    if (!area) return;
+    bool built = false;
+    for (QObject* child : area->children())
+        if (auto* c = dynamic_cast<ContentCompleter*>(child); c && c->complete) {
+            c->complete();
+            built = true;
+        }
+    if (!built) return;
+    // Layouts measure themselves when polished, before the next frame: the height wanted now is the
+    // whole content's, so the area's layouts are polished here, from the inside out, until it holds.
+    QQuickItem* box = content_of(area);
+    std::vector<QQuickItem*> inside;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) walk(child);
+        inside.push_back(item);
+    };
+    if (box) walk(box);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double before = area->property("contentHeight").toDouble();
+        for (QQuickItem* item : inside) item->ensurePolished();
+        if (area->property("contentHeight").toDouble() == before) break;
+    }
+}
+
 QQuickItem* content_of(QQuickItem* container) {
     if (!container) return nullptr;
     // Whether a type has a `box`, found once per type: every placement asks, and a failed look-up by
@@ -502,11 +549,11 @@ QQuickItem* progress_bar(int maximum, QQuickItem* parent) {
 
 QQuickItem* label(const QString& text, int size, Rgb color, bool wrap, QQuickItem* parent) {
     const int px = fs(size);
-    return text_label(text, fit(font_ui(), px), px, color, wrap, false, parent);
+    return text_label(text, fit(font_ui(), px), px, color, wrap, Markup::Plain, parent);
 }
 
 QQuickItem* mono(const QString& text, int size, Rgb color, bool wrap, QQuickItem* parent) {
-    return text_label(text, fit(font_mono(), size), size, color, wrap, false, parent);
+    return text_label(text, fit(font_mono(), size), size, color, wrap, Markup::Plain, parent);
 }
 
 QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wrap, QQuickItem* parent) {
@@ -533,17 +580,20 @@ QQuickItem* rich(const RichText& text, int size, Rgb color, QQuickItem* parent) 
 
 QQuickItem* label_in(const Face& face, int px, const QString& text, Rgb color, bool wrap, QQuickItem* parent,
                      Spacing spacing) {
-    return text_label(text, fit(face, px), px, color, wrap, false, parent, QString(), spacing);
+    return text_label(text, fit(face, px), px, color, wrap, Markup::Plain, parent, QString(), spacing);
 }
 
 QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, QQuickItem* parent) {
     const RichText shown = french(text, face);
+    // Colours alone are drawn by the styled-text format, laid out like a plain text.
+    if (shown.colours_only())
+        return text_label(shown.to_styled_text(), fit(face, px), px, color, true, Markup::Styled, parent, shown.plain());
     const QString html = shown.to_qt_html();
     // A highlight band fills its line's whole natural height: on trimmed lines, packed closer than
     // that, it would cover the descenders of the line above. Text with bands keeps the face's own lines.
     Face lines = fit(face, px);
     if (html.contains(QLatin1String("background-color"))) lines.trim_top = lines.trim_bottom = 0;
-    return text_label(html, lines, px, color, true, true, parent, shown.plain());
+    return text_label(html, lines, px, color, true, Markup::Rich, parent, shown.plain());
 }
 
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg, int size, QQuickItem* parent) {
@@ -623,7 +673,7 @@ QQuickItem* bubble(const QString& bot_name, const QString& text, int size, QQuic
 
 QQuickItem* exchange_label(const QString& text, int size, Rgb color, QQuickItem* parent) {
     const int px = fs(size);
-    return text_label(text, fit(font_ui(), px), px, color, true, false, parent, QString(), Spacing::Exchange);
+    return text_label(text, fit(font_ui(), px), px, color, true, Markup::Plain, parent, QString(), Spacing::Exchange);
 }
 
 QQuickItem* prompt_panel(QQuickItem* content, const QString& tag, QQuickItem* parent) {

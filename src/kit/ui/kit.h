@@ -78,6 +78,9 @@ QString unmarked(const QString& shown);
 // Starts following whether an assistive technology listens (called by `set_engine`).
 void watch_accessibility();
 bool exposing();
+// Runs `action` each time an assistive technology starts listening, for as long as `context` lives: what
+// builds a screen piece by piece as the player scrolls builds the rest for the screen reader then.
+void on_exposing(QObject* context, std::function<void()> action);
 // Exposes one kit widget (label, mono line, title, button, toggle) to screen readers; other items are
 // left as they are. Done once per widget.
 void expose(QQuickItem* item);
@@ -154,6 +157,11 @@ QQuickItem* content_of(QQuickItem* container);
 void place(QQuickItem* item, QQuickItem* container);
 // Keeps the item at the position and size of `area` (its parent item).
 void fill(QQuickItem* item, QQuickItem* area);
+// A scroll area whose content is built as its view nears it (the library's cards) gives the way to
+// build the rest at once; `complete_content` does it, for a jump to the end, and lays the area's content
+// out again so that its height is the whole content's. Nothing for other areas.
+void on_complete_content(QQuickItem* area, std::function<void()> complete);
+void complete_content(QQuickItem* area);
 
 // ---- widgets ----------------------------------------------------------------------------------------
 

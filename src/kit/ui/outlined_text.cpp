@@ -1,5 +1,6 @@
 #include "kit/ui/outlined_text.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace korvane::kit {
 
@@ -121,74 +123,168 @@ int OutlinedText::lay_out(QTextLayout& layout, double avail) {
     return lines;
 }
 
-void OutlinedText::build_path() {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    const QList<QGlyphRun> runs = lines_ ? lines_->glyphRuns() : QList<QGlyphRun>();
-    for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
-    }
-    path_ = path;
+void OutlinedText::measure_glyphs() {
+    runs_ = lines_ ? lines_->glyphRuns() : QList<QGlyphRun>();
+    QRectF bounds;
+    for (const QGlyphRun& run : runs_) bounds |= run.boundingRect();
+    glyph_bounds_ = bounds;
     path_dirty_ = false;
 }
 
 namespace {
 
-// The glyphs' coverage, tinted: every pixel keeps its coverage and takes the colour.
-QImage tinted(const QImage& mask, const QColor& color) {
-    QImage out = mask;
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(out.rect(), color);
+constexpr float FAR = 1e20f;
+
+// Squared distances along one line of samples (Felzenszwalb and Huttenlocher): `f` holds 0 on the glyphs
+// and FAR elsewhere, `d` receives each sample's squared distance to the nearest glyph sample.
+void distance_1d(const float* f, int n, float* d, int* v, float* z) {
+    int k = 0;
+    v[0] = 0;
+    z[0] = -FAR;
+    z[1] = FAR;
+    for (int q = 1; q < n; ++q) {
+        float s = ((f[q] + float(q) * q) - (f[v[k]] + float(v[k]) * v[k])) / (2.0f * q - 2.0f * v[k]);
+        while (s <= z[k]) {
+            --k;
+            s = ((f[q] + float(q) * q) - (f[v[k]] + float(v[k]) * v[k])) / (2.0f * q - 2.0f * v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = FAR;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        d[q] = float(q - v[k]) * float(q - v[k]) + f[v[k]];
+    }
+}
+
+// The outline's coverage: the glyphs grown by a disc of radius `r`, its rim antialiased over a pixel.
+// Computed from the exact distance of every pixel to the glyphs, in two passes over the image, where
+// stamping the glyphs around the disc costs a blit of the whole image per stamp (about πr² of them).
+std::vector<quint8> dilated(const QImage& glyphs, int r) {
+    const int w = glyphs.width(), h = glyphs.height();
+    std::vector<float> dist(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        for (int x = 0; x < w; ++x) dist[std::size_t(y) * w + x] = qAlpha(line[x]) >= 128 ? 0.0f : FAR;
+    }
+    const int n = std::max(w, h);
+    std::vector<float> f(n), d(n), z(n + 1);
+    std::vector<int> v(n);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[y] = dist[std::size_t(y) * w + x];
+        distance_1d(f.data(), h, d.data(), v.data(), z.data());
+        for (int y = 0; y < h; ++y) dist[std::size_t(y) * w + x] = d[y];
+    }
+    std::vector<quint8> out(std::size_t(w) * h);
+    const float reach = r + 0.5f;
+    for (int y = 0; y < h; ++y) {
+        float* row = dist.data() + std::size_t(y) * w;
+        distance_1d(row, w, d.data(), v.data(), z.data());
+        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float rim = std::clamp(reach - std::sqrt(d[x]), 0.0f, 1.0f) * 255.0f;
+            out[std::size_t(y) * w + x] = quint8(std::max(float(qAlpha(line[x])), std::round(rim)));
+        }
+    }
     return out;
+}
+
+// One premultiplied pixel of `color` at coverage `cov` (0–255) drawn over `below`.
+inline QRgb over(QRgb below, QRgb color, int cov) {
+    const int a = cov * qAlpha(color) / 255;
+    if (a == 0) return below;
+    const int keep = 255 - a;
+    return qRgba((qRed(color) * a + qRed(below) * keep) / 255, (qGreen(color) * a + qGreen(below) * keep) / 255,
+                 (qBlue(color) * a + qBlue(below) * keep) / 255, a + qAlpha(below) * keep / 255);
+}
+
+// Outlined titles already drawn, by everything that shapes their picture: the intro's come back each time
+// the player returns to it.
+QCache<QString, QImage>& pictures() {
+    static QCache<QString, QImage> cache(24);
+    return cache;
 }
 
 }  // namespace
 
 // Stroking glyph outlines with a wide round pen is the slowest thing the software rasteriser does on
-// our screens. The outline is a dilation of the glyphs by a disc, so it is made instead by stamping the
-// glyphs' coverage mask around circles of growing radius: a fill and a few dozen image blits.
+// our screens. The outline is a dilation of the glyphs by a disc: it is computed from each pixel's
+// distance to the glyphs, and the picture (shadow, outline, glyphs) kept for the next time this title is
+// drawn the same way.
 void OutlinedText::paint(QPainter* painter) {
-    if (path_dirty_) build_path();
-    const QRectF bounds = path_.boundingRect();
+    if (path_dirty_) {
+        measure_glyphs();
+        picture_ = QImage();
+    }
+    const QRectF bounds = glyph_bounds_;
     if (bounds.isEmpty()) return;
     const int r = std::max(0, outline_);
     const QPoint origin(static_cast<int>(std::floor(bounds.left())) - r - 1, static_cast<int>(std::floor(bounds.top())) - r - 1);
-    const QSize size(static_cast<int>(std::ceil(bounds.width())) + 2 * r + 3, static_cast<int>(std::ceil(bounds.height())) + 2 * r + 3);
-
-    QImage glyphs(size, QImage::Format_ARGB32_Premultiplied);
-    glyphs.fill(Qt::transparent);
-    {
-        QPainter p(&glyphs);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-origin);
-        p.fillPath(path_, Qt::black);
-    }
-    QImage outline(size, QImage::Format_ARGB32_Premultiplied);
-    outline.fill(Qt::transparent);
-    if (r > 0) {
-        QPainter p(&outline);
-        for (int ring = 1; ring <= r; ++ring) {
-            const int steps = std::max(8, static_cast<int>(std::ceil(2.0 * M_PI * ring)));
-            for (int k = 0; k < steps; ++k) {
-                const double a = 2.0 * M_PI * k / steps;
-                p.drawImage(QPointF(ring * std::cos(a), ring * std::sin(a)), glyphs);
+    if (picture_.isNull()) {
+        const int shadow = shadow_color_.alpha() > 0 ? std::max(0, shadow_offset_) : 0;
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                                .arg(text_, font_.key())
+                                .arg(r)
+                                .arg(shadow)
+                                .arg(color_.rgba())
+                                .arg(outline_color_.rgba())
+                                .arg(shadow_color_.rgba())
+                                .arg(laid_width_)
+                                .arg(QStringLiteral("%1,%2").arg(bounds.left()).arg(bounds.top()));
+        if (const QImage* known = pictures().object(key)) {
+            picture_ = *known;
+        } else {
+            const QSize size(static_cast<int>(std::ceil(bounds.width())) + 2 * r + 3,
+                             static_cast<int>(std::ceil(bounds.height())) + 2 * r + 3);
+            QImage glyphs(size, QImage::Format_ARGB32_Premultiplied);
+            glyphs.fill(Qt::transparent);
+            {
+                QPainter p(&glyphs);
+                // The glyphs as the font rasterises them, from its glyph cache: filling their outlines
+                // as one path costs several times more for the same coverage.
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::black);
+                p.translate(-origin);
+                for (const QGlyphRun& run : runs_) p.drawGlyphRun(QPointF(0, 0), run);
             }
+            std::vector<quint8> body(std::size_t(size.width()) * size.height());
+            for (int y = 0; y < size.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+                for (int x = 0; x < size.width(); ++x) body[std::size_t(y) * size.width() + x] = quint8(qAlpha(line[x]));
+            }
+            const std::vector<quint8> rim = r > 0 ? dilated(glyphs, r) : body;
+            QImage picture(size + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            // The same layers as a stroke would give, in one pass: the shadow (the outline's coverage
+            // `shadow` pixels down and right), the outline over it, the glyphs on top.
+            const int w = size.width(), h = size.height();
+            const QRgb fill = color_.rgba(), edge = outline_color_.rgba(), cast = shadow_color_.rgba();
+            const int pw = picture.width(), ph = picture.height();
+            for (int y = 0; y < ph; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < pw; ++x) {
+                    const bool inside = x < w && y < h;
+                    const bool cast_in = shadow > 0 && x >= shadow && y >= shadow;
+                    const std::size_t at = std::size_t(y) * w + x;
+                    const int s = cast_in ? rim[std::size_t(y - shadow) * w + (x - shadow)] : 0;
+                    const int o = inside && r > 0 ? rim[at] : 0;
+                    const int b = inside ? body[at] : 0;
+                    if ((s | o | b) == 0) continue;
+                    QRgb px = 0;
+                    if (s) px = over(px, cast, s);
+                    if (o) px = over(px, edge, o);
+                    if (b) px = over(px, fill, b);
+                    line[x] = px;
+                }
+            }
+            picture_ = picture;
+            pictures().insert(key, new QImage(picture), 1);
         }
     }
-    {
-        QPainter p(&outline);
-        p.drawImage(0, 0, glyphs);
-    }
-    const QImage body = tinted(glyphs, color_);
-    if (shadow_offset_ > 0 && shadow_color_.alpha() > 0)
-        painter->drawImage(origin + QPoint(shadow_offset_, shadow_offset_), tinted(outline, shadow_color_));
-    if (r > 0) painter->drawImage(origin, tinted(outline, outline_color_));
-    painter->drawImage(origin, body);
+    painter->drawImage(origin, picture_);
 }
 
 }  // namespace korvane::kit

@@ -11,7 +11,10 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPainterPath>
+#include <QImage>
+#include <QGlyphRun>
+#include <QList>
+#include <QRectF>
 #include <QQuickPaintedItem>
 #include <QString>
 
@@ -65,7 +68,8 @@ private:
     // Breaks the text into lines `avail` wide and places them; returns the number of lines.
     int lay_out(QTextLayout& layout, double avail);
     double available_width() const;
-    void build_path();
+    // The glyph runs painted and their bounds, once per layout.
+    void measure_glyphs();
     double margin_x() const { return outline_ * 2.0 + shadow_offset_; }
 
     QString text_;
@@ -80,8 +84,10 @@ private:
     int trim_bottom_ = 0;
     int h_align_ = Qt::AlignLeft;
     int line_count_ = 0;
-    QPainterPath path_;
-    bool path_dirty_ = true;
+    QList<QGlyphRun> runs_;
+    QRectF glyph_bounds_;
+    QImage picture_;           // what paint() draws, made again when the path or a colour changes
+    bool path_dirty_ = true;  // the glyphs are to be measured again
     double natural_w_ = 0;
     bool laying_out_ = false;
     bool content_dirty_ = true;         // the natural width and the lines are to be measured again
