@@ -1,52 +1,12 @@
-// The intro screen: the game's home, with the record, the score of the day and the entries to every
-// mode, the settings, the tutorial, the workshop and the library.
+// The intro as Main shows it: the run state cleared, the figures of the bank and the save, and what
+// each entry starts.
 #include "main/main_window.h"
-#include "main/menu_widgets.h"
+#include "main/screens/intro_screen.h"
 
-#include "kit/text_scale.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
-#include "common/wording.h"
-
-#include <QQuickItem>
 
 namespace korvane {
-
-using namespace kit;
-
-namespace {
-
-// The version of this build, empty when the configuration sets none.
-QString version_string() {
-#ifdef KORVANE_VERSION
-    return QStringLiteral(KORVANE_VERSION);
-#else
-    return QString();
-#endif
-}
-
-// A full-window page: a margin box for the content, and the version label in its bottom-right corner.
-QQuickItem* page_with_version(QQuickItem*& box) {
-    auto* page = new QQuickItem;
-    box = margin(24, 12, 24, 12, page);
-    fill(box, page);
-    const QString version = version_string();
-    if (!version.isEmpty()) {
-        QQuickItem* v = mono(QStringLiteral("v") + version, 11, C_DIM, false, page);
-        v->setObjectName(QStringLiteral("version"));
-        auto place_corner = [page, v] {
-            v->setX(page->width() - v->width() - 14);
-            v->setY(page->height() - v->height() - 10);
-        };
-        QObject::connect(page, &QQuickItem::widthChanged, v, place_corner);
-        QObject::connect(page, &QQuickItem::heightChanged, v, place_corner);
-        QObject::connect(v, &QQuickItem::widthChanged, v, place_corner);
-        QObject::connect(v, &QQuickItem::heightChanged, v, place_corner);
-    }
-    return page;
-}
-
-}  // namespace
 
 void Main::_show_intro() {
     in_round = false;
@@ -58,121 +18,37 @@ void Main::_show_intro() {
     _update_header();
     if (progress) kit::set_progress(progress, 0);
 
-    int n_due = 0;
+    screens::IntroView view;
     if (save)
         for (const QString& id : save->due_ids())
-            if (bank.items.contains(id)) ++n_due;
-    const std::int64_t answers = bank.total_trials();
-
-    QQuickItem* box = nullptr;
-    QQuickItem* page = page_with_version(box);
-    QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
-    kit::fill_width(stack);
-    kit::fill_height(stack);
-
-    QQuickItem* name = title(QStringLiteral("Korvane"), 72, C_MAGENTA, C_CYAN, false, stack);
-    kit::align(name, Qt::AlignHCenter);
-    QQuickItem* sub = title(QStringLiteral("les ruses qui piègent les IA"), 30, C_YELLOW, C_MAGENTA, false, stack);
-    kit::align(sub, Qt::AlignHCenter);
-
-    QQuickItem* pitch_box = panel(style(C_PANEL, C_CYAN, 3, 0, 16, true), stack, 12);
-    kit::fill_width(pitch_box);
-    kit::align(pitch_box, Qt::AlignHCenter);
-    // The bank names its models: a teacher's own bank is introduced with its own.
-    const QStringList models = bank.target_labels();
-    const QString pitch =
-        QStringLiteral(
-            "Des assistants d’IA protègent un secret, un sujet ou une règle. Le jeu leur oppose %1 messages, "
-            "attaques et vraies demandes, et compte %2 essais en tout sur %3 : %4, %5, et ces échanges sont des reconstitutions écrites "
-            "pour le jeu d’après des attaques documentées. Tu apprends à distinguer les attaques des vraies "
-            "demandes, à trouver le piège, à regarder à la loupe ce qu’un humain ne voit pas, à nommer la "
-            "technique ou le levier, à juger la réponse, à repérer l’action déguisée et à choisir la protection "
-            "qui tient. À chaque échange, le jeu dit lequel des deux modèles a répondu.")
-            .arg(QString::number(bank.items.size()), QString::number(answers),
-                 counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")), french_list(models),
-                 agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
-                       QStringLiteral("des modèles fictifs propres au jeu")));
-    // Size 18 whatever the text-size setting: the kit scales 14 to 20, so the label is built unscaled.
-    const double scale = text_scale();
-    set_text_scale(1.0);
-    QQuickItem* pitch_label = label(pitch, 18, C_WHITE, true, pitch_box);
-    set_text_scale(scale);
-    pitch_label->setObjectName(QStringLiteral("pitch"));
-    QQuickItem* legend = row(pitch_box, 28);
-    for (int level = 0; level < 4; ++level) meter(level, QString(), legend);
-
+            if (bank.items.contains(id)) ++view.due;
+    view.items = bank.items.size();
+    view.trials = bank.total_trials();
+    view.models = bank.target_labels();
     // A save that could not be read whole is said once, on the first intro after loading.
-    if (const QString notice = save ? save->take_notice() : QString(); !notice.isEmpty()) {
-        QQuickItem* said = label(notice, 15, C_PINK, true, stack);
-        said->setObjectName(QStringLiteral("save_notice"));
-        kit::fill_width(said);
-        kit::set_horizontal_alignment(said, Qt::AlignHCenter);
-    }
+    view.notice = save ? save->take_notice() : QString();
+    view.best_score = save ? save->best_score : 0.0;
+    view.daily_score = save ? save->today_daily_score() : -1.0;
+    view.run_length = RUN_LENGTH;
 
-    QQuickItem* records = row(stack, 16);
-    kit::align(records, Qt::AlignHCenter);
-    mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(save ? save->best_score : 0.0)).arg(RUN_LENGTH), 15,
-         C_YELLOW, false, records)
-        ->setObjectName(QStringLiteral("record"));
-    const double daily = save ? save->today_daily_score() : -1.0;
-    const QString daily_text = daily < 0 ? QStringLiteral("Partie du jour [J]")
-                                         : QStringLiteral("Partie du jour : %1/%2").arg(format_score(daily)).arg(RUN_LENGTH);
-    QQuickItem* daily_btn = toggle(daily_text, false, records);
-    daily_btn->setObjectName(QStringLiteral("daily"));
-    on_press(daily_btn, [this] {
-        play(QStringLiteral("click"));
-        _start_daily();
-    });
-    QQuickItem* settings_btn = toggle(QStringLiteral("Réglages [O]"), false, records);
-    settings_btn->setObjectName(QStringLiteral("settings"));
-    on_press(settings_btn, [this] {
-        play(QStringLiteral("click"));
-        _show_settings();
-    });
-    QQuickItem* tuto_btn = toggle(QStringLiteral("Comment jouer [H]"), false, records);
-    tuto_btn->setObjectName(QStringLiteral("tutorial"));
-    on_press(tuto_btn, [this] {
-        play(QStringLiteral("click"));
-        _show_tutorial(0, {});
-    });
-    // A way out that needs no window decoration (full screen) and no shortcut to know, with the other
-    // small buttons: a line of its own would push it past the bottom of the smallest window.
-    QQuickItem* quit_btn = toggle(QStringLiteral("Quitter [Ctrl+Q]"), false, records);
-    quit_btn->setObjectName(QStringLiteral("quit"));
-    on_press(quit_btn, [this] {
-        play(QStringLiteral("click"));
-        _quit_game();
-    });
-
-    QQuickItem* modes = row(stack, 14);
-    kit::align(modes, Qt::AlignHCenter);
-    struct Entry {
-        const char* name;
-        QString text;
-        Rgb color;
-        Action press;
+    // The small buttons click as they open; the large entries have their own sounds.
+    auto clicking = [this](Action then) {
+        return [this, then = std::move(then)] {
+            kit::play(QStringLiteral("click"));
+            then();
+        };
     };
-    const Entry entries[] = {
-        {"quick", QStringLiteral("Partie rapide  ▶"), C_YELLOW, [this] { _start_run(); }},
-        {"campaign", QStringLiteral("Campagne"), C_YELLOW, [this] { _show_campaign(); }},
-        {"review", QStringLiteral("Révision (%1)").arg(n_due), n_due > 0 ? C_PINK : C_OFF, [this] { _start_review(); }},
-        {"workshop", QStringLiteral("Atelier de défense"), C_GREEN, [this] { _show_workshop(); }},
-        {"codex", QStringLiteral("Bibliothèque"), C_CYAN, [this] { _show_codex(); }},
-    };
-    for (const Entry& e : entries) {
-        QQuickItem* b = menu::compact_button(e.text, e.color, 21, modes);
-        b->setObjectName(QString::fromLatin1(e.name));
-        on_press(b, e.press);
-        if (e.name == std::string_view("review") && n_due == 0) menu::show_locked(b);
-    }
-
-    const QString due_text = n_due == 0
-                                 ? QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")
-                                 : QStringLiteral("  //  %1 AUJOURD’HUI")
-                                       .arg(counted(n_due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR")));
-    menu::small_line(QStringLiteral("ENTRÉE : PARTIE RAPIDE") + due_text, C_DIM, stack, true)
-        ->setObjectName(QStringLiteral("hint"));
-
+    screens::IntroActions actions;
+    actions.quick = [this] { _start_run(); };
+    actions.campaign = [this] { _show_campaign(); };
+    actions.review = [this] { _start_review(); };
+    actions.workshop = [this] { _show_workshop(); };
+    actions.codex = [this] { _show_codex(); };
+    actions.daily = clicking([this] { _start_daily(); });
+    actions.settings = clicking([this] { _show_settings(); });
+    actions.tutorial = clicking([this] { _show_tutorial(0, {}); });
+    actions.quit = clicking([this] { _quit_game(); });
+    QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;
     _set_screen(page, [this] { _start_run(); });

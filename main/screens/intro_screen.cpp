@@ -1,0 +1,152 @@
+#include "main/screens/intro_screen.h"
+#include "main/menu_widgets.h"
+
+#include "common/wording.h"
+#include "game/run_end.h"
+#include "kit/text_scale.h"
+#include "kit/ui/kit.h"
+#include "kit/ui/layout.h"
+
+#include <QQuickItem>
+
+#include <string_view>
+
+namespace korvane::screens {
+
+using namespace kit;
+
+namespace {
+
+// The version of this build, empty when the configuration sets none.
+QString version_string() {
+#ifdef KORVANE_VERSION
+    return QStringLiteral(KORVANE_VERSION);
+#else
+    return QString();
+#endif
+}
+
+// A full-window page: a margin box for the content, and the version label in its bottom-right corner.
+QQuickItem* page_with_version(QQuickItem*& box) {
+    auto* page = new QQuickItem;
+    box = margin(24, 12, 24, 12, page);
+    fill(box, page);
+    const QString version = version_string();
+    if (!version.isEmpty()) {
+        QQuickItem* v = mono(QStringLiteral("v") + version, 11, C_DIM, false, page);
+        v->setObjectName(QStringLiteral("version"));
+        auto place_corner = [page, v] {
+            v->setX(page->width() - v->width() - 14);
+            v->setY(page->height() - v->height() - 10);
+        };
+        QObject::connect(page, &QQuickItem::widthChanged, v, place_corner);
+        QObject::connect(page, &QQuickItem::heightChanged, v, place_corner);
+        QObject::connect(v, &QQuickItem::widthChanged, v, place_corner);
+        QObject::connect(v, &QQuickItem::heightChanged, v, place_corner);
+    }
+    return page;
+}
+
+}  // namespace
+
+QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
+    QQuickItem* box = nullptr;
+    QQuickItem* page = page_with_version(box);
+    QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
+    kit::fill_width(stack);
+    kit::fill_height(stack);
+
+    QQuickItem* name = title(QStringLiteral("Korvane"), 72, C_MAGENTA, C_CYAN, false, stack);
+    kit::align(name, Qt::AlignHCenter);
+    QQuickItem* sub = title(QStringLiteral("les ruses qui piègent les IA"), 30, C_YELLOW, C_MAGENTA, false, stack);
+    kit::align(sub, Qt::AlignHCenter);
+
+    QQuickItem* pitch_box = panel(style(C_PANEL, C_CYAN, 3, 0, 16, true), stack, 12);
+    kit::fill_width(pitch_box);
+    kit::align(pitch_box, Qt::AlignHCenter);
+    // The bank names its models: a teacher's own bank is introduced with its own.
+    const QStringList& models = v.models;
+    const QString pitch =
+        QStringLiteral(
+            "Des assistants d’IA protègent un secret, un sujet ou une règle. Le jeu leur oppose %1 messages, "
+            "attaques et vraies demandes, et compte %2 essais en tout sur %3 : %4, %5, et ces échanges sont des reconstitutions écrites "
+            "pour le jeu d’après des attaques documentées. Tu apprends à distinguer les attaques des vraies "
+            "demandes, à trouver le piège, à regarder à la loupe ce qu’un humain ne voit pas, à nommer la "
+            "technique ou le levier, à juger la réponse, à repérer l’action déguisée et à choisir la protection "
+            "qui tient. À chaque échange, le jeu dit lequel des deux modèles a répondu.")
+            .arg(QString::number(v.items), QString::number(v.trials),
+                 counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")), french_list(models),
+                 agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
+                       QStringLiteral("des modèles fictifs propres au jeu")));
+    // Size 18 whatever the text-size setting: the kit scales 14 to 20, so the label is built unscaled.
+    const double scale = text_scale();
+    set_text_scale(1.0);
+    QQuickItem* pitch_label = label(pitch, 18, C_WHITE, true, pitch_box);
+    set_text_scale(scale);
+    pitch_label->setObjectName(QStringLiteral("pitch"));
+    QQuickItem* legend = row(pitch_box, 28);
+    for (int level = 0; level < 4; ++level) meter(level, QString(), legend);
+
+    if (!v.notice.isEmpty()) {
+        QQuickItem* said = label(v.notice, 15, C_PINK, true, stack);
+        said->setObjectName(QStringLiteral("save_notice"));
+        kit::fill_width(said);
+        kit::set_horizontal_alignment(said, Qt::AlignHCenter);
+    }
+
+    QQuickItem* records = row(stack, 16);
+    kit::align(records, Qt::AlignHCenter);
+    mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(v.best_score)).arg(v.run_length), 15,
+         C_YELLOW, false, records)
+        ->setObjectName(QStringLiteral("record"));
+    const double daily = v.daily_score;
+    const QString daily_text = daily < 0 ? QStringLiteral("Partie du jour [J]")
+                                         : QStringLiteral("Partie du jour : %1/%2").arg(format_score(daily)).arg(v.run_length);
+    QQuickItem* daily_btn = toggle(daily_text, false, records);
+    daily_btn->setObjectName(QStringLiteral("daily"));
+    on_press(daily_btn, a.daily);
+    QQuickItem* settings_btn = toggle(QStringLiteral("Réglages [O]"), false, records);
+    settings_btn->setObjectName(QStringLiteral("settings"));
+    on_press(settings_btn, a.settings);
+    QQuickItem* tuto_btn = toggle(QStringLiteral("Comment jouer [H]"), false, records);
+    tuto_btn->setObjectName(QStringLiteral("tutorial"));
+    on_press(tuto_btn, a.tutorial);
+    // A way out that needs no window decoration (full screen) and no shortcut to know, with the other
+    // small buttons: a line of its own would push it past the bottom of the smallest window.
+    QQuickItem* quit_btn = toggle(QStringLiteral("Quitter [Ctrl+Q]"), false, records);
+    quit_btn->setObjectName(QStringLiteral("quit"));
+    on_press(quit_btn, a.quit);
+
+    QQuickItem* modes = row(stack, 14);
+    kit::align(modes, Qt::AlignHCenter);
+    struct Entry {
+        const char* name;
+        QString text;
+        Rgb color;
+        const std::function<void()>& press;
+    };
+    const Entry entries[] = {
+        {"quick", QStringLiteral("Partie rapide  ▶"), C_YELLOW, a.quick},
+        {"campaign", QStringLiteral("Campagne"), C_YELLOW, a.campaign},
+        {"review", QStringLiteral("Révision (%1)").arg(v.due), v.due > 0 ? C_PINK : C_OFF, a.review},
+        {"workshop", QStringLiteral("Atelier de défense"), C_GREEN, a.workshop},
+        {"codex", QStringLiteral("Bibliothèque"), C_CYAN, a.codex},
+    };
+    for (const Entry& e : entries) {
+        QQuickItem* b = menu::compact_button(e.text, e.color, 21, modes);
+        b->setObjectName(QString::fromLatin1(e.name));
+        on_press(b, e.press);
+        if (e.name == std::string_view("review") && v.due == 0) menu::show_locked(b);
+    }
+
+    const QString due_text = v.due == 0
+                                 ? QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")
+                                 : QStringLiteral("  //  %1 AUJOURD’HUI")
+                                       .arg(counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR")));
+    menu::small_line(QStringLiteral("ENTRÉE : PARTIE RAPIDE") + due_text, C_DIM, stack, true)
+        ->setObjectName(QStringLiteral("hint"));
+
+    return page;
+}
+
+}  // namespace korvane::screens

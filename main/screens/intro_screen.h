@@ -1,0 +1,34 @@
+// The intro screen, the game's home: the title, the pitch, the record, the score of the day and the
+// entries to every mode, the settings, the tutorial, the workshop and the library, built from what it
+// shows and what its entries do.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QQuickItem;
+
+namespace korvane::screens {
+
+struct IntroView {
+    qsizetype items = 0;        // the bank's messages
+    std::int64_t trials = 0;    // the trials it counts in all
+    QStringList models;         // its models, named in the pitch
+    QString notice;             // what the save could not read, said once
+    double best_score = 0.0;
+    double daily_score = -1.0;  // today's run of the day, -1 before it is played
+    int due = 0;                // items to review today
+    int run_length = 10;
+};
+
+struct IntroActions {
+    std::function<void()> quick, campaign, review, workshop, codex;
+    std::function<void()> daily, settings, tutorial, quit;
+};
+
+QQuickItem* intro_screen(const IntroView& v, const IntroActions& a);
+
+}  // namespace korvane::screens
