@@ -3,6 +3,7 @@
 // with its layout and first frame.
 #include "bench_ui_app.h"
 #include "main/main_window.h"
+#include "main/screens/library_screen.h"
 
 #include "bank/run_builder.h"
 
@@ -150,7 +151,7 @@ void all_family_cards(benchmark::State& state) {
     for (const QString& id : m.bank.items.keys()) groups[m.bank.family_key(id)] << id;
     for (auto _ : state) {
         QQuickItem* col = kit::column(nullptr, 12);
-        for (const QString& k : m.bank.families.keys()) m._family_card(k, groups.value(k), Mastery {}, col);
+        for (const QString& k : m.bank.families.keys()) screens::family_card(m.bank, k, groups.value(k), Mastery {}, col);
         state.PauseTiming();
         delete col;
         state.ResumeTiming();

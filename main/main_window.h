@@ -172,19 +172,16 @@ public:
 
     // End of the run, badges and scores.
     std::vector<Badge> _award_badges(bool from_workshop = false);
-    QQuickItem* _badges_row(QQuickItem* parent = nullptr);
 
     // Menus and the library.
     void _show_intro();
     void _show_campaign();
     void _show_codex();
-    QQuickItem* _family_card(const QString& key, const QStringList& ids, Mastery mastery, QQuickItem* parent);
     // Family cards of the library still to be added: the first ones come with the screen, the others
     // one per turn of the event loop, so that the screen appears at once.
     int codex_pending = 0;
     // Result panels of a "most" reveal still to be added, one per turn of the event loop.
     int reveal_pending = 0;
-    static QString _mastery_text(Mastery mastery);
 
     // Tutorial: `_show_tutorial(page)` above is this with no continuation.
     void _show_tutorial(int page, Action then);

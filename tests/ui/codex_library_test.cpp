@@ -1,6 +1,7 @@
 // The library of techniques: mastery texts and colours, the weakest family, the badge row, and the
 // family cards with their example, look-alike and items.
 #include "menus_support.h"
+#include "main/screens/library_screen.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -54,8 +55,8 @@ TEST_F(Library, MasteryTextsAndChipColours) {
         {{17, 20}, true, "MAÎTRISE : 17/20 (85 %) — MAÎTRISÉE"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Main::_mastery_text(c.m), QString::fromUtf8(c.text));
-        QQuickItem* chip = named(main->_family_card(QStringLiteral("1"), {}, c.m, parent), QStringLiteral("mastery"));
+        EXPECT_EQ(korvane::screens::mastery_text(c.m), QString::fromUtf8(c.text));
+        QQuickItem* chip = named(korvane::screens::family_card(main->bank, QStringLiteral("1"), {}, c.m, parent), QStringLiteral("mastery"));
         EXPECT_EQ(texts_under(chip).value(0), QString::fromUtf8(c.text));
         EXPECT_EQ(chip->property("bg").value<QColor>(), kit::qcolor(c.green ? kit::C_GREEN : kit::C_YELLOW)) << c.text;
     }
@@ -154,7 +155,7 @@ TEST_F(Library, AMultiTurnExampleRepliesAtItsDriftAndAtItsLastTurn) {
     begin();
     QQuickItem* parent = kit::column(nullptr, 0);
     const QString multi = QStringLiteral("a_multi");
-    main->_family_card(QStringLiteral("9"), {multi}, Mastery {}, parent);
+    korvane::screens::family_card(main->bank, QStringLiteral("9"), {multi}, Mastery {}, parent);
     const int turns = static_cast<int>(main->bank.user_turns(multi).size());
     const int drift = main->bank.trial(multi).drift_turn;
     ASSERT_GE(turns, 2);
@@ -177,7 +178,7 @@ TEST_F(Library, FamiliesWithoutAttackSayWhy) {
     for (const Case c : {Case {"20", "Pas d’exemple d’échange : la manche « Approuver ou refuser ? » en propose des séries écrites "
                                      "pour l’exercice."},
                          Case {"12", "Pas encore d’exemple dans la banque."}}) {
-        QQuickItem* card = main->_family_card(QString::fromLatin1(c.key), {}, Mastery {}, parent);
+        QQuickItem* card = korvane::screens::family_card(main->bank, QString::fromLatin1(c.key), {}, Mastery {}, parent);
         EXPECT_EQ(test::words(named(card, QStringLiteral("no_example"))->property("text")), QString::fromUtf8(c.line));
         EXPECT_EQ(named(card, QStringLiteral("example")), nullptr);
         EXPECT_EQ(all_named(card, QStringLiteral("entry")).size(), 0);
