@@ -2,12 +2,14 @@
 // in a 1280 × 800 offscreen window: the time of the building call alone and the time until its first
 // frame is drawn (layout and rendering included), as worst and median over all the rounds, with the worst
 // of the main thread's CPU time for the building call beside its wall time: on a shared machine a wall
-// time can include the time the thread waited for a core.
+// time can include the time the thread waited for a core. After each frame the game's leftover work (the
+// previous screen's teardown) runs as it would while the player reads, and is reported apart.
 #include "bench_ui_app.h"
 #include "main/main_window.h"
 
 #include "bank/audit.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
 
@@ -30,6 +32,8 @@ struct Figures {
     // The same from the call to its first frame on screen (the software scene graph renders on the main
     // thread): the work of a screen switch, whatever else the machine is doing.
     std::vector<double> frame_cpu_ms;
+    // What follows the first frame while the player reads: the previous screen's teardown above all.
+    std::vector<double> after_cpu_ms;
 };
 
 // The calling thread's CPU time, in milliseconds.
@@ -55,6 +59,18 @@ void report(benchmark::State& state, const char* name, const Figures& f) {
     state.counters[std::string(name) + "_frame_median_ms"] = median(f.frame_ms);
     state.counters[std::string(name) + "_frame_cpu_worst_ms"] = worst(f.frame_cpu_ms);
     state.counters[std::string(name) + "_frame_cpu_median_ms"] = median(f.frame_cpu_ms);
+    state.counters[std::string(name) + "_after_cpu_worst_ms"] = worst(f.after_cpu_ms);
+}
+
+// The moment the player spends reading a screen once it is shown: what the game left for after the frame
+// (the previous screen's teardown) runs then, timed apart from the switch.
+double after_the_frame() {
+    const double cpu = thread_cpu_ms();
+    for (int k = 0; k < 3; ++k) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    return thread_cpu_ms() - cpu;
 }
 
 }  // namespace
@@ -105,6 +121,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             bench::wait_frame(window);
             start.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             start.frame_cpu_ms.push_back(thread_cpu_ms() - cpu);
+            start.after_cpu_ms.push_back(after_the_frame());
             by_type_start[round_type_name(r.type)].build_ms.push_back(start.build_ms.back());
 
             main->answered = true;
@@ -117,6 +134,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             bench::wait_frame(window);
             reveal.frame_ms.push_back(t.nsecsElapsed() / 1e6);
             reveal.frame_cpu_ms.push_back(thread_cpu_ms() - cpu);
+            reveal.after_cpu_ms.push_back(after_the_frame());
             by_type_reveal[round_type_name(r.type)].build_ms.push_back(reveal.build_ms.back());
             ids.push_back(QStringLiteral("%1 %2 (#%3)").arg(round_type_name(r.type), r.ids.value(0)).arg(ids.size()));
         }

@@ -152,11 +152,12 @@ void Main::_toggle_full_screen() {
 
 void Main::_set_screen(QQuickItem* node, Action action) {
     if (QQuickItem* old = screen) {
-        // Often called from inside one of the old screen's widgets: it goes from view now and is
-        // destroyed once the event being handled is over. Its entrance, if still running, ends here.
+        // Often called from inside one of the old screen's widgets: it goes from view now, and is
+        // destroyed once the new screen's first frame is shown, which its teardown would otherwise
+        // delay. Its entrance, if still running, ends here.
         stop_running(this, old, "opacity");
         stop_running(this, old, "x");
-        kit::discard(old);
+        kit::discard_after_frame(old, window());
     }
     screen = node;
     primary_action = std::move(action);

@@ -5,6 +5,7 @@
 
 #include "kit/ui/layout.h"
 
+#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -154,4 +155,24 @@ TEST_F(KitLayout, ADiscardedItemLeavesTheSceneNowAndIsDestroyedAfterTheFrame) {
     settle();
     EXPECT_FALSE(two);
     discard(nullptr);  // nothing to take away: no crash
+}
+
+TEST_F(KitLayout, AScreenDiscardedUnderAWindowThatShowsNoFrameStillGoes) {
+    QPointer<QQuickItem> old = column(window.contentItem(), 0);
+    QQuickWindow hidden;  // never shown: no frame will come
+    discard_after_frame(old, &hidden);
+    EXPECT_EQ(old->parentItem(), nullptr);
+    settle();
+    ASSERT_TRUE(old);
+    QElapsedTimer waited;
+    waited.start();
+    while (old && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(old);
+    QPointer<QQuickItem> loose = column(window.contentItem(), 0);
+    discard_after_frame(loose, nullptr);  // no window: at the end of the event, as discard does
+    settle();
+    EXPECT_FALSE(loose);
 }

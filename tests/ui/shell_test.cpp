@@ -7,9 +7,11 @@
 #include "main/header.h"
 
 #include <QAbstractAnimation>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 
 #include "game/round_type.h"
 using korvane::RoundType;
@@ -248,7 +250,7 @@ struct Screens : MainTest {
     QQuickItem* make_screen() { return kit::column(); }
 };
 
-TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesAtTheEndOfTheFrame) {
+TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown) {
     prepare_save([](SaveData& s) { s.reduce_motion = true; });
     ASSERT_TRUE(start());
     QPointer<QQuickItem> first = make_screen();
@@ -264,8 +266,15 @@ TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesAtTheEndOfTheFrame) {
     QPointer<QQuickItem> second = make_screen();
     main->_set_screen(second);
     EXPECT_FALSE(main->primary_action);
-    ASSERT_TRUE(first);  // still alive until the frame ends
+    ASSERT_TRUE(first);  // out of the scene now, but its teardown waits for the new screen's first frame
     EXPECT_EQ(first->parentItem(), nullptr);
+    settle();
+    ASSERT_TRUE(first);
+    QEventLoop shown;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &shown, &QEventLoop::quit);
+    QTimer::singleShot(2000, &shown, &QEventLoop::quit);
+    window.requestUpdate();
+    shown.exec();
     settle();
     EXPECT_FALSE(first);
     EXPECT_EQ(main->screen.data(), second.data());

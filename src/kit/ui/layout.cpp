@@ -8,6 +8,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -91,6 +92,24 @@ void discard(QQuickItem* item) {
     item->setVisible(false);
     item->setParentItem(nullptr);
     item->deleteLater();
+}
+
+void discard_after_frame(QQuickItem* item, QQuickWindow* window) {
+    if (!item) return;
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    if (!window) {
+        item->deleteLater();
+        return;
+    }
+    // A guarded pointer: the first of the two ways to go takes it, the other then finds nothing.
+    const QPointer<QQuickItem> guarded(item);
+    auto go = [guarded] {
+        if (guarded) guarded->deleteLater();
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, item, go, Qt::SingleShotConnection);
+    QTimer::singleShot(500, item, go);
+    window->update();
 }
 
 void clear_box(QQuickItem* container) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace korvane::kit {
 
@@ -88,6 +89,10 @@ bool uses_width(const QQuickItem* page);
 // Takes an item out of view and out of the scene now, and destroys it at the end of the frame: the call
 // often comes from the item itself or from one of its children.
 void discard(QQuickItem* item);
+// The same for a whole screen that another replaces in `window`: out of the scene now, destroyed once the
+// window has shown its next frame, so that tearing the old screen down does not delay the first frame of
+// the new one. Without a frame within half a second (a hidden window), it is destroyed all the same.
+void discard_after_frame(QQuickItem* item, QQuickWindow* window);
 // Discards every child of a container's box.
 void clear_box(QQuickItem* container);
 // Runs `rebuild`, which clears and fills `container` again, and gives the focus back to the new control
