@@ -1,5 +1,10 @@
 #include "main/progressive.h"
 
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+
 namespace korvane {
 
 ProgressiveBuild::ProgressiveBuild(QObject* owner, std::vector<std::function<void()>> steps, std::size_t done,
@@ -40,6 +45,28 @@ ProgressiveBuild* build_progressively(QObject* owner, std::vector<std::function<
     if (left) left(static_cast<int>(steps.size() - done));
     if (done >= steps.size() || !owner) return nullptr;
     return new ProgressiveBuild(owner, std::move(steps), done, std::move(left), std::move(wanted));
+}
+
+ProgressiveBuild* build_frame_by_frame(QObject* owner, std::vector<std::function<void()>> steps, std::size_t now,
+                                       std::function<void(int)> left, QQuickWindow* window) {
+    if (!window) return build_progressively(owner, std::move(steps), now, std::move(left));
+    // Whether the window has shown a frame since the last step ran.
+    auto shown = std::make_shared<bool>(false);
+    for (std::size_t k = now; k < steps.size(); ++k)
+        steps[k] = [shown, step = std::move(steps[k])] {
+            step();
+            *shown = false;
+        };
+    ProgressiveBuild* building =
+        build_progressively(owner, std::move(steps), now, std::move(left), [shown] { return *shown; });
+    if (!building) return nullptr;
+    const QPointer<ProgressiveBuild> guarded(building);
+    QObject::connect(window, &QQuickWindow::frameSwapped, building, [shown, guarded] {
+        *shown = true;
+        if (guarded) guarded->resume();
+    });
+    window->update();
+    return building;
 }
 
 }  // namespace korvane

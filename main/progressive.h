@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+class QQuickWindow;
+
 #include <functional>
 #include <vector>
 
@@ -39,5 +41,11 @@ private:
 // yet); otherwise the building waits, until the caller resumes it. Returns nullptr when every step ran.
 ProgressiveBuild* build_progressively(QObject* owner, std::vector<std::function<void()>> steps, std::size_t now,
                                       std::function<void(int)> left = {}, std::function<bool()> wanted = {});
+
+// The same, one step per frame of `window`: each step waits until the window has shown what the one
+// before it added, so the first frame holds only what was built at once. Without a window, one step per
+// turn of the event loop.
+ProgressiveBuild* build_frame_by_frame(QObject* owner, std::vector<std::function<void()>> steps, std::size_t now,
+                                       std::function<void(int)> left, QQuickWindow* window);
 
 }  // namespace korvane

@@ -25,7 +25,7 @@ constexpr double WORD_TILT = 0.02;  // radians: − for a right answer, + otherw
 }  // namespace
 
 RevealView RevealView::keeping(const std::shared_ptr<const Kept>& copy) const {
-    return RevealView {bank, copy->question, copy->outcome, chosen, correct, sorted, last, wide, copy};
+    return RevealView {bank, copy->question, copy->outcome, chosen, correct, sorted, last, wide, window, copy};
 }
 
 QString banner_line(const RevealView& v) {
@@ -198,7 +198,7 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     stack->setObjectName(QStringLiteral("reveal_panels"));
     if (type == RoundType::Most) {
         // One result panel per card: the first comes with the screen, which it fills, and the others on
-        // the next turns of the event loop, as they fade in one after the other. A wide window shows
+        // the next frames, as they fade in one after the other. A wide window shows
         // them two by two.
         QQuickItem* pairs = nullptr;
         if (v.wide) {
@@ -229,7 +229,7 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
                 fade_in(p, 0.07 * k);
             });
         }
-        build_progressively(stack, std::move(panels), 1, actions.pending);
+        build_frame_by_frame(stack, std::move(panels), 1, actions.pending, v.window);
         if (actions.pending) QObject::connect(stack, &QObject::destroyed, [pending = actions.pending] { pending(0); });
     } else {
         QQuickItem* explain = nullptr;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace korvane::screens {
 
@@ -27,6 +28,7 @@ struct RevealView {
     std::vector<int> sorted;   // a sorting round's sides, as the player left them
     bool last = false;         // the run's last round: the button leads to the score
     bool wide = false;         // the window holds the explanation beside the result
+    QQuickWindow* window = nullptr;  // whose frames pace the panels of a most reveal
 
     const Scenario& scenario() const { return bank.scenario(question.round.scenario); }
 
