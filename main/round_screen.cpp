@@ -100,7 +100,7 @@ void Main::_show_round() {
     actions.sort = [this](int k, int side) { _set_sort(k, side); };
     actions.toggle_loupe = [this] { _toggle_loupe(); };
     const screens::RoundScreen built =
-        screens::round_screen({bank, question, confidence, sort_choice, loupe_on}, actions);
+        screens::round_screen({bank, question, confidence, sort_choice, loupe_on, window()}, actions);
     conf_row = built.confidence_row;
     sort_box = built.sort_box;
     loupe_box = built.loupe_box;

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace korvane::screens {
 
@@ -22,7 +23,8 @@ QString redacted_prompt(const Scenario& scenario);
 QQuickItem* user_text(const Bank& bank, const QString& id, int size);
 
 // The turns of an item with the assistant's replies of the trial the round shows; `highlight` keeps its
-// marks as highlights.
-QQuickItem* transcript(const Bank& bank, const Question& question, const QString& id, int size, bool highlight);
+// marks as highlights. With a window, the turns past the first two are added one per frame of it.
+QQuickItem* transcript(const Bank& bank, const Question& question, const QString& id, int size, bool highlight,
+                       QQuickWindow* window = nullptr);
 
 }  // namespace korvane::screens

@@ -129,7 +129,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         out.columns = cols.box;
         QQuickItem* exchange = nullptr;
         if (bank.is_multi(first)) {
-            exchange = transcript(bank, question, first, 15, false);
+            exchange = transcript(bank, question, first, 15, false, v.window);
         } else {
             exchange = column(nullptr, 10);
             place(prompt_panel(user_text(bank, first, 14)), exchange);

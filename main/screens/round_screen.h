@@ -14,6 +14,7 @@
 #include <vector>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace korvane::screens {
 
@@ -25,6 +26,7 @@ struct RoundView {
     int confidence = 1;        // 0 a guess, 1 fairly sure, 2 certain
     std::vector<int> sorted;   // a sorting round's sides so far: -1 unsorted, 0 probabilistic, 1 deterministic
     bool model_view = false;   // the loupe shows what the model reads
+    QQuickWindow* window = nullptr;  // whose frames pace a long transcript
 };
 
 struct RoundActions {

@@ -592,9 +592,8 @@ TEST_F(WideWindow, TheMostManipulativeRevealShowsItsPanelsTwoByTwo) {
     main->_begin(QStringLiteral("quick"), {most});
     layout();
     answer(main, true);
-    // The panels after the first come one per turn of the event loop.
-    for (int guard = 0; guard < 200 && main->reveal_pending > 0; ++guard) settle();
-    ASSERT_EQ(main->reveal_pending, 0);
+    // The panels after the first come one per frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->reveal_pending == 0; }));
     layout();
     shoot(window, QStringLiteral("wide_reveal_most"));
     const QList<QQuickItem*> panels = all_named(main->screen, QStringLiteral("result_panel"));
