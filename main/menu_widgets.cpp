@@ -44,6 +44,15 @@ QQuickItem* secondary_button(const QString& text, QQuickItem* parent) {
     return b;
 }
 
+QQuickItem* back_row(QQuickItem* parent, Rgb color, std::function<void()> back) {
+    QQuickItem* line = row(parent, 0);
+    kit::align(line, Qt::AlignHCenter);
+    QQuickItem* b = button(QStringLiteral("Retour"), color, line);
+    b->setObjectName(QStringLiteral("back"));
+    on_press(b, std::move(back));
+    return line;
+}
+
 void show_locked(QQuickItem* button) {
     if (!button) return;
     // A disabled face is drawn faint: the caption, drawn at full strength, carries the word.

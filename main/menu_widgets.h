@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QQuickItem;
@@ -27,6 +28,8 @@ QQuickItem* compact_button(const QString& text, kit::Rgb color, int px, QQuickIt
 // A push button for the quieter choice beside the main one («Passer», «Accueil»): a dark face with a
 // light caption and border, so that it reads as a choice of its own and never as a disabled control.
 QQuickItem* secondary_button(const QString& text, QQuickItem* parent);
+// The «Retour» button centred on a row of its own at the foot of a menu screen, named "back".
+QQuickItem* back_row(QQuickItem* parent, kit::Rgb color, std::function<void()> back);
 // Makes a push button the face of an entry that is closed: it takes no press and no focus, but its
 // caption stays as legible as any text of the screen.
 void show_locked(QQuickItem* button);

@@ -67,11 +67,7 @@ QQuickItem* campaign_screen(const CampaignView& view, const CampaignActions& act
 
     scroll(acts, 120, stack);
 
-    QQuickItem* back_row = row(stack, 0);
-    kit::align(back_row, Qt::AlignHCenter);
-    QQuickItem* back = button(QStringLiteral("Retour"), C_CYAN, back_row);
-    back->setObjectName(QStringLiteral("back"));
-    on_press(back, actions.back);
+    menu::back_row(stack, C_CYAN, actions.back);
 
     return page;
 }

@@ -256,11 +256,7 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
     }
     if (a.gone) QObject::connect(list, &QObject::destroyed, a.gone);
 
-    QQuickItem* back_row = row(stack, 0);
-    kit::align(back_row, Qt::AlignHCenter);
-    QQuickItem* back = button(QStringLiteral("Retour"), C_YELLOW, back_row);
-    back->setObjectName(QStringLiteral("back"));
-    on_press(back, a.back);
+    menu::back_row(stack, C_YELLOW, a.back);
 
     return page;
 }
