@@ -2,9 +2,10 @@
 //
 // It owns every component for the life of the program (the bank, the save, the sounds, the backdrop),
 // builds the shell that stays on screen (header, progress bar, content area, flash overlay), holds the
-// run state in plain fields, and shows exactly one screen at a time through `_set_screen`. Screens are
-// built anew from the current state by the `_show_*` functions (and `_start_round`); nothing binds
-// widgets to fields, and the header changes only when `_update_header` runs.
+// run state (`RunState`) and the current round's `Question`, and shows exactly one screen at a time
+// through `_set_screen`. Each `_show_*` function (and `_start_round`) gathers a screen's view and actions
+// and hands them to that screen's builder in main/screens/; nothing binds widgets to fields, and the
+// header changes only when `_update_header` runs.
 //
 // Children are drawn in the order in which they are attached: the backdrop, the shell, the flash
 // overlay, then bursts (and overlays) attached later.
@@ -177,10 +178,10 @@ public:
     void _show_intro();
     void _show_campaign();
     void _show_codex();
-    // Family cards of the library still to be added: the first ones come with the screen, the others
-    // one per turn of the event loop, so that the screen appears at once.
+    // Family cards of the library still to be added: the first comes with the screen, the others as the
+    // view nears them (all of them, one per turn, while a screen reader listens).
     int codex_pending = 0;
-    // Result panels of a "most" reveal still to be added, one per turn of the event loop.
+    // Result panels of a "most" reveal still to be added, one per frame.
     int reveal_pending = 0;
 
     // Tutorial: `_show_tutorial(page)` above is this with no continuation.
