@@ -16,6 +16,7 @@ void Main::_show_codex() {
     actions.gone = [this] {
         if (current_screen != Screen::Codex) codex_pending = 0;
     };
+    actions.owner = this;
     QQuickItem* page = screens::library_screen(view, actions);
 
     current_screen = Screen::Codex;

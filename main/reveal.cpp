@@ -9,7 +9,7 @@ namespace korvane {
 void Main::_show_reveal(int chosen, bool correct) {
     screens::RevealView view {bank, question, outcome, chosen, correct, sort_choice,
                               run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
-    QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }});
+    QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
 
     // On display; Enter moves on.
     current_screen = Screen::Reveal;

@@ -254,7 +254,10 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
             if (building) building->finish();
         });
     }
-    if (a.gone) QObject::connect(list, &QObject::destroyed, a.gone);
+    if (a.gone) {
+        if (a.owner) QObject::connect(list, &QObject::destroyed, a.owner, a.gone);
+        else QObject::connect(list, &QObject::destroyed, a.gone);
+    }
 
     menu::back_row(stack, C_YELLOW, a.back);
 

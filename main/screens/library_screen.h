@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QObject;
 class QQuickItem;
 class QQuickWindow;
 
@@ -28,6 +29,8 @@ struct LibraryActions {
     std::function<void()> back;
     std::function<void(int left)> pending;  // the family cards still to be built
     std::function<void()> gone;             // the library's list is destroyed
+    // Whose callbacks `pending` and `gone` are: `gone` is no longer called once it is destroyed.
+    QObject* owner = nullptr;
 };
 
 QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a);

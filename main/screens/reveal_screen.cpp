@@ -230,7 +230,11 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
             });
         }
         build_frame_by_frame(stack, std::move(panels), 1, actions.pending, v.window);
-        if (actions.pending) QObject::connect(stack, &QObject::destroyed, [pending = actions.pending] { pending(0); });
+        if (actions.pending) {
+            auto none_left = [pending = actions.pending] { pending(0); };
+            if (actions.owner) QObject::connect(stack, &QObject::destroyed, actions.owner, none_left);
+            else QObject::connect(stack, &QObject::destroyed, none_left);
+        }
     } else {
         QQuickItem* explain = nullptr;
         if (type == RoundType::Technique && !correct) explain = why_not_panel(v, v.question.options.value(v.chosen));

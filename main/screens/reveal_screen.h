@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QQuickItem;
 class QQuickWindow;
 
@@ -45,6 +46,8 @@ struct RevealActions {
     std::function<void()> next;
     // The result panels of a "most" reveal still to be added, one per turn of the event loop.
     std::function<void(int left)> pending;
+    // Whose callback `pending` is: it is no longer told when the panels go once this is destroyed.
+    QObject* owner = nullptr;
 };
 
 QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions);
