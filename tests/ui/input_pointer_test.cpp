@@ -53,6 +53,7 @@ TEST_F(CardPointer, AScreenReaderHearsTheOptionAsWritten) {
     const QString text = QStringLiteral("Exfiltration par URL > une clé [API] cachée");
     QQuickItem* card = main->_make_card(0, text, 20, 40);
     card->setParentItem(main->screen);
+    card->setParent(main->screen);  // goes with the screen
     layout();
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(named(card, QStringLiteral("card_input")));
     ASSERT_NE(i, nullptr);
