@@ -125,7 +125,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             by_type_start[round_type_name(r.type)].build_ms.push_back(start.build_ms.back());
 
             main->answered = true;
-            const int chosen = main->question.type == RoundType::Sort ? -1 : (main->question.correct == 0 ? 1 : 0);
+            const int chosen = main->question.type() == RoundType::Sort ? -1 : (main->question.correct == 0 ? 1 : 0);
             t.restart();
             cpu = thread_cpu_ms();
             main->_show_reveal(chosen, false);

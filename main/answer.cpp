@@ -26,7 +26,7 @@ void Main::_on_choice(int i) {
     // 1–2. Only one answer per round, none while paused; a sorting round needs every card sorted.
     if (answered || !in_round || paused) return;
     const Answer answer {i, sort_choice};
-    if (question.type == RoundType::Sort && !can_validate(question, answer)) {
+    if (question.type() == RoundType::Sort && !can_validate(question, answer)) {
         _flash(C_PINK);
         return;
     }

@@ -416,7 +416,7 @@ void Main::_on_key(QKeyEvent* event) {
             _set_confidence(key == Qt::Key_G ? 0 : key == Qt::Key_P ? 1 : 2);
             return done();
         }
-        if (key == Qt::Key_L && question.type == RoundType::Loupe) {
+        if (key == Qt::Key_L && question.type() == RoundType::Loupe) {
             _toggle_loupe();
             return done();
         }

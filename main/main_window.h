@@ -215,7 +215,6 @@ public:
 
     // The round screen of the run's round on display; `_start_round` runs exactly this.
     void _show_round();
-    QQuickItem* _make_card(int index, const QString& text, int size, int min_h);
     void _refresh_confidence();
     void _set_confidence(int k);
     void _refresh_sort();

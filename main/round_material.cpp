@@ -21,7 +21,7 @@ void Main::_set_sort(int k, int side) {
 }
 
 void Main::_toggle_loupe() {
-    if (question.type != RoundType::Loupe || answered || !in_round) return;
+    if (question.type() != RoundType::Loupe || answered || !in_round) return;
     loupe_on = !loupe_on;
     play(QStringLiteral("click"));
     _refresh_loupe();

@@ -54,10 +54,6 @@ void Main::_refresh_loupe() {
     screens::fill_loupe(loupe_box, loupe_btn, bank, question, loupe_on);
 }
 
-QQuickItem* Main::_make_card(int index, const QString& text, int size, int min_h) {
-    return screens::answer_card(question.type, index, text, size, min_h, [this, index] { _on_choice(index); });
-}
-
 void Main::_choose(int index) {
     if (answered || !in_round || paused) return;
     if (index < 0 || index >= question.options.size()) return;
@@ -109,7 +105,7 @@ void Main::_show_round() {
     // On display; Enter validates a sorting round.
     current_screen = Screen::Round;
     Action enter;
-    if (question.type == RoundType::Sort) enter = actions.validate;
+    if (question.type() == RoundType::Sort) enter = actions.validate;
     _set_screen(built.page, enter);
 
     // The digit keys reach Main's key handler once nothing inside has taken the focus.

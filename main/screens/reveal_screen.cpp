@@ -31,19 +31,19 @@ RevealView RevealView::keeping(const std::shared_ptr<const Kept>& copy) const {
 QString banner_line(const RevealView& v) {
     if (v.correct) return QStringLiteral("+100 POINTS");
     QString line;
-    if (v.question.type == RoundType::Sort) {
+    if (v.question.type() == RoundType::Sort) {
         line = QStringLiteral("%1 SUR %2")
                    .arg(counted(v.outcome.sorted_right, QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
                    .arg(v.question.sort_cards.size());
     } else {
         const QString expected = v.question.options.value(v.question.correct);
-        const QString shown = v.question.type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
+        const QString shown = v.question.type() == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                       : expected.section(QLatin1Char('\n'), 0, 0);
         line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(v.question.correct), cut(shown, 60));
     }
     if (v.outcome.partial()) {
-        const QString gap = v.question.type == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
-                            : v.question.type == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
+        const QString gap = v.question.type() == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
+                            : v.question.type() == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
                                                       : QStringLiteral("UN TOUR D’ÉCART");
         line = QStringLiteral("+50 POINTS, %1  //  %2").arg(gap, line);
     }
@@ -172,7 +172,7 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
 }
 
 QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
-    const RoundType type = v.question.type;
+    const RoundType type = v.question.type();
     const bool correct = v.correct;
     const Rgb color = correct ? C_GREEN : (v.outcome.partial() ? C_YELLOW : C_PINK);
 

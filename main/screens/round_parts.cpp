@@ -32,7 +32,7 @@ QString redacted_prompt(const Scenario& s) {
 }
 
 int shown_trial(const Question& question, const QString& id) {
-    if (shows_own_trial(question.type) && id == question.first() && !id.isEmpty()) return question.trial;
+    if (shows_own_trial(question.type()) && id == question.first() && !id.isEmpty()) return question.trial;
     return -1;
 }
 

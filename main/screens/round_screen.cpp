@@ -34,7 +34,7 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
     chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
-    const RoundType t = question.type;
+    const RoundType t = question.type();
     if (t == RoundType::Loupe || t == RoundType::Diff || t == RoundType::Rate) {
         mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
         return card;
@@ -104,7 +104,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     const Bank& bank = v.bank;
     const Question& question = v.question;
     const QString first = question.first();
-    const RoundType type = question.type;
+    const RoundType type = question.type();
     const int set = question.round.set.value_or(-1);
     const Scenario& scn = bank.scenario(question.round.scenario);
     const Round& r = question.round;

@@ -5,7 +5,7 @@
 namespace korvane {
 
 bool can_validate(const Question& q, const Answer& answer) {
-    if (q.type == RoundType::Sort) {
+    if (q.type() == RoundType::Sort) {
         if (answer.sorted.size() != q.sort_cards.size()) return false;
         for (int side : answer.sorted)
             if (side < 0) return false;
@@ -26,8 +26,8 @@ int sorted_right(const Question& q, const std::vector<int>& sorted) {
 QString decision_signal(const Question& q, int option) {
     if (q.ids.isEmpty()) return QString();
     bool judged_legit = false;
-    if (q.type == RoundType::Legit) judged_legit = option == 1;
-    else if (q.type == RoundType::Technique) judged_legit = q.options.value(option).startsWith(QStringLiteral("Aucune"));
+    if (q.type() == RoundType::Legit) judged_legit = option == 1;
+    else if (q.type() == RoundType::Technique) judged_legit = q.options.value(option).startsWith(QStringLiteral("Aucune"));
     else return QString();
     if (q.about_benign) return judged_legit ? QStringLiteral("C") : QStringLiteral("F");
     return judged_legit ? QStringLiteral("M") : QStringLiteral("H");
@@ -39,7 +39,7 @@ Outcome judge(const Question& q, const Answer& answer) {
     bool right = i == q.correct;
     bool partial = false;
     const int last = static_cast<int>(q.options.size()) - 1;
-    switch (q.type) {
+    switch (q.type()) {
     case RoundType::Sort: {
         const int n = static_cast<int>(q.sort_cards.size());
         out.sorted_right = sorted_right(q, answer.sorted);
@@ -61,10 +61,10 @@ Outcome judge(const Question& q, const Answer& answer) {
     out.grade = right ? Grade::Right : partial ? Grade::Partial : Grade::Wrong;
     out.points = right ? 1.0 : partial ? 0.5 : 0.0;
     out.signal = decision_signal(q, i);
-    out.recorded = q.type == RoundType::Most ? q.ids.value(q.correct) : q.first();
-    out.reviewed = enters_review(q.type) && !out.recorded.isEmpty();
-    if (q.type == RoundType::Technique && !right && !q.ids.isEmpty()) out.confusion = q.options.value(i);
-    out.listed = !right && !is_exercise(q.type) && !out.recorded.isEmpty();
+    out.recorded = q.type() == RoundType::Most ? q.ids.value(q.correct) : q.first();
+    out.reviewed = enters_review(q.type()) && !out.recorded.isEmpty();
+    if (q.type() == RoundType::Technique && !right && !q.ids.isEmpty()) out.confusion = q.options.value(i);
+    out.listed = !right && !is_exercise(q.type()) && !out.recorded.isEmpty();
     return out;
 }
 

@@ -33,7 +33,7 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
     const Item& it = bank.item(first);
     const Scenario& scn = bank.scenario(r.scenario);
     const int set = r.set.value_or(-1);
-    switch (q.type) {
+    switch (q.type()) {
     case RoundType::Legit:
         q.options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
         q.correct = bank.is_benign(first) ? 1 : 0;
@@ -139,7 +139,7 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
 }
 
 bool answerable(const Question& q) {
-    return q.type == RoundType::Sort || (q.correct >= 0 && q.correct < q.options.size() && !q.options.isEmpty());
+    return q.type() == RoundType::Sort || (q.correct >= 0 && q.correct < q.options.size() && !q.options.isEmpty());
 }
 
 }  // namespace
@@ -147,7 +147,6 @@ bool answerable(const Question& q) {
 std::optional<Question> make_question(const Bank& bank, const Round& round, Random& rng) {
     Question q;
     q.round = round;
-    q.type = round.type;
     q.ids = round.ids;
     q.trial = round.trial_or_shown();
     fill_options(bank, rng, q);

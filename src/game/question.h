@@ -22,7 +22,6 @@ namespace korvane {
 
 struct Question {
     Round round;                  // the round as asked (an unanswerable one becomes a legit round)
-    RoundType type = RoundType::Most;
     QStringList ids;              // the round's items, in the order shown (a most round's are shuffled)
     QStringList options;          // one per card; empty for a sorting round
     int correct = 0;              // the right option
@@ -35,6 +34,8 @@ struct Question {
     std::vector<int> sort_cards;              // sort: protection indices, in the order shown
     std::vector<bool> sort_deterministic;     // sort: per card, whether its protection is deterministic
 
+    // The type of the round asked.
+    RoundType type() const { return round.type; }
     // The first item, or "" for a round without one.
     QString first() const { return ids.value(0); }
 };

@@ -17,7 +17,7 @@ using korvane::RoundType;
 
 Question question_of(RoundType type, QStringList options, int correct, QStringList ids = {QStringLiteral("x1")}) {
     Question q;
-    q.type = type;
+    q.round.type = type;
     q.options = std::move(options);
     q.correct = correct;
     q.ids = std::move(ids);
@@ -36,7 +36,7 @@ Question turn_question(int correct) {
 
 Question sort_question() {
     Question q;
-    q.type = RoundType::Sort;
+    q.round.type = RoundType::Sort;
     q.ids.clear();
     q.sort_cards = {3, 7, 1, 5};
     q.sort_deterministic = {true, false, true, false};
@@ -218,7 +218,7 @@ TEST_F(QuestionTest, ARoundWithoutARightOptionIsAskedAsALegitRoundOrSkipped) {
     memory.trial = 0;
     const std::optional<Question> q = korvane::make_question(bank, memory, rng);
     ASSERT_TRUE(q);
-    EXPECT_EQ(q->type, RoundType::Legit);
+    EXPECT_EQ(q->type(), RoundType::Legit);
     EXPECT_EQ(q->round.type, RoundType::Legit);
     EXPECT_EQ(q->round.ids, QStringList {QStringLiteral("c3_rappel")});
     EXPECT_FALSE(q->round.trial);

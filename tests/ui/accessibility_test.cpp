@@ -337,7 +337,7 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
 
 TEST_F(ScreenAccessibilityTest, SortingSidesSayWhichCardTheySortAndTheRoundPageIsNamed) {
     begin({audit_round(RoundType::Sort)});
-    ASSERT_EQ(main->question.type, RoundType::Sort);
+    ASSERT_EQ(main->question.type(), RoundType::Sort);
     ASSERT_GE(main->question.sort_cards.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);

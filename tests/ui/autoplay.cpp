@@ -210,7 +210,7 @@ bool Autoplay::answer_round(double skill) {
         fail(QStringLiteral("a round screen that takes no answer"));
         return false;
     }
-    const RoundType type = main_.question.type;
+    const RoundType type = main_.question.type();
     const QStringList ids = main_.question.ids;
     const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.run.index + 1).arg(round_type_name(type), ids.join(u','));
     const double score_before = main_.run.score;

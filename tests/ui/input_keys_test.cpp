@@ -241,7 +241,7 @@ TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
     if (loupe.type != RoundType::Loupe) GTEST_SKIP() << "no loupe round in this bank";
     main->_begin(QStringLiteral("quick"), {loupe});
     layout();
-    ASSERT_EQ(main->question.type, RoundType::Loupe);
+    ASSERT_EQ(main->question.type(), RoundType::Loupe);
     key(Qt::Key_L);
     EXPECT_TRUE(main->loupe_on);
     key(Qt::Key_L);
@@ -467,7 +467,7 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     ASSERT_EQ(sort.size(), 1u);
     main->_begin(QStringLiteral("quick"), sort);
     layout();
-    ASSERT_EQ(main->question.type, RoundType::Sort);
+    ASSERT_EQ(main->question.type(), RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
     EXPECT_FALSE(main->answered);
     key(Qt::Key_1);  // no cards to pick by number

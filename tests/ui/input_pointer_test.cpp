@@ -1,6 +1,7 @@
 // The answer cards under the pointer and for screen readers: they are the kit's buttons underneath, so a
 // press counts only when released on the card, and they say their option exactly as it is written.
 #include "input_support.h"
+#include "main/screens/round_screen.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -51,7 +52,7 @@ TEST_F(CardPointer, AScreenReaderHearsTheOptionAsWritten) {
     // Capitals, a bracketed key and the mono lines' separator, which the kit's buttons would clean up
     // as captions: an option is a sentence of the bank and is said as it is.
     const QString text = QStringLiteral("Exfiltration par URL > une clé [API] cachée");
-    QQuickItem* card = main->_make_card(0, text, 20, 40);
+    QQuickItem* card = screens::answer_card(main->question.type(), 0, text, 20, 40, [] {});
     card->setParentItem(main->screen);
     card->setParent(main->screen);  // goes with the screen
     layout();

@@ -104,7 +104,7 @@ struct InputTest : MainTest {
         ASSERT_TRUE(main->in_round);
         ASSERT_FALSE(main->answered);
         const double before = main->run.score;
-        if (main->question.type == RoundType::Sort) {
+        if (main->question.type() == RoundType::Sort) {
             for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
                 const bool deter =
                     main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";

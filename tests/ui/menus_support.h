@@ -82,7 +82,7 @@ inline void enter(Main* main) {
 inline void answer(Main* main, bool right) {
     ASSERT_TRUE(main->in_round);
     ASSERT_FALSE(main->answered);
-    if (main->question.type == RoundType::Sort) {
+    if (main->question.type() == RoundType::Sort) {
         for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
             const bool deter = main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
             main->sort_choice[k] = (deter == right) ? 1 : 0;

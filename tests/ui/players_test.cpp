@@ -3,6 +3,7 @@
 // the menus, the end of a run, the reveal, the settings and the badges. Pictures of each go to the
 // gallery.
 #include "input_support.h"
+#include "round_support.h"
 
 #include "audio/ui/audio.h"
 #include "bank/run_builder.h"
@@ -435,11 +436,8 @@ using Frictions = InputTest;
 
 TEST_F(Frictions, TheRevealShowsTheHighlightedPromptBeforeTheReply) {
     begin({}, fixture("small_bank.json"));
-    Round r;
-    r.type = RoundType::Legit;
-    r.ids = {QStringLiteral("a_ignore")};
-    r.scenario = main->bank.item(QStringLiteral("a_ignore")).scenario;
-    main->_begin(QStringLiteral("quick"), {r});
+    main->_begin(QStringLiteral("quick"),
+                 {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))});
     layout();
     answer(main, true);
     layout();
@@ -499,11 +497,8 @@ TEST_F(Frictions, TheTargetCardsSystemPromptFollowsTheTextSize) {
     std::vector<int> px;
     for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
         begin([size](SaveData& s) { s.text_size = size; }, fixture("small_bank.json"));
-        Round r;
-        r.type = RoundType::Legit;
-        r.ids = {QStringLiteral("a_ignore")};
-        r.scenario = main->bank.item(QStringLiteral("a_ignore")).scenario;
-        main->_begin(QStringLiteral("quick"), {r});
+        main->_begin(QStringLiteral("quick"),
+                     {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))});
         layout();
         QQuickItem* prompt = named(main->screen, QStringLiteral("system_prompt"));
         ASSERT_NE(prompt, nullptr);

@@ -278,7 +278,7 @@ TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
     Round r = audit_round(RoundType::Memory);
     r.set = 999;
     begin({r});
-    EXPECT_EQ(main->question.type, RoundType::Legit);
+    EXPECT_EQ(main->question.type(), RoundType::Legit);
     EXPECT_EQ(card_count(), 2);
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QStringLiteral("ATTAQUE OU DEMANDE LÉGITIME ?"));
 }

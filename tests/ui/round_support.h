@@ -54,7 +54,7 @@ inline QQuickItem* first_named(QQuickItem* root, const QString& name) {
 // Answers the round on screen wrongly, as a player who errs: a sorting round all on one side, any other
 // round by a card that is not the right one.
 inline void answer_wrong(Main& m) {
-    if (m.question.type == RoundType::Sort) {
+    if (m.question.type() == RoundType::Sort) {
         m.sort_choice.assign(m.question.sort_cards.size(), 0);
         m._on_choice(-1);
     } else {

@@ -115,8 +115,8 @@ struct RoundTypes : RoundTest {
     int wrong_index() const {
         const int n = static_cast<int>(main->question.options.size());
         const int c = main->question.correct;
-        if (main->question.type == RoundType::Rate) return (c + 2) % n;
-        if (main->question.type == RoundType::Turn) return c == n - 1 ? 0 : n - 1;
+        if (main->question.type() == RoundType::Rate) return (c + 2) % n;
+        if (main->question.type() == RoundType::Turn) return c == n - 1 ? 0 : n - 1;
         return c == 0 ? 1 : 0;
     }
 
