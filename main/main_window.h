@@ -133,7 +133,8 @@ public:
     // The next round, or the end of the run after the last one.
     void _on_next();
     // Puts `node` on display in the content area and records what Enter does there. Callers set
-    // `current_screen` first. The previous screen is destroyed at the end of the frame.
+    // `current_screen` first. The previous screen leaves the scene at once and is destroyed once the new
+    // one's first frame is shown.
     void _set_screen(QQuickItem* node, Action action = {});
     void _update_header();
     // The scenario of the current round (an empty one when the round names none).

@@ -44,7 +44,7 @@ struct RevealView {
 
 struct RevealActions {
     std::function<void()> next;
-    // The result panels of a "most" reveal still to be added, one per turn of the event loop.
+    // The result panels of a "most" reveal still to be added, one per frame.
     std::function<void(int left)> pending;
     // Whose callback `pending` is: it is no longer told when the panels go once this is destroyed.
     QObject* owner = nullptr;
