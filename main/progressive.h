@@ -1,6 +1,6 @@
-// Screens too long to build within a frame build their first part at once and the rest a piece per turn
-// of the event loop, before the player can scroll to it: the library's family cards, the reveal's
-// result panels when there are several.
+// Screens too long to build within a frame build their first part at once and the rest a piece at a
+// time (per turn of the event loop, or per frame), before the player can scroll to it: the library's
+// family cards, a most reveal's result panels, a long transcript's turns.
 #pragma once
 
 #include <QObject>
