@@ -1,5 +1,6 @@
 // The floor for the game's start-up: a Qt Quick window of the same size with nothing in it, which prints
-// the monotonic clock at its first frame and quits. `bench_startup` starts it and the game side by side.
+// the monotonic clock as its first frame is swapped and quits, as the game does. `bench_startup` starts it
+// and the game side by side.
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
         std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                                    std::chrono::steady_clock::now().time_since_epoch()).count()));
         std::fflush(stdout);
-        app.quit();
-    }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     window.show();
     return app.exec();
 }
