@@ -1,5 +1,7 @@
 #include "bank/json_reader.h"
 
+#include "bank/json_fast.h"
+
 #include <nlohmann/json.hpp>
 
 #include <regex>
@@ -143,7 +145,7 @@ private:
 
 }  // namespace
 
-bool parse_json(std::string_view text, JsonValue& out, std::string& error) {
+bool parse_json_checked(std::string_view text, JsonValue& out, std::string& error) {
     out = JsonValue{};
     DomBuilder builder(out);
     bool ok = false;
@@ -158,6 +160,11 @@ bool parse_json(std::string_view text, JsonValue& out, std::string& error) {
         out = JsonValue{};
     }
     return ok;
+}
+
+bool parse_json(std::string_view text, JsonValue& out, std::string& error) {
+    if (read_json_fast(text, out)) return true;
+    return parse_json_checked(text, out, error);
 }
 
 }  // namespace korvane

@@ -1,5 +1,5 @@
-// A small JSON document that keeps the key order of objects, built from the streaming parser of
-// nlohmann-json. Appending a key is constant-time (an ordered_json object searches its keys on every
+// A small JSON document that keeps the key order of objects, read the quick way (bank/json_fast.h) or,
+// when that way is not sure, built from the streaming parser of nlohmann-json. Appending a key is constant-time (an ordered_json object searches its keys on every
 // insertion, which makes large sections quadratic), and nesting is bounded so that a hostile file can
 // neither exhaust the stack nor the memory of the recursive destructor.
 #pragma once
