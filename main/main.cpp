@@ -91,17 +91,6 @@ int main(int argc, char** argv) {
     korvane::kit::set_engine(&engine);
 
     QQuickWindow window;
-    korvane::present_to_desktop(&window);
-    window.setTitle(QStringLiteral("Korvane"));
-    window.setColor(korvane::kit::qcolor(korvane::kit::C_BLACK));
-    // The design size when the screen holds it; the offscreen and minimal platforms have no real screen.
-    const QString platform = QGuiApplication::platformName();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize available = screen && platform != u"offscreen" && platform != u"minimal" ? screen->availableSize() : QSize();
-    const korvane::WindowSizes sizes = korvane::window_sizes(available, QSize(1280, 800), QSize(960, 600));
-    window.resize(sizes.initial);
-    window.setMinimumSize(sizes.minimum);
-
     // The start-up bench times whole processes up to the first frame: there the game prints the
     // system-wide monotonic clock the moment that frame is swapped, before anything else hears of it (the
     // work the game does after its first frame is not what the player waits for), then quits. With the
@@ -115,6 +104,17 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     }
+
+    korvane::present_to_desktop(&window);
+    window.setTitle(QStringLiteral("Korvane"));
+    window.setColor(korvane::kit::qcolor(korvane::kit::C_BLACK));
+    // The design size when the screen holds it; the offscreen and minimal platforms have no real screen.
+    const QString platform = QGuiApplication::platformName();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize available = screen && platform != u"offscreen" && platform != u"minimal" ? screen->availableSize() : QSize();
+    const korvane::WindowSizes sizes = korvane::window_sizes(available, QSize(1280, 800), QSize(960, 600));
+    window.resize(sizes.initial);
+    window.setMinimumSize(sizes.minimum);
 
     auto* root = new korvane::Main(window.contentItem());
     root->setSize(window.size());
