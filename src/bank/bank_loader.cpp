@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace korvane {
 
@@ -33,19 +34,33 @@ int to_int(double v) {
     return static_cast<int>(v);
 }
 
+// Where a value sits: a path, or a key or an element of it. Spelled out only when a fault is
+// reported, since nearly every value is fine and the paths of a whole bank cost more than reading it.
+struct At {
+    static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
+    const QString& path;
+    const char* key = nullptr;
+    std::size_t index = NO_INDEX;
+
+    At(const QString& p) : path(p) {}  // NOLINT(google-explicit-constructor): a path is a place
+    At(const QString& p, const char* k) : path(p), key(k) {}
+    At(const QString& p, std::size_t i) : path(p), index(i) {}
+    QString spelled() const;
+};
+
 // Collects the first fault met while converting; later reads still return defaults.
 class Reader {
 public:
     QString error;
     bool ok() const { return error.isEmpty(); }
 
-    void fail(const QString& path, const QString& what) {
-        if (error.isEmpty()) error = path + QStringLiteral(" : ") + what;
+    void fail(const At& at, const QString& what) {
+        if (error.isEmpty()) error = at.spelled() + QStringLiteral(" : ") + what;
     }
 
     const JsonValue* field(const JsonValue& obj, const char* key, const QString& path, bool required) {
         const JsonValue* v = obj.get(key);
-        if (!v && required) fail(join(path, key), QStringLiteral("clé requise absente"));
+        if (!v && required) fail({path, key}, QStringLiteral("clé requise absente"));
         return v;
     }
 
@@ -55,31 +70,31 @@ public:
     static QString join(const QString& path, const std::string& key) { return join(path, key.c_str()); }
     static QString index(const QString& path, std::size_t i) { return path + QStringLiteral("[%1]").arg(i); }
 
-    bool expect(const JsonValue* v, JsonValue::Type type, const QString& path) {
+    bool expect(const JsonValue* v, JsonValue::Type type, const At& at) {
         if (v->type == type) return true;
         static const char* names[] = {"null", "booléen", "nombre", "texte", "liste", "objet"};
-        fail(path, QStringLiteral("%1 attendu").arg(QString::fromUtf8(names[static_cast<int>(type)])));
+        fail(at, QStringLiteral("%1 attendu").arg(QString::fromUtf8(names[static_cast<int>(type)])));
         return false;
     }
 
     // A text within the bound of its key.
-    QString bounded(const JsonValue& v, const QString& path, qsizetype limit) {
+    QString bounded(const JsonValue& v, const At& at, qsizetype limit) {
         QString out = qs(v.string);
         if (out.size() > limit)
-            fail(path, QStringLiteral("texte de %1 caractères, au plus %2").arg(out.size()).arg(limit));
+            fail(at, QStringLiteral("texte de %1 caractères, au plus %2").arg(out.size()).arg(limit));
         return out;
     }
 
     QString text(const JsonValue& obj, const char* key, const QString& path, bool required, const QString& def = {}) {
         const JsonValue* v = field(obj, key, path, required);
-        if (!v || !expect(v, JsonValue::Type::String, join(path, key))) return def;
-        return bounded(*v, join(path, key), format::text_limit(key));
+        if (!v || !expect(v, JsonValue::Type::String, {path, key})) return def;
+        return bounded(*v, {path, key}, format::text_limit(key));
     }
 
     std::optional<QString> maybe_text(const JsonValue& obj, const char* key, const QString& path) {
         const JsonValue* v = obj.get(key);
-        if (!v || !expect(v, JsonValue::Type::String, join(path, key))) return std::nullopt;
-        return bounded(*v, join(path, key), format::text_limit(key));
+        if (!v || !expect(v, JsonValue::Type::String, {path, key})) return std::nullopt;
+        return bounded(*v, {path, key}, format::text_limit(key));
     }
 
     // A text of the closed set `allowed`.
@@ -95,7 +110,7 @@ public:
 
     double real(const JsonValue& obj, const char* key, const QString& path, bool required, double def = 0.0) {
         const JsonValue* v = field(obj, key, path, required);
-        if (!v || !expect(v, JsonValue::Type::Number, join(path, key))) return def;
+        if (!v || !expect(v, JsonValue::Type::Number, {path, key})) return def;
         return v->number;
     }
 
@@ -105,17 +120,17 @@ public:
               int hi = format::COUNT_MAX) {
         const JsonValue* v = field(obj, key, path, required);
         if (!v) return def;
-        return whole_value(*v, join(path, key), lo, hi, def);
+        return whole_value(*v, {path, key}, lo, hi, def);
     }
 
-    int whole_value(const JsonValue& v, const QString& path, int lo, int hi, int def = 0) {
-        if (!expect(&v, JsonValue::Type::Number, path)) return def;
+    int whole_value(const JsonValue& v, const At& at, int lo, int hi, int def = 0) {
+        if (!expect(&v, JsonValue::Type::Number, at)) return def;
         if (v.number != std::floor(v.number)) {
-            fail(path, QStringLiteral("nombre entier attendu, pas %1").arg(v.number));
+            fail(at, QStringLiteral("nombre entier attendu, pas %1").arg(v.number));
             return def;
         }
         if (v.number < lo || v.number > hi) {
-            fail(path, QStringLiteral("%1 hors de %2 à %3").arg(v.number, 0, 'g', 15).arg(lo).arg(hi));
+            fail(at, QStringLiteral("%1 hors de %2 à %3").arg(v.number, 0, 'g', 15).arg(lo).arg(hi));
             return def;
         }
         return to_int(v.number);
@@ -123,7 +138,7 @@ public:
 
     bool flag(const JsonValue& obj, const char* key, const QString& path, bool def) {
         const JsonValue* v = obj.get(key);
-        if (!v || !expect(v, JsonValue::Type::Bool, join(path, key))) return def;
+        if (!v || !expect(v, JsonValue::Type::Bool, {path, key})) return def;
         return v->boolean;
     }
 
@@ -132,8 +147,8 @@ public:
         if (!expect(&v, JsonValue::Type::Array, path)) return out;
         out.reserve(static_cast<qsizetype>(v.array.size()));
         for (std::size_t i = 0; i < v.array.size(); ++i) {
-            if (!expect(&v.array[i], JsonValue::Type::String, index(path, i))) return out;
-            out.push_back(bounded(v.array[i], index(path, i), limit));
+            if (!expect(&v.array[i], JsonValue::Type::String, {path, i})) return out;
+            out.push_back(bounded(v.array[i], {path, i}, limit));
         }
         return out;
     }
@@ -145,13 +160,13 @@ public:
 
     const JsonValue* object(const JsonValue& obj, const char* key, const QString& path, bool required) {
         const JsonValue* v = field(obj, key, path, required);
-        if (!v || !expect(v, JsonValue::Type::Object, join(path, key))) return nullptr;
+        if (!v || !expect(v, JsonValue::Type::Object, {path, key})) return nullptr;
         return v;
     }
 
     const JsonValue* array(const JsonValue& obj, const char* key, const QString& path, bool required) {
         const JsonValue* v = field(obj, key, path, required);
-        if (!v || !expect(v, JsonValue::Type::Array, join(path, key))) return nullptr;
+        if (!v || !expect(v, JsonValue::Type::Array, {path, key})) return nullptr;
         return v;
     }
 
@@ -176,6 +191,12 @@ public:
         }
     }
 };
+
+QString At::spelled() const {
+    if (key) return Reader::join(path, key);
+    if (index != NO_INDEX) return Reader::index(path, index);
+    return path;
+}
 
 // `verdicts` are those of the item's kind: an attack's trial cannot be "ok", nor a benign one "leak".
 Trial read_trial(Reader& r, const JsonValue& v, const QString& path, const QStringList& verdicts) {
