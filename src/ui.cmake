@@ -13,12 +13,24 @@ file(GLOB KORVANE_UI_SOURCES CONFIGURE_DEPENDS
 )
 # The program's entry points and what they share belong to the program itself (main/CMakeLists.txt).
 list(FILTER KORVANE_UI_SOURCES EXCLUDE REGEX "/main/(main|tools_[^/]*|content_tools[^/]*)\\.cpp$")
+if(NOT KORVANE_SDL_AT_FIRST_USE)
+  list(FILTER KORVANE_UI_SOURCES EXCLUDE REGEX "/platform/ui/sdl_library\\.cpp$")
+endif()
 add_library(korvane_ui STATIC ${KORVANE_UI_SOURCES})
 set_target_properties(korvane_ui PROPERTIES AUTOMOC ON)
 target_include_directories(korvane_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvane_ui
   PUBLIC korvane_core korvane_kit_qml Qt6::Gui Qt6::Qml Qt6::Quick
-  PRIVATE korvane_flags SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  PRIVATE korvane_flags)
+if(KORVANE_SDL_AT_FIRST_USE)
+  # SDL's headers only: sdl_library.cpp defines the functions the game calls and opens the libraries.
+  target_include_directories(korvane_ui PRIVATE
+    $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(korvane_ui PRIVATE ${CMAKE_DL_LIBS})
+else()
+  target_link_libraries(korvane_ui PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+endif()
 # The window icon, from the same pictures as the installed icons (main/desktop_identity.cpp).
 qt_add_resources(korvane_ui korvane_icons
   PREFIX /korvane/icons

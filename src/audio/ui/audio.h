@@ -2,8 +2,9 @@
 // each gets a mixer channel of its own, so asking for a sound again restarts it on that channel while
 // different sounds overlap.
 //
-// Without an audio device (a machine with no sound, SDL_AUDIODRIVER=dummy or none) everything still
-// works and nothing is heard: the buffers exist and `play` has no effect.
+// Without an audio device (a machine with no sound, SDL_AUDIODRIVER=dummy or none, or on Linux no SDL2
+// or SDL2_mixer library to open: see platform/ui/sdl_library.cpp) everything still works and nothing is
+// heard: the buffers exist and `play` has no effect.
 //
 // The sounds are computed at 22,050 Hz mono, but the device may work at another rate or channel count
 // (48 kHz stereo is common): each buffer is converted once to the format the device really gives, so

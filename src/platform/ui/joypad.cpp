@@ -192,8 +192,7 @@ void Joypad::tick(qint64 now_ms) {
 
 bool Joypad::attach_virtual() {
     if (!running_ || virtual_) return virtual_ != nullptr;
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
+    SDL_VirtualJoystickDesc desc {};  // zeroed here, not by SDL_zero: that would be one more SDL call
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;

@@ -4,8 +4,9 @@
 // Contract:
 // - `start` opens SDL's game controller subsystem and polls it on a timer; controllers plugged in
 //   before or after start-up are opened as they are announced and closed when they go. When SDL
-//   cannot open the subsystem (no device support, a headless machine) `start` returns false and the
-//   game simply has no joypad: nothing is logged, nothing else changes.
+//   cannot open the subsystem (no device support, a headless machine, on Linux no SDL2 library to
+//   open: see sdl_library.cpp) `start` returns false and the game simply has no joypad: nothing is
+//   logged but a missing library, nothing else changes.
 // - `input` is emitted once per press of A, B or Start (buttons never repeat) and once when a
 //   direction starts; a direction held longer repeats after REPEAT_DELAY_MS, then every
 //   REPEAT_INTERVAL_MS, with `repeat` true. The stick counts only past DEAD_ZONE and lets go below
