@@ -70,11 +70,11 @@ TEST(SdlLibrary, AnUnloadableLibraryTakesAwayOnlyWhatItGives) {
         EXPECT_EQ(r.said.at(QStringLiteral("sound")), QLatin1String(c.sound));
         EXPECT_EQ(r.said.at(QStringLiteral("joypad")), QLatin1String(c.joypad));
         if (!c.broken) {
-            EXPECT_FALSE(r.errors.contains(u"cannot be opened")) << r.errors.toStdString();
+            EXPECT_FALSE(r.errors.contains(u"ne peut pas être ouverte")) << r.errors.toStdString();
             continue;
         }
         // One line on stderr names the library, and SDL_GetError names it after the sound failed.
-        EXPECT_EQ(r.errors.count(u"cannot be opened"), 1) << r.errors.toStdString();
+        EXPECT_EQ(r.errors.count(u"ne peut pas être ouverte"), 1) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.contains(QLatin1String(c.broken))) << r.errors.toStdString();
         EXPECT_TRUE(r.said.at(QStringLiteral("sound-error")).contains(QLatin1String(c.broken)))
             << r.said.at(QStringLiteral("sound-error")).toStdString();

@@ -81,7 +81,7 @@ template <typename F>
 void look_up(const Library& lib, const char* name, F& fn) {
     // POSIX guarantees that dlsym's answer converts to a function pointer.
     fn = reinterpret_cast<F>(dlsym(lib.handle, name));
-    if (!fn) qWarning().noquote() << "sdl:" << name << "is missing from" << lib.name << "(an older version?)";
+    if (!fn) qWarning().noquote() << "SDL :" << name << "manque dans" << lib.name << "(une version plus ancienne ?)";
 }
 
 Library open_library(const char* name, const char* without) {
@@ -91,8 +91,8 @@ Library open_library(const char* name, const char* without) {
     lib.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (lib.handle) return lib;
     const char* why = dlerror();
-    lib.error = std::string(name) + " cannot be opened: " + (why ? why : "unknown error");
-    qWarning().noquote() << "sdl:" << (lib.error + "; " + without).c_str();
+    lib.error = std::string(name) + " ne peut pas être ouverte : " + (why ? why : "raison inconnue");
+    qWarning().noquote() << "SDL :" << (lib.error + " ; " + without).c_str();
     return lib;
 }
 
@@ -114,7 +114,7 @@ const Sdl2& sdl2() {
     // A function's static is made once, by the first thread that comes, the others waiting for it.
     static const Sdl2 loaded = [] {
         Sdl2 s;
-        s.lib = open_library(SDL2_NAME, "the game goes on without sound or joypad");
+        s.lib = open_library(SDL2_NAME, "le jeu continue sans son ni manette");
         if (!s.lib.handle) return s;
         look_up(s.lib, "SDL_GetError", s.SDL_GetError);
         look_up(s.lib, "SDL_SetError", s.SDL_SetError);
@@ -132,7 +132,7 @@ const Mixer& mixer() {
             s.lib = {MIXER_NAME, nullptr, sdl2().lib.error};
             return s;
         }
-        s.lib = open_library(MIXER_NAME, "the game goes on without sound");
+        s.lib = open_library(MIXER_NAME, "le jeu continue sans son");
         if (!s.lib.handle) return s;
         KORVANE_MIXER_FUNCTIONS(KORVANE_LOOK_UP)
         return s;
@@ -144,7 +144,7 @@ const Mixer& mixer() {
 void say_missing(const Library& lib, const char* function) {
     const Sdl2& s = sdl2();
     if (!s.SDL_SetError) return;  // SDL_GetError then answers with SDL2's own failure
-    if (lib.handle) s.SDL_SetError("%s is missing from %s", function, lib.name);
+    if (lib.handle) s.SDL_SetError("%s manque dans %s", function, lib.name);
     else s.SDL_SetError("%s", lib.error.c_str());
 }
 
@@ -155,7 +155,7 @@ extern "C" {
 const char* SDL_GetError(void) {
     const Sdl2& s = sdl2();
     if (s.SDL_GetError) return s.SDL_GetError();
-    return s.lib.handle ? "SDL_GetError is missing from libSDL2-2.0.so.0" : s.lib.error.c_str();
+    return s.lib.handle ? "SDL_GetError manque dans libSDL2-2.0.so.0" : s.lib.error.c_str();
 }
 
 #define KORVANE_CALL(library, result, name, params, args, failure) \
