@@ -7,6 +7,7 @@
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 #include "platform/paths.h"
+#include "platform/ui/sdl_library.h"
 #include "workshop/ui/workshop.h"
 
 #include <QGuiApplication>
@@ -127,13 +128,22 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     _start_input(!staged);  // the joypad, when the machine has one
     // Once the first frame is on screen: the sounds and the joypad when they waited for it, then the
     // primitives that the intro did not use are compiled, so that the first round does not wait for them.
+    // SDL's libraries are opened on a worker first: the milliseconds they take would hold up the intro's
+    // next frames.
     if (QQuickWindow* w = window())
         connect(w, &QQuickWindow::frameSwapped, this, [this, staged, open_sounds] {
             QTimer::singleShot(0, this, [this, staged, open_sounds] {
                 if (staged) {
-                    open_sounds();
-                    _update_header();  // it tells whether a sound device could be opened
-                    _start_joypad();
+                    // Posted before the future is ready, so before ~Main can end its wait for it; a
+                    // call still pending when Main goes is dropped with it.
+                    sdl_opening = std::async(std::launch::async, [this, open_sounds] {
+                        open_sdl_libraries();
+                        QMetaObject::invokeMethod(this, [this, open_sounds] {
+                            open_sounds();
+                            _update_header();  // it tells whether a sound device could be opened
+                            _start_joypad();
+                        }, Qt::QueuedConnection);
+                    });
                 }
                 kit::warm_up();
             });

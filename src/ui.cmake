@@ -28,6 +28,7 @@ if(KORVANE_SDL_AT_FIRST_USE)
     $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>
     $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
   target_link_libraries(korvane_ui PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_definitions(korvane_ui PUBLIC KORVANE_SDL_AT_FIRST_USE)
 else()
   target_link_libraries(korvane_ui PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
 endif()

@@ -13,6 +13,8 @@
 // each call that needs it answers as SDL answers a failure (-1, a null pointer, 0 or SDL_FALSE): the game
 // then goes on without sound or joypad by the way it takes when no sound device opens. SDL_GetError
 // names the library that is missing.
+#include "platform/ui/sdl_library.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -149,6 +151,11 @@ void say_missing(const Library& lib, const char* function) {
 }
 
 }  // namespace
+
+void korvane::open_sdl_libraries() {
+    sdl2();
+    mixer();
+}
 
 extern "C" {
 
