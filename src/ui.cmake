@@ -17,6 +17,11 @@ if(NOT KORVANE_SDL_AT_FIRST_USE)
   list(FILTER KORVANE_UI_SOURCES EXCLUDE REGEX "/platform/ui/sdl_library\\.cpp$")
 endif()
 add_library(korvane_ui STATIC ${KORVANE_UI_SOURCES})
+# The titles' outline is computed pixel by pixel in loops written for the compiler's vector code, which
+# GCC at -O2 only makes where a loop needs no remainder: its full cost model is asked for there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/kit/ui/outlined_text.cpp PROPERTIES COMPILE_OPTIONS "-fvect-cost-model=dynamic")
+endif()
 set_target_properties(korvane_ui PROPERTIES AUTOMOC ON)
 target_include_directories(korvane_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvane_ui

@@ -131,66 +131,68 @@ void OutlinedText::measure_glyphs() {
     path_dirty_ = false;
 }
 
-namespace {
-
-constexpr float FAR = 1e20f;
-
-// Squared distances along one line of samples (Felzenszwalb and Huttenlocher): `f` holds 0 on the glyphs
-// and FAR elsewhere, `d` receives each sample's squared distance to the nearest glyph sample.
-void distance_1d(const float* f, int n, float* d, int* v, float* z) {
-    int k = 0;
-    v[0] = 0;
-    z[0] = -FAR;
-    z[1] = FAR;
-    for (int q = 1; q < n; ++q) {
-        float s = ((f[q] + float(q) * q) - (f[v[k]] + float(v[k]) * v[k])) / (2.0f * q - 2.0f * v[k]);
-        while (s <= z[k]) {
-            --k;
-            s = ((f[q] + float(q) * q) - (f[v[k]] + float(v[k]) * v[k])) / (2.0f * q - 2.0f * v[k]);
-        }
-        ++k;
-        v[k] = q;
-        z[k] = s;
-        z[k + 1] = FAR;
-    }
-    k = 0;
-    for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < q) ++k;
-        d[q] = float(q - v[k]) * float(q - v[k]) + f[v[k]];
-    }
-}
-
-// The outline's coverage: the glyphs grown by a disc of radius `r`, its rim antialiased over a pixel.
-// Computed from the exact distance of every pixel to the glyphs, in two passes over the image, where
-// stamping the glyphs around the disc costs a blit of the whole image per stamp (about πr² of them).
-std::vector<quint8> dilated(const QImage& glyphs, int r) {
+// Only distances up to r + 0.5 give the rim any coverage, so the exact distance transform is needed in a
+// band of r + 1 pixels around the glyphs: per column, the distance to the glyphs in whole pixels (capped
+// beyond the band), then per pixel the nearest of those columns within the band, Euclidean. In whole
+// numbers throughout, and about a fifth of the work of the transform over the whole picture.
+std::vector<quint8> outline_coverage(const QImage& glyphs, int r) {
     const int w = glyphs.width(), h = glyphs.height();
-    std::vector<float> dist(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-        for (int x = 0; x < w; ++x) dist[std::size_t(y) * w + x] = qAlpha(line[x]) >= 128 ? 0.0f : FAR;
-    }
-    const int n = std::max(w, h);
-    std::vector<float> f(n), d(n), z(n + 1);
-    std::vector<int> v(n);
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[y] = dist[std::size_t(y) * w + x];
-        distance_1d(f.data(), h, d.data(), v.data(), z.data());
-        for (int y = 0; y < h; ++y) dist[std::size_t(y) * w + x] = d[y];
-    }
     std::vector<quint8> out(std::size_t(w) * h);
-    const float reach = r + 0.5f;
+    if (w == 0 || h == 0) return out;
+    const int band = std::max(0, r) + 1;
+    const int far = band + 1;  // "farther than the band"
+    // Every loop below runs along rows over plain arrays, which the compiler turns into vector code.
+    std::vector<quint8> alpha(std::size_t(w) * h);
     for (int y = 0; y < h; ++y) {
-        float* row = dist.data() + std::size_t(y) * w;
-        distance_1d(row, w, d.data(), v.data(), z.data());
         const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        quint8* a = alpha.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) a[x] = quint8(qAlpha(line[x]));
+    }
+    // Down then up the columns: the vertical distance to the nearest glyph pixel, at most `far`.
+    std::vector<quint8> column(std::size_t(w) * h);
+    std::vector<quint8> run(static_cast<std::size_t>(w), static_cast<quint8>(far));
+    for (int y = 0; y < h; ++y) {
+        const quint8* a = alpha.data() + std::size_t(y) * w;
+        quint8* c = column.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            const float rim = std::clamp(reach - std::sqrt(d[x]), 0.0f, 1.0f) * 255.0f;
-            out[std::size_t(y) * w + x] = quint8(std::max(float(qAlpha(line[x])), std::round(rim)));
+            run[x] = a[x] >= 128 ? quint8(0) : quint8(std::min(run[x] + 1, far));
+            c[x] = run[x];
         }
+    }
+    std::fill(run.begin(), run.end(), quint8(far));
+    for (int y = h - 1; y >= 0; --y) {
+        quint8* c = column.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            run[x] = c[x] == 0 ? quint8(0) : quint8(std::min(run[x] + 1, far));
+            c[x] = std::min(c[x], run[x]);
+        }
+    }
+    // The rim's coverage for each squared distance in the band, antialiased over a pixel.
+    const float reach = std::max(0, r) + 0.5f;
+    const int none = band * band;  // from this squared distance on, no coverage
+    std::vector<quint8> rim(std::size_t(none) + 1, 0);
+    for (int d2 = 0; d2 < none; ++d2)
+        rim[std::size_t(d2)] = quint8(std::round(std::clamp(reach - std::sqrt(float(d2)), 0.0f, 1.0f) * 255.0f));
+    // Along each row, the nearest column within the band: squared distances in 16 bits, `none` for
+    // anything beyond, so that the minimum never needs a test.
+    std::vector<qint16> square(static_cast<std::size_t>(w)), best(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const quint8* c = column.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) square[x] = qint16(c[x] >= far ? none : std::min(none, c[x] * c[x]));
+        std::copy(square.begin(), square.end(), best.begin());
+        for (int dx = 1; dx < band; ++dx) {
+            const qint16 dx2 = qint16(dx * dx);
+            for (int x = 0; x + dx < w; ++x) best[x] = std::min<qint16>(best[x], qint16(square[x + dx] + dx2));
+            for (int x = dx; x < w; ++x) best[x] = std::min<qint16>(best[x], qint16(square[x - dx] + dx2));
+        }
+        const quint8* a = alpha.data() + std::size_t(y) * w;
+        quint8* o = out.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) o[x] = std::max(a[x], rim[std::size_t(std::min<int>(best[x], none))]);
     }
     return out;
 }
+
+namespace {
 
 // One premultiplied pixel of `color` at coverage `cov` (0–255) drawn over `below`.
 inline QRgb over(QRgb below, QRgb color, int cov) {
@@ -255,23 +257,35 @@ void OutlinedText::paint(QPainter* painter) {
                 const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
                 for (int x = 0; x < size.width(); ++x) body[std::size_t(y) * size.width() + x] = quint8(qAlpha(line[x]));
             }
-            const std::vector<quint8> rim = r > 0 ? dilated(glyphs, r) : body;
+            const std::vector<quint8> rim = r > 0 ? outline_coverage(glyphs, r) : body;
             QImage picture(size + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
             // The same layers as a stroke would give, in one pass: the shadow (the outline's coverage
             // `shadow` pixels down and right), the outline over it, the glyphs on top.
             const int w = size.width(), h = size.height();
             const QRgb fill = color_.rgba(), edge = outline_color_.rgba(), cast = shadow_color_.rgba();
+            // Most pixels are the glyphs' or the outline's solid colour, which covers all below it.
+            const bool solid_fill = qAlpha(fill) == 255, solid_edge = qAlpha(edge) == 255;
             const int pw = picture.width(), ph = picture.height();
             for (int y = 0; y < ph; ++y) {
                 auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                const bool row_inside = y < h;
+                const quint8* body_row = row_inside ? body.data() + std::size_t(y) * w : nullptr;
+                const quint8* rim_row = row_inside && r > 0 ? rim.data() + std::size_t(y) * w : nullptr;
+                const quint8* cast_row = shadow > 0 && y >= shadow ? rim.data() + std::size_t(y - shadow) * w : nullptr;
                 for (int x = 0; x < pw; ++x) {
-                    const bool inside = x < w && y < h;
-                    const bool cast_in = shadow > 0 && x >= shadow && y >= shadow;
-                    const std::size_t at = std::size_t(y) * w + x;
-                    const int s = cast_in ? rim[std::size_t(y - shadow) * w + (x - shadow)] : 0;
-                    const int o = inside && r > 0 ? rim[at] : 0;
-                    const int b = inside ? body[at] : 0;
+                    const bool inside = row_inside && x < w;
+                    const int b = inside ? body_row[x] : 0;
+                    if (b == 255 && solid_fill) {
+                        line[x] = fill;
+                        continue;
+                    }
+                    const int o = inside && rim_row ? rim_row[x] : 0;
+                    if (b == 0 && o == 255 && solid_edge) {
+                        line[x] = edge;
+                        continue;
+                    }
+                    const int s = cast_row && x >= shadow ? cast_row[x - shadow] : 0;
                     if ((s | o | b) == 0) continue;
                     QRgb px = 0;
                     if (s) px = over(px, cast, s);

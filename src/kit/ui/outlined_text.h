@@ -19,10 +19,15 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QTextLayout;
 
 namespace korvane::kit {
+
+// The outline's coverage (0–255) of each pixel of `glyphs`: the glyphs (alpha at least half) grown by a
+// disc of radius `r`, its rim antialiased over a pixel, never less than the glyphs' own alpha.
+std::vector<quint8> outline_coverage(const QImage& glyphs, int r);
 
 class OutlinedText : public QQuickPaintedItem {
     Q_OBJECT
