@@ -120,6 +120,7 @@ public:
     // Under the header: shown only while the save cannot be written (`save_watch`).
     QPointer<QQuickItem> header_alert;
     QPointer<QQuickItem> header_alert_box;  // the line's margin box, shown only while saving fails
+    QPointer<QQuickItem> header_box_;       // the header's box, which that line goes under
     SaveWriteWatch save_watch;
 
     // ---- the window --------------------------------------------------------------------------------------

@@ -81,14 +81,9 @@ void Main::_build_shell() {
     kit::align(score_box, Qt::AlignRight | Qt::AlignVCenter);
     header_score = mono(QString(), 18, C_YELLOW, false, score_box);
 
-    // Discreet, but in the player's sight: the only place that says the progress is not reaching the disk.
-    QQuickItem* alert_box = margin(24, 0, 24, 8, shell);
-    kit::fill_width(alert_box);
-    header_alert = mono(QString(), 12, C_PINK, true, alert_box);
-    header_alert->setObjectName(QStringLiteral("save_alert"));
-    kit::set_horizontal_alignment(header_alert, Qt::AlignHCenter);
-    alert_box->setVisible(false);
-    header_alert_box = alert_box;
+    // The line that says the progress is not reaching the disk is made the first time it must be said
+    // (`_note_save_write`), under the header: until then it would cost the first frame a face of its own.
+    header_box_ = header_box;
 
     progress = progress_bar(RUN_LENGTH, shell);
 
@@ -130,6 +125,16 @@ void Main::_note_save_write() {
     if (message.isEmpty()) return;
     if (ok) qInfo().noquote() << message;
     else qWarning().noquote() << message;
+    if (!header_alert && save_watch.failing() && shell && header_box_) {
+        // Discreet, but in the player's sight: the only place that says the progress is not reaching the disk.
+        QQuickItem* alert_box = margin(24, 0, 24, 8, shell);
+        alert_box->stackAfter(header_box_);
+        kit::fill_width(alert_box);
+        header_alert = mono(QString(), 12, C_PINK, true, alert_box);
+        header_alert->setObjectName(QStringLiteral("save_alert"));
+        kit::set_horizontal_alignment(header_alert, Qt::AlignHCenter);
+        header_alert_box = alert_box;
+    }
     if (!header_alert) return;
     kit::set_text(header_alert, save_watch.alert());
     // The line's margin box takes no room while nothing is wrong.

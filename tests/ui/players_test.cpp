@@ -209,9 +209,11 @@ TEST_F(SaveFailure, TheHeaderAndTheErrorOutputSayItAndTheNextWriteHoldsEverythin
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString bad = unwritable_path(dir);
-    QQuickItem* alert = under_main(main, "save_alert");
-    ASSERT_NE(alert, nullptr);
-    auto alert_shown = [&] { return alert->isVisible() && alert->height() > 0; };  // visible: its boxes too
+    // Made the first time a write fails; visible means its boxes too.
+    auto alert_shown = [&] {
+        QQuickItem* alert = under_main(main, "save_alert");
+        return alert && alert->isVisible() && alert->height() > 0;
+    };
     EXPECT_FALSE(alert_shown());
 
     LogCapture log;
@@ -221,7 +223,13 @@ TEST_F(SaveFailure, TheHeaderAndTheErrorOutputSayItAndTheNextWriteHoldsEverythin
     answer(main, true);  // the answer's write fails
     layout();
     EXPECT_TRUE(alert_shown());
+    QQuickItem* alert = under_main(main, "save_alert");
+    ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(text_of(alert).startsWith(u"SAUVEGARDE IMPOSSIBLE"));
+    // Under the header, above the progress bar, across the window.
+    const QPointF at = alert->mapToItem(main, QPointF(0, 0));
+    EXPECT_GT(at.y(), main->header_hint->mapToItem(main, QPointF(0, 0)).y());
+    EXPECT_LT(at.y(), main->progress->mapToItem(main, QPointF(0, 0)).y());
     ASSERT_EQ(LogCapture::starting(QStringLiteral("warning Sauvegarde impossible : ") + bad).size(), 1) << LogCapture::lines().join(u'\n').toStdString();
     enter(main);
     answer(main, false);
