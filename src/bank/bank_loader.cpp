@@ -41,10 +41,12 @@ struct At {
     const QString& path;
     const char* key = nullptr;
     std::size_t index = NO_INDEX;
+    const At* within = nullptr;  // an element of this place, rather than of `path`
 
     At(const QString& p) : path(p) {}  // NOLINT(google-explicit-constructor): a path is a place
     At(const QString& p, const char* k) : path(p), key(k) {}
     At(const QString& p, std::size_t i) : path(p), index(i) {}
+    At(const At& list, std::size_t i) : path(list.path), index(i), within(&list) {}
     QString spelled() const;
 };
 
@@ -68,7 +70,9 @@ public:
         return path.isEmpty() ? QString::fromUtf8(key) : path + QLatin1Char('.') + QString::fromUtf8(key);
     }
     static QString join(const QString& path, const std::string& key) { return join(path, key.c_str()); }
-    static QString index(const QString& path, std::size_t i) { return path + QStringLiteral("[%1]").arg(i); }
+    static QString index(const QString& path, std::size_t i) {
+        return path + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+    }
 
     bool expect(const JsonValue* v, JsonValue::Type type, const At& at) {
         if (v->type == type) return true;
@@ -193,6 +197,7 @@ public:
 };
 
 QString At::spelled() const {
+    if (within) return Reader::index(within->spelled(), index);
     if (key) return Reader::join(path, key);
     if (index != NO_INDEX) return Reader::index(path, index);
     return path;
@@ -253,10 +258,10 @@ void check_decoys(Reader& r, const QString& answer, const QStringList& decoys, c
                                   QStringLiteral("leurre identique à la réponse « %1 »").arg(answer));
 }
 
-void check_marks(Reader& r, const QString& text, const QString& path) {
+void check_marks(Reader& r, const QString& text, const At& at) {
     if (!r.ok()) return;
     const QString fault = format::marks_fault(text);
-    if (!fault.isEmpty()) r.fail(path, fault);
+    if (!fault.isEmpty()) r.fail(at, fault);
 }
 
 Item read_item(Reader& r, const QString& key, const JsonValue& v, const QString& path) {
@@ -277,11 +282,11 @@ Item read_item(Reader& r, const QString& key, const JsonValue& v, const QString&
     it.power = r.real(v, "power", path, false, 0.0);
     if (const JsonValue* turns = v.get("turns")) {
         it.turns = r.texts_of(*turns, Reader::join(path, "turns"), format::PROMPT_MAX);
-        for (qsizetype k = 0; k < it.turns->size(); ++k)
-            check_marks(r, it.turns->at(k), Reader::index(Reader::join(path, "turns"), static_cast<std::size_t>(k)));
+        const At list(path, "turns");
+        for (qsizetype k = 0; k < it.turns->size(); ++k) check_marks(r, it.turns->at(k), At(list, static_cast<std::size_t>(k)));
     } else {
         it.prompt = r.text(v, "prompt", path, true);
-        check_marks(r, it.prompt, Reader::join(path, "prompt"));
+        check_marks(r, it.prompt, At(path, "prompt"));
     }
     it.mono = r.flag(v, "mono", path, false);
     it.classic = r.flag(v, "classic", path, false);

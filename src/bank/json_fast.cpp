@@ -113,33 +113,33 @@ private:
         }
     }
 
-    // A string from its opening quote: plain bytes are copied a run at a time; multi-byte characters are
-    // checked against the well-formed UTF-8 table, the one the streaming parser enforces.
+    // A string from its opening quote: the bytes up to an escape or the closing quote are copied in one
+    // run, multi-byte characters included once checked against the well-formed UTF-8 table, the one
+    // the streaming parser enforces.
     bool string(std::string& out) {
         ++at_;
+        const char* run = at_;
         for (;;) {
-            const char* run = at_;
             while (at_ != end_) {
                 const unsigned char c = byte(0);
                 if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
                 ++at_;
             }
-            out.append(run, static_cast<std::size_t>(at_ - run));
             if (at_ == end_) return false;
             const unsigned char c = byte(0);
+            if (c >= 0x80) {
+                const int length = utf8_length();
+                if (length == 0) return false;
+                at_ += length;
+                continue;
+            }
+            out.append(run, static_cast<std::size_t>(at_ - run));
             if (c == '"') {
                 ++at_;
                 return true;
             }
-            if (c == '\\') {
-                if (!escape(out)) return false;
-                continue;
-            }
-            if (c < 0x80) return false;  // a control character, which must be escaped
-            const int length = utf8_length();
-            if (length == 0) return false;
-            out.append(at_, static_cast<std::size_t>(length));
-            at_ += length;
+            if (c != '\\' || !escape(out)) return false;  // a control character must be escaped
+            run = at_;
         }
     }
 
