@@ -4,6 +4,7 @@
 // (`--check`, `--audit`, `--run`, `--help`, `--version`) then get a QCoreApplication of their own and
 // never need a display (main/tools_entry.h, which a build without the window uses alone); the game
 // checks that a display exists before Qt would abort without one.
+#include "kit/ui/imports_ahead.h"
 #include "kit/ui/kit.h"
 #include "main/desktop_identity.h"
 #include "main/main_window.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
         return *code;
 
     if (const std::optional<int> code = refused_before_window(options)) return *code;
+
+    korvane::kit::load_imports_ahead();  // while Qt starts, before the first primitive imports them
 
     const QtMessageHandler previous_handler = qInstallMessageHandler(refuse_fatal_start);
     QGuiApplication app(argc, argv);

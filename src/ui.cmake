@@ -26,13 +26,12 @@ set_target_properties(korvane_ui PROPERTIES AUTOMOC ON)
 target_include_directories(korvane_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvane_ui
   PUBLIC korvane_core korvane_kit_qml Qt6::Gui Qt6::Qml Qt6::Quick
-  PRIVATE korvane_flags)
+  PRIVATE korvane_flags ${CMAKE_DL_LIBS})  # dlopen: kit/ui/imports_ahead.cpp, platform/ui/sdl_library.cpp
 if(KORVANE_SDL_AT_FIRST_USE)
   # SDL's headers only: sdl_library.cpp defines the functions the game calls and opens the libraries.
   target_include_directories(korvane_ui PRIVATE
     $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>
     $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_link_libraries(korvane_ui PRIVATE ${CMAKE_DL_LIBS})
   target_compile_definitions(korvane_ui PUBLIC KORVANE_SDL_AT_FIRST_USE)
 else()
   target_link_libraries(korvane_ui PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
