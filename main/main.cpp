@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
 
     QQmlEngine engine;  // outlives the window and every item made from its components
     korvane::kit::set_engine(&engine);
+    korvane::kit::import_ahead();
 
     QQuickWindow window;
     // The start-up bench times whole processes up to the first frame: there the game prints the

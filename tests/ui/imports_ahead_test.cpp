@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,4 +38,25 @@ TEST(ImportsAhead, TheKitsImportsOpenNoPluginOnceTheirLibrariesAreLoaded) {
     ASSERT_TRUE(made) << c.errorString().toStdString();
     EXPECT_FALSE(mapped("qquicklayoutsplugin"));
     EXPECT_FALSE(mapped("workerscriptplugin"));
+}
+
+// The modules imported on Qt's loader thread while primitives are made on the main thread: the primitives
+// come out whole, and the file that imports them ahead loads without an error.
+TEST(ImportsAhead, PrimitivesMadeWhileTheLoaderThreadImportsComeOutWhole) {
+    QQmlEngine* engine = korvane::kit::engine();
+    ASSERT_NE(engine, nullptr);
+    korvane::kit::import_ahead();
+    QQuickItem root;
+    QQuickItem* column = korvane::kit::column(&root, 4);
+    ASSERT_NE(column, nullptr);
+    EXPECT_NE(korvane::kit::label(QStringLiteral("Bonjour"), 17, korvane::kit::C_WHITE, false, column), nullptr);
+    EXPECT_NE(korvane::kit::title(QStringLiteral("Titre"), 30, korvane::kit::C_WHITE, korvane::kit::C_MAGENTA, false, column), nullptr);
+
+    QQmlComponent* ahead = nullptr;
+    for (QQmlComponent* c : engine->findChildren<QQmlComponent*>())
+        if (c->url().fileName() == u"ImportsAhead.qml") ahead = c;
+    ASSERT_NE(ahead, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!ahead->isLoading(), 5000);
+    EXPECT_TRUE(ahead->isReady()) << ahead->errorString().toStdString();
+    delete column;
 }

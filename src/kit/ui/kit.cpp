@@ -294,6 +294,15 @@ void set_engine(QQmlEngine* engine) {
     s.engine = engine;
 }
 
+void import_ahead() {
+    State& s = st();
+    if (!s.engine) return;
+    // A file of its own, never made: a primitive asked for while its own file loads asynchronously could
+    // not be made at once, and the kit makes them synchronously.
+    new QQmlComponent(s.engine, QUrl(QStringLiteral("qrc:/Korvane/Kit/ImportsAhead.qml")), QQmlComponent::Asynchronous,
+                      s.engine);
+}
+
 void warm_up() {
     State& s = st();
     if (!s.engine) return;

@@ -43,6 +43,9 @@ QColor qcolor(Rgb c, double opacity = 1.0);
 // ---- process-wide settings ------------------------------------------------------------------------
 
 void set_engine(QQmlEngine* engine);  // also registers the native types; forgets cached components
+// Has Qt's loader thread import the modules the primitives import, while the caller goes on; the first
+// primitive made then finds them imported. Call it right after `set_engine`.
+void import_ahead();
 // Compiles every primitive, one per turn of the event loop from now on, so that the first screen to use
 // one does not wait for it.
 void warm_up();
