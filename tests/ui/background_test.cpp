@@ -166,7 +166,7 @@ TEST_F(Backdrop, ShapesFollowTheWindowAndTheGroundWaitsForTheSizeToSettle) {
     }
     // Three sizes in a row, one ground computed for the last once it stood still.
     EXPECT_EQ(bg->ground_paints, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(bg->ground_paints, 2, 2000);
+    ASSERT_TRUE(test::eventually([&] { return bg->ground_paints == 2; }, 2000)) << bg->ground_paints;
     // The skyline reaches past the widest window, from the ground up.
     const auto blocks = Background::skyline_blocks(2160, 3840 + Background::LAYER_MARGIN);
     EXPECT_GT(blocks.back()[3].x(), 3840 + Background::LAYER_MARGIN);

@@ -1,5 +1,7 @@
 // The QML modules' libraries loaded ahead (kit/ui/imports_ahead.h) register their modules as they load,
 // so that the kit's imports then open no plugin of their own: what makes loading them ahead worth it.
+#include "ui_support.h"
+
 #include "kit/ui/imports_ahead.h"
 #include "kit/ui/kit.h"
 
@@ -7,7 +9,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(ImportsAhead, PrimitivesMadeWhileTheLoaderThreadImportsComeOutWhole) {
     for (QQmlComponent* c : engine->findChildren<QQmlComponent*>())
         if (c->url().fileName() == u"ImportsAhead.qml") ahead = c;
     ASSERT_NE(ahead, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!ahead->isLoading(), 5000);
+    ASSERT_TRUE(korvane::test::eventually([&] { return !ahead->isLoading(); }, 5000));
     EXPECT_TRUE(ahead->isReady()) << ahead->errorString().toStdString();
     delete column;
 }

@@ -318,10 +318,10 @@ TEST_F(Motion, TweenAndFadeAnimateWithAHost) {
     QQuickItem* r = rect(C_WHITE, 10, 10, root());
     tween_to(r, "rotation", 30.0, 0.1);
     EXPECT_DOUBLE_EQ(r->rotation(), 0.0);
-    QTRY_COMPARE(r->rotation(), 30.0);
+    ASSERT_TRUE(test::eventually([&] { return test::same_real(r->rotation(), 30.0); })) << r->rotation();
     fade_in(r);
     EXPECT_DOUBLE_EQ(r->opacity(), 0.0);
-    QTRY_COMPARE(r->opacity(), 1.0);
+    ASSERT_TRUE(test::eventually([&] { return test::same_real(r->opacity(), 1.0); })) << r->opacity();
 }
 
 // A screen can go while its staggered fades still wait: each fade stops with its item, at once, so that
@@ -353,11 +353,11 @@ TEST_F(Motion, ButtonUnderThePointerGrowsAtOnceWhenReducedAndSounds) {
     b->setSize({b->implicitWidth(), b->implicitHeight()});
     QTest::mouseMove(&window, QPoint(10, 10));
     QTest::mouseMove(&window, QPoint(150, 120));
-    QTRY_VERIFY(b->property("hovered").toBool());
+    ASSERT_TRUE(test::eventually([&] { return b->property("hovered").toBool(); }));
     EXPECT_DOUBLE_EQ(b->scale(), 1.06);
     EXPECT_EQ(heard, QStringList {QStringLiteral("hover")});
     QTest::mouseMove(&window, QPoint(700, 700));
-    QTRY_VERIFY(!b->property("hovered").toBool());
+    ASSERT_TRUE(test::eventually([&] { return !b->property("hovered").toBool(); }));
     EXPECT_DOUBLE_EQ(b->scale(), 1.0);
 
     int presses = 0;
@@ -377,7 +377,7 @@ TEST_F(Motion, TogglesAreSilentAndKeepTheirSize) {
     int presses = 0;
     on_press(t, [&] { ++presses; });
     QTest::mouseMove(&window, QPoint(110, 110));
-    QTRY_VERIFY(t->property("hovered").toBool());
+    ASSERT_TRUE(test::eventually([&] { return t->property("hovered").toBool(); }));
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(110, 110));
     EXPECT_EQ(presses, 1);
     EXPECT_DOUBLE_EQ(t->scale(), 1.0);

@@ -40,7 +40,7 @@ TEST_F(RevealBanner, TheWordShrinksToItsSizeOrIsThereAtOnceWithReducedMotion) {
             EXPECT_EQ(running.first()->endValue().toDouble(), 1.0);
             EXPECT_EQ(running.first()->easingCurve().type(), QEasingCurve::OutBack);
             EXPECT_GT(word()->scale(), 1.0);
-            QTRY_COMPARE(word()->scale(), 1.0);
+            ASSERT_TRUE(test::eventually([&] { return test::same_real(word()->scale(), 1.0); })) << word()->scale();
         }
     }
 }

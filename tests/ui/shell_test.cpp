@@ -286,8 +286,8 @@ TEST_F(Screens, EntranceSlidesInFromNinetyPixelsAndFades) {
     main->_set_screen(s);
     EXPECT_DOUBLE_EQ(s->opacity(), 0.0);
     EXPECT_DOUBLE_EQ(s->x(), 90.0);
-    QTRY_COMPARE(s->x(), 0.0);
-    QTRY_COMPARE(s->opacity(), 1.0);
+    ASSERT_TRUE(test::eventually([&] { return test::same_real(s->x(), 0.0); })) << s->x();
+    ASSERT_TRUE(test::eventually([&] { return test::same_real(s->opacity(), 1.0); })) << s->opacity();
     EXPECT_EQ(s->size(), main->content->size());
 }
 
@@ -360,10 +360,10 @@ TEST_F(Effects, FlashShakePopAndBurstWithMotion) {
     const QPointF p = b->position(0, 0.5);
     EXPECT_NEAR(p.y(), 500 + b->particles()[0].velocity.y() * 0.5 + 0.5 * 700 * 0.25, 1e-9);
 
-    QTRY_COMPARE(main->flash->opacity(), 0.0);
-    QTRY_COMPARE(main->shell->x(), 0.0);
-    QTRY_COMPARE(main->header_score->scale(), 1.0);
-    QTRY_COMPARE_WITH_TIMEOUT(bursts(), 0, 5000);  // removed 1.5 s after it started
+    EXPECT_TRUE(test::eventually([&] { return test::same_real(main->flash->opacity(), 0.0); })) << main->flash->opacity();
+    EXPECT_TRUE(test::eventually([&] { return test::same_real(main->shell->x(), 0.0); })) << main->shell->x();
+    EXPECT_TRUE(test::eventually([&] { return test::same_real(main->header_score->scale(), 1.0); })) << main->header_score->scale();
+    EXPECT_TRUE(test::eventually([&] { return bursts() == 0; }, 5000));  // removed 1.5 s after it started
 }
 
 namespace korvane {
@@ -388,7 +388,7 @@ TEST_F(StagedStartUp, TheIntroComesFirstAndTheRestFollowsItsFrame) {
     // The backdrop stays first in drawing order whatever it holds.
     EXPECT_EQ(main->childItems().value(0), main->background.data());
 
-    QTRY_VERIFY_WITH_TIMEOUT(main->background->complete() && main->audio, 5000);
+    ASSERT_TRUE(test::eventually([&] { return main->background->complete() && main->audio; }, 5000));
     EXPECT_EQ(main->background->glyphs.size(), std::size_t(Background::GLYPH_COUNT));
     EXPECT_EQ(main->background->ground_paints, 1);
     EXPECT_EQ(main->background->rings->position(), QPointF(window.width() - 230, 70));

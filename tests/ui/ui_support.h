@@ -21,6 +21,18 @@
 
 namespace korvane::test {
 
+// Runs the event loop until `condition` holds or `ms` pass, and says whether it held. QtTest's QTRY_
+// macros must not be used under GoogleTest: a failed wait returns from the test without failing it.
+template <typename Condition>
+bool eventually(Condition condition, int ms = 5000) {
+    return QTest::qWaitFor(condition, ms);
+}
+
+// Two reals equal as QtTest compares them: relatively, or both next to nothing.
+inline bool same_real(double actual, double expected) {
+    return qFuzzyIsNull(expected) ? qFuzzyIsNull(actual) : qFuzzyCompare(actual, expected);
+}
+
 // The words a text item shows. The kit sets French no-break spaces (before ; : ! ? », inside « »), and
 // these tests compare words, so those spaces read as plain ones here; typography has its own tests.
 inline QString words(const QVariant& text) {
