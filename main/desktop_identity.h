@@ -16,9 +16,9 @@ inline const QString DESKTOP_FILE_NAME = QStringLiteral("org.korvane.Korvane");
 // The icon at each size of packaging/icons, from the program's resources.
 QIcon window_icon();
 // Gives the application its desktop file name and the icon of all its windows. Needs the
-// QGuiApplication. With a window, the icon waits for that window's first frame: its nine pictures take
-// longer to decode than the intro takes to build, and a title bar's icon arriving a frame later is
-// never seen.
+// QGuiApplication. With a window, the icon waits for that window's first frame and its pictures are
+// decoded on a worker: they take longer to decode than the intro takes to build, and a title bar's icon
+// arriving a few frames later is never seen.
 void present_to_desktop(QQuickWindow* first = nullptr);
 
 }  // namespace korvane

@@ -322,6 +322,18 @@ TEST(DesktopIdentity, TheIconHasTheThemeSizesAndTheEntryName) {
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 }
 
+// With a window, the icon's pictures are decoded on a worker once its first frame is shown.
+TEST(DesktopIdentity, WithAWindowTheIconFollowsItsFirstFrame) {
+    if (!QGuiApplication::windowIcon().isNull()) GTEST_SKIP() << "an earlier test of this process gave the icon";
+    QQuickWindow first;
+    present_to_desktop(&first);
+    first.resize(64, 64);
+    first.show();
+    ASSERT_TRUE(test::eventually([] { return !QGuiApplication::windowIcon().isNull(); }, 5000));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        EXPECT_TRUE(QGuiApplication::windowIcon().availableSizes().contains(QSize(size, size))) << size;
+}
+
 // ---- the end of a run ---------------------------------------------------------------------------------
 
 using EndFrictions = InputTest;
