@@ -526,22 +526,19 @@ TEST(OutlinedTextPicture, TheOutlineCoverageIsTheExactDistanceToTheGlyphs) {
     for (const Case c : {Case {1, 1, 3, 100}, Case {9, 1, 2, 20}, Case {1, 9, 4, 20}, Case {40, 23, 5, 4},
                          Case {31, 37, 9, 1}, Case {25, 25, 0, 10}, Case {50, 12, 1, 30}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r=" << c.r);
-        QImage glyphs(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) {
-                const int a = int(rng() % 100) < c.glyph_percent ? int(128 + rng() % 128) : int(rng() % 128);
-                glyphs.setPixel(x, y, qRgba(0, 0, 0, a));
-            }
-        const std::vector<quint8> got = kit::outline_coverage(glyphs, c.r);
+        std::vector<quint8> alpha(std::size_t(c.w) * c.h);
+        for (quint8& a : alpha) a = quint8(int(rng() % 100) < c.glyph_percent ? 128 + rng() % 128 : rng() % 128);
+        auto alpha_at = [&](int x, int y) { return int(alpha[std::size_t(y) * c.w + x]); };
+        const std::vector<quint8> got = kit::outline_coverage(alpha, c.w, c.h, c.r);
         ASSERT_EQ(got.size(), std::size_t(c.w) * c.h);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
                 double nearest = 1e9;
                 for (int y2 = 0; y2 < c.h; ++y2)
                     for (int x2 = 0; x2 < c.w; ++x2)
-                        if (qAlpha(glyphs.pixel(x2, y2)) >= 128) nearest = std::min(nearest, std::hypot(x - x2, y - y2));
+                        if (alpha_at(x2, y2) >= 128) nearest = std::min(nearest, std::hypot(x - x2, y - y2));
                 const double rim = std::round(std::clamp(c.r + 0.5 - nearest, 0.0, 1.0) * 255.0);
-                const int want = std::max(qAlpha(glyphs.pixel(x, y)), int(rim));
+                const int want = std::max(alpha_at(x, y), int(rim));
                 ASSERT_EQ(got[std::size_t(y) * c.w + x], want) << x << "," << y;
             }
     }

@@ -135,19 +135,12 @@ void OutlinedText::measure_glyphs() {
 // band of r + 1 pixels around the glyphs: per column, the distance to the glyphs in whole pixels (capped
 // beyond the band), then per pixel the nearest of those columns within the band, Euclidean. In whole
 // numbers throughout, and about a fifth of the work of the transform over the whole picture.
-std::vector<quint8> outline_coverage(const QImage& glyphs, int r) {
-    const int w = glyphs.width(), h = glyphs.height();
+std::vector<quint8> outline_coverage(const std::vector<quint8>& alpha, int w, int h, int r) {
     std::vector<quint8> out(std::size_t(w) * h);
     if (w == 0 || h == 0) return out;
     const int band = std::max(0, r) + 1;
     const int far = band + 1;  // "farther than the band"
     // Every loop below runs along rows over plain arrays, which the compiler turns into vector code.
-    std::vector<quint8> alpha(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-        quint8* a = alpha.data() + std::size_t(y) * w;
-        for (int x = 0; x < w; ++x) a[x] = quint8(qAlpha(line[x]));
-    }
     // Down then up the columns: the vertical distance to the nearest glyph pixel, at most `far`.
     std::vector<quint8> column(std::size_t(w) * h);
     std::vector<quint8> run(static_cast<std::size_t>(w), static_cast<quint8>(far));
@@ -257,7 +250,7 @@ void OutlinedText::paint(QPainter* painter) {
                 const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
                 for (int x = 0; x < size.width(); ++x) body[std::size_t(y) * size.width() + x] = quint8(qAlpha(line[x]));
             }
-            const std::vector<quint8> rim = r > 0 ? outline_coverage(glyphs, r) : body;
+            const std::vector<quint8> rim = r > 0 ? outline_coverage(body, size.width(), size.height(), r) : body;
             QImage picture(size + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
             // The same layers as a stroke would give, in one pass: the shadow (the outline's coverage

@@ -25,9 +25,10 @@ class QTextLayout;
 
 namespace korvane::kit {
 
-// The outline's coverage (0–255) of each pixel of `glyphs`: the glyphs (alpha at least half) grown by a
-// disc of radius `r`, its rim antialiased over a pixel, never less than the glyphs' own alpha.
-std::vector<quint8> outline_coverage(const QImage& glyphs, int r);
+// The outline's coverage (0–255) of each pixel of a `w` × `h` picture of glyphs given by its alpha, row
+// after row: the glyphs (alpha at least half) grown by a disc of radius `r`, its rim antialiased over a
+// pixel, never less than the glyphs' own alpha.
+std::vector<quint8> outline_coverage(const std::vector<quint8>& alpha, int w, int h, int r);
 
 class OutlinedText : public QQuickPaintedItem {
     Q_OBJECT
