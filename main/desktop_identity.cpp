@@ -1,10 +1,11 @@
 #include "main/desktop_identity.h"
 
+#include "main/off_thread.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 
-#include <future>
 #include <vector>
 
 namespace korvane {
@@ -32,28 +33,6 @@ QIcon icon_of(const std::vector<QImage>& pictures) {
     return icon;
 }
 
-// Decodes the pictures on a worker and gives the icon to the application on the main thread. Owned by
-// the window: going with it, it waits for the worker, whose last act is to post to it, so that nothing
-// is posted to an object already gone (a post still pending then goes with the object).
-class IconLoader : public QObject {
-public:
-    explicit IconLoader(QObject* owner) : QObject(owner) {
-        decoding_ = std::async(std::launch::async, [this] {
-            std::vector<QImage> pictures = icon_pictures();
-            QMetaObject::invokeMethod(this, [this, pictures = std::move(pictures)] {
-                QGuiApplication::setWindowIcon(icon_of(pictures));
-                deleteLater();
-            }, Qt::QueuedConnection);
-        });
-    }
-    ~IconLoader() override {
-        if (decoding_.valid()) decoding_.wait();
-    }
-
-private:
-    std::future<void> decoding_;
-};
-
 }  // namespace
 
 QIcon window_icon() { return icon_of(icon_pictures()); }
@@ -64,8 +43,11 @@ void present_to_desktop(QQuickWindow* first) {
         QGuiApplication::setWindowIcon(window_icon());
         return;
     }
-    QObject::connect(first, &QQuickWindow::frameSwapped, first, [first] { new IconLoader(first); },
-                     Qt::SingleShotConnection);
+    QObject::connect(first, &QQuickWindow::frameSwapped, first, [first] {
+        off_thread(first, icon_pictures, [](const std::vector<QImage>& pictures) {
+            QGuiApplication::setWindowIcon(icon_of(pictures));
+        });
+    }, Qt::SingleShotConnection);
 }
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "main/main_window.h"
 
+#include "main/off_thread.h"
+
 #include "audio/ui/audio.h"
 #include "background/ui/background.h"
 #include "kit/text_scale.h"
@@ -133,18 +135,15 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     if (QQuickWindow* w = window())
         connect(w, &QQuickWindow::frameSwapped, this, [this, staged, open_sounds] {
             QTimer::singleShot(0, this, [this, staged, open_sounds] {
-                if (staged) {
-                    // Posted before the future is ready, so before ~Main can end its wait for it; a
-                    // call still pending when Main goes is dropped with it.
-                    sdl_opening = std::async(std::launch::async, [this, open_sounds] {
+                if (staged)
+                    off_thread(this, [] {
                         open_sdl_libraries();
-                        QMetaObject::invokeMethod(this, [this, open_sounds] {
-                            open_sounds();
-                            _update_header();  // it tells whether a sound device could be opened
-                            _start_joypad();
-                        }, Qt::QueuedConnection);
+                        return true;
+                    }, [this, open_sounds](bool) {
+                        open_sounds();
+                        _update_header();  // it tells whether a sound device could be opened
+                        _start_joypad();
                     });
-                }
                 kit::warm_up();
             });
         }, Qt::SingleShotConnection);

@@ -94,8 +94,6 @@ public:
     std::unique_ptr<SaveData> save;  // made once the bank is accepted
     QString save_path;
     QPointer<Audio> audio;
-    // SDL's libraries being opened on a worker after the first frame; waited for before Main goes.
-    std::future<void> sdl_opening;
     QPointer<Background> background;
 
     // ---- run state ---------------------------------------------------------------------------------------
