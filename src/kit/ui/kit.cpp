@@ -90,12 +90,14 @@ State& st() {
     return s;
 }
 
+// A file of the kit's QML module, by its type's name.
+QUrl kit_file(const QString& name) { return QUrl(QStringLiteral("qrc:/Korvane/Kit/%1.qml").arg(name)); }
+
 QQmlComponent* component(const QString& name) {
     State& s = st();
     if (QQmlComponent* c = s.components.value(name)) return c;
     Q_ASSERT_X(s.engine, "kit", "set_engine must be called before any factory");
-    auto* c = new QQmlComponent(s.engine, QUrl(QStringLiteral("qrc:/Korvane/Kit/%1.qml").arg(name)),
-                                QQmlComponent::PreferSynchronous, s.engine);
+    auto* c = new QQmlComponent(s.engine, kit_file(name), QQmlComponent::PreferSynchronous, s.engine);
     if (c->isError()) qWarning().noquote() << "kit:" << name << c->errorString();
     s.components.insert(name, c);
     return c;
@@ -299,8 +301,7 @@ void import_ahead() {
     if (!s.engine) return;
     // A file of its own, never made: a primitive asked for while its own file loads asynchronously could
     // not be made at once, and the kit makes them synchronously.
-    new QQmlComponent(s.engine, QUrl(QStringLiteral("qrc:/Korvane/Kit/ImportsAhead.qml")), QQmlComponent::Asynchronous,
-                      s.engine);
+    new QQmlComponent(s.engine, kit_file(QStringLiteral("ImportsAhead")), QQmlComponent::Asynchronous, s.engine);
 }
 
 void warm_up() {
