@@ -1,6 +1,6 @@
 #include "main/desktop_identity.h"
 
-#include "main/off_thread.h"
+#include "platform/ui/off_thread.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

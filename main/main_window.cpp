@@ -1,6 +1,6 @@
 #include "main/main_window.h"
 
-#include "main/off_thread.h"
+#include "platform/ui/off_thread.h"
 
 #include "audio/ui/audio.h"
 #include "background/ui/background.h"

@@ -1,4 +1,5 @@
-// The backdrop: its fixed shapes, the parallax, the halftone, the glyph draws and the motion switch.
+// The backdrop: its fixed shapes, the parallax, the halftone, the glyph draws, the motion switch and
+// the still that stands in for the layers while they stand.
 #include "ui_support.h"
 
 #include "background/ui/background.h"
@@ -180,4 +181,58 @@ TEST_F(Backdrop, AHiddenWindowStopsTheMotionTimer) {
     EXPECT_FALSE(bg->ticking());
     window.show();
     EXPECT_TRUE(bg->ticking());
+}
+
+namespace {
+
+// The share of pixels whose channels differ by more than `tolerance` between two pictures of one size.
+double share_differing(const QImage& a, const QImage& b, int tolerance) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size()) return 1.0;
+    long differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (std::abs(qRed(p[col]) - qRed(q[col])) > tolerance || std::abs(qGreen(p[col]) - qGreen(q[col])) > tolerance ||
+                std::abs(qBlue(p[col]) - qBlue(q[col])) > tolerance)
+                ++differing;
+    }
+    return static_cast<double>(differing) / (static_cast<double>(x.width()) * x.height());
+}
+
+}  // namespace
+
+TEST_F(Backdrop, StandingLayersGiveWayToOnePictureThatLooksTheSame) {
+    build();
+    bg->set_motion(false);  // the rings and glyphs stay put between the two pictures
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    for (QQuickItem* layer : {bg->ground, bg->layer_far, bg->layer_mid}) EXPECT_FALSE(layer->isVisible());
+
+    // The pointer moves the parallax: the layers themselves come back at once, the still once they stand.
+    bg->parallax({200, 150}, {1280, 800});
+    EXPECT_FALSE(bg->showing_still());
+    for (QQuickItem* layer : {bg->ground, bg->layer_far, bg->layer_mid}) EXPECT_TRUE(layer->isVisible());
+    const QImage layered = window.grabWindow();
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    const QImage still = window.grabWindow();
+    // The same picture, the antialiased edges within a few levels of each other.
+    EXPECT_LT(share_differing(layered, still, 3), 0.002);
+    EXPECT_EQ(share_differing(layered, still, 24), 0.0);
+}
+
+TEST_F(Backdrop, AStillLeftBehindByAMoveIsNotShown) {
+    build();
+    bg->set_motion(false);
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    // A still is asked for when the layers stand; a move before it is back makes it stale.
+    bg->setSize({1000, 700});
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    bg->parallax({100, 100}, {1000, 700});
+    QTest::qWait(Background::STAND_MS / 2);
+    bg->parallax({900, 600}, {1000, 700});
+    EXPECT_FALSE(bg->showing_still());
+    QTest::qWait(Background::STAND_MS / 2 + 50);
+    EXPECT_FALSE(bg->showing_still()) << "the first move's still came back after the second move";
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
 }

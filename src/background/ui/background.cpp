@@ -2,11 +2,13 @@
 
 #include "kit/palette.h"
 #include "kit/ui/kit.h"
+#include "platform/ui/off_thread.h"
 
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +23,8 @@ namespace {
 // A layer that paints with a function of its own: the bands and the skyline.
 class ShapeLayer : public QQuickPaintedItem {
 public:
-    // Paints for the backdrop's size (the layer reaches LAYER_MARGIN beyond it on every side).
-    using Painter = std::function<void(QPainter*, double w, double h)>;
-    ShapeLayer(QQuickItem* parent, Painter p) : QQuickPaintedItem(parent), painter_(std::move(p)) {
-        setAntialiasing(true);
-    }
+    using Painter = void (*)(QPainter*, double w, double h);
+    ShapeLayer(QQuickItem* parent, Painter p) : QQuickPaintedItem(parent), painter_(p) { setAntialiasing(true); }
     void paint(QPainter* painter) override {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(Background::LAYER_MARGIN, Background::LAYER_MARGIN);
@@ -36,7 +35,8 @@ private:
     Painter painter_;
 };
 
-// The ground image, stretched over the whole layer.
+// The ground image, stretched over the whole layer: the half-resolution ground while the layers above it
+// move, the still picture once they stand.
 class ImageLayer : public QQuickPaintedItem {
 public:
     ImageLayer(QQuickItem* parent, QImage image) : QQuickPaintedItem(parent), image_(std::move(image)) {
@@ -46,6 +46,7 @@ public:
         image_ = std::move(image);
         update();
     }
+    const QImage& image() const { return image_; }
     void paint(QPainter* painter) override {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(boundingRect(), image_);
@@ -53,6 +54,38 @@ public:
 
 private:
     QImage image_;
+};
+
+// The still: an opaque picture handed to the scene graph as it is, without a copy of its own.
+class StillLayer : public QQuickItem {
+public:
+    explicit StillLayer(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+    void set_image(QImage image) {
+        image_ = std::move(image);
+        changed_ = true;
+        update();
+    }
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        auto* node = static_cast<QSGImageNode*>(old);
+        if (image_.isNull() && !node) return nullptr;
+        if (!node) {
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+        }
+        if (changed_ && !image_.isNull()) {
+            node->setTexture(window()->createTextureFromImage(image_));
+            changed_ = false;
+            image_ = QImage();  // the texture holds it now
+        }
+        node->setRect(boundingRect());
+        return node;
+    }
+
+private:
+    QImage image_;
+    bool changed_ = false;
 };
 
 double smoothstep(double x) { return x * x * (3.0 - 2.0 * x); }
@@ -161,6 +194,50 @@ QImage Background::paint_ground(int w, int h) {
     return img;
 }
 
+void Background::paint_bands(QPainter* p, double w, double h) {
+    // The bands were drawn for a window DESIGN_HEIGHT tall: their heights scale with the window's.
+    const double k = h / DESIGN_HEIGHT;
+    p->setPen(Qt::NoPen);
+    p->setBrush(qcolor(C_MAGENTA, 0.14));
+    p->drawPolygon(QPolygonF({{-60, 120 * k}, {w + 60, -40 * k}, {w + 60, 70 * k}, {-60, 230 * k}}));
+    p->setBrush(qcolor(C_CYAN, 0.1));
+    p->drawPolygon(QPolygonF({{-60, 460 * k}, {w + 60, 250 * k}, {w + 60, 300 * k}, {-60, 510 * k}}));
+    p->setBrush(qcolor(C_YELLOW, 0.1));
+    p->drawPolygon(QPolygonF({{0.6 * w, h + 40}, {0.74 * w, h + 40}, {0.95 * w, 140 * k}, {0.81 * w, 140 * k}}));
+}
+
+void Background::paint_skyline(QPainter* p, double w, double h) {
+    const QColor body = qcolor(darken(C_BLACK, 0.3), 0.92);
+    const std::vector<QPolygonF> blocks = skyline_blocks(h, w + LAYER_MARGIN);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(body);
+        p->drawPolygon(blocks[i]);
+        p->setPen(QPen(qcolor(i % 2 == 0 ? C_MAGENTA : C_CYAN), 3, Qt::SolidLine, Qt::FlatCap));
+        p->drawLine(blocks[i][1], blocks[i][2]);
+    }
+}
+
+QImage Background::paint_still(const QImage& ground, QSize pixels, double dpr, QPointF far_offset, QPointF mid_offset) {
+    QImage img(pixels.expandedTo({1, 1}), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    const double W = img.width() / dpr, H = img.height() / dpr;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, W, H), ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Each layer's painter starts at the layer's item, LAYER_MARGIN beyond the window's corner, and is
+    // shifted back by as much: its shapes stand at the layer's offset from rest, which the scene graph
+    // rounds to whole device pixels when it draws the layer.
+    for (const auto& [offset, paint] : {std::pair {far_offset, &paint_bands}, std::pair {mid_offset, &paint_skyline}}) {
+        p.save();
+        p.translate(std::round(offset.x() * dpr) / dpr, std::round(offset.y() * dpr) / dpr);
+        paint(&p, W, H);
+        p.restore();
+    }
+    return img;
+}
+
 std::vector<QPolygonF> Background::skyline_blocks(double h, double width) {
     std::vector<QPolygonF> blocks;
     double x = -40;
@@ -205,7 +282,10 @@ void Background::build(Stage when) {
 
     settle_.setSingleShot(true);
     settle_.setInterval(SETTLE_MS);
-    connect(&settle_, &QTimer::timeout, this, &Background::repaint_ground);
+    connect(&settle_, &QTimer::timeout, this, &Background::on_settled);
+    stand_.setSingleShot(true);
+    stand_.setInterval(STAND_MS);
+    connect(&stand_, &QTimer::timeout, this, &Background::make_still);
     ticker_.setTimerType(Qt::CoarseTimer);
     ticker_.setInterval(AMBIENT_MS);
     connect(&ticker_, &QTimer::timeout, this, &Background::on_tick);
@@ -220,37 +300,23 @@ void Background::complete_layers() {
     ground->setParent(this);
     kit::fill(ground, this);
 
-    auto* far = new ShapeLayer(this, [](QPainter* p, double w, double h) {
-        // The bands were drawn for a window DESIGN_HEIGHT tall: their heights scale with the window's.
-        const double k = h / DESIGN_HEIGHT;
-        p->setPen(Qt::NoPen);
-        p->setBrush(qcolor(C_MAGENTA, 0.14));
-        p->drawPolygon(QPolygonF({{-60, 120 * k}, {w + 60, -40 * k}, {w + 60, 70 * k}, {-60, 230 * k}}));
-        p->setBrush(qcolor(C_CYAN, 0.1));
-        p->drawPolygon(QPolygonF({{-60, 460 * k}, {w + 60, 250 * k}, {w + 60, 300 * k}, {-60, 510 * k}}));
-        p->setBrush(qcolor(C_YELLOW, 0.1));
-        p->drawPolygon(QPolygonF({{0.6 * w, h + 40}, {0.74 * w, h + 40}, {0.95 * w, 140 * k}, {0.81 * w, 140 * k}}));
-    });
+    auto* far = new ShapeLayer(this, &Background::paint_bands);
     // Shapes reach past the window's edges, and a parallax offset must never uncover a cut edge: each
     // layer's item reaches LAYER_MARGIN beyond the window on every side, its painter shifted back.
     far->setParent(this);
     far->setPosition(rest());
     layer_far = far;
 
-    auto* mid = new ShapeLayer(this, [](QPainter* p, double w, double h) {
-        const QColor body = qcolor(darken(C_BLACK, 0.3), 0.92);
-        const std::vector<QPolygonF> blocks = skyline_blocks(h, w + LAYER_MARGIN);
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(body);
-            p->drawPolygon(blocks[i]);
-            p->setPen(QPen(qcolor(i % 2 == 0 ? C_MAGENTA : C_CYAN), 3, Qt::SolidLine, Qt::FlatCap));
-            p->drawLine(blocks[i][1], blocks[i][2]);
-        }
-    });
+    auto* mid = new ShapeLayer(this, &Background::paint_skyline);
     mid->setParent(this);
     mid->setPosition(rest());
     layer_mid = mid;
+
+    still = new StillLayer(this);
+    still->setParent(this);
+    kit::fill(still, this);
+    kit::decorative(still);
+    still->setVisible(false);
 
     rings = new Rings(this);
     rings->setParent(this);
@@ -263,7 +329,7 @@ void Background::complete_layers() {
         glyphs.push_back(g);
     }
     lay_out();
-    repaint_ground();
+    on_settled();
 }
 
 void Background::lay_out() {
@@ -278,8 +344,11 @@ void Background::lay_out() {
     }
     rings->setPosition({W - 230, 70});
     place_glyphs();
-    // The stretched ground stands in until the size settles.
-    if (ground_paints > 0 && QSizeF(std::ceil(W / 2), std::ceil(H / 2)) != ground_size_) settle_.start();
+    // The stretched ground and the layers stand in until the size settles.
+    if (ground_paints > 0) {
+        show_layers();
+        settle_.start();
+    }
 }
 
 void Background::place_glyphs() {
@@ -299,6 +368,35 @@ void Background::repaint_ground() {
     ground_size_ = half;
     static_cast<ImageLayer*>(ground)->set_image(paint_ground(static_cast<int>(half.width()), static_cast<int>(half.height())));
     ++ground_paints;
+}
+
+void Background::on_settled() {
+    repaint_ground();
+    make_still();
+}
+
+void Background::make_still() {
+    if (!ground || width() < 1 || height() < 1) return;
+    const int asked = ++still_asked_;
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
+    off_thread(this,
+               [ground = static_cast<ImageLayer*>(ground)->image(), pixels, dpr, far = far_offset(), mid = mid_offset()] {
+                   return paint_still(ground, pixels, dpr, far, mid);
+               },
+               [this, asked](const QImage& picture) {
+                   if (asked != still_asked_) return;
+                   static_cast<StillLayer*>(still)->set_image(picture);
+                   still->setVisible(true);
+                   for (QQuickItem* layer : {ground, layer_far, layer_mid}) layer->setVisible(false);
+               });
+}
+
+void Background::show_layers() {
+    ++still_asked_;
+    if (!showing_still()) return;
+    for (QQuickItem* layer : {ground, layer_far, layer_mid}) layer->setVisible(true);
+    still->setVisible(false);
 }
 
 void Background::follow_window() {
@@ -331,8 +429,12 @@ void Background::parallax(QPointF pointer, QSizeF window_size) {
     if (!layer_far || kit::reduce_motion() || window_size.isEmpty()) return;
     const QPointF p(std::clamp(pointer.x() / window_size.width() - 0.5, -0.5, 0.5),
                     std::clamp(pointer.y() / window_size.height() - 0.5, -0.5, 0.5));
-    layer_far->setPosition(rest() + p * FAR_FACTOR);
-    layer_mid->setPosition(rest() + p * MID_FACTOR);
+    const QPointF far = rest() + p * FAR_FACTOR, mid = rest() + p * MID_FACTOR;
+    if (far == layer_far->position() && mid == layer_mid->position()) return;
+    show_layers();
+    layer_far->setPosition(far);
+    layer_mid->setPosition(mid);
+    stand_.start();
 }
 
 void Background::frame(double dt, QPointF pointer, QSizeF window_size) {

@@ -12,12 +12,19 @@
 // Motion is ambient and cheap: one timer moves the rings and the glyphs about fifteen times a second,
 // faster only while the pointer moves the parallax layers, and stops while the window is hidden or
 // minimised. With the kit's reduced-motion flag set, nothing moves and no timer runs.
+//
+// Whenever the ground, the bands and the skyline stand still (the size settled, the pointer at rest),
+// a worker paints them together into one opaque picture, the still, which stands in for the three: a
+// frame that redraws the whole window (a new screen) then copies one picture rather than blending three,
+// which is most of a software renderer's work for it. As soon as the size or the parallax moves the
+// layers again, the three come back and the still waits for them to stand.
 #pragma once
 
 #include "platform/random.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
@@ -57,6 +64,8 @@ public:
     static constexpr int POINTER_MS = 16;
     // How long the size must stay put before the ground is computed again.
     static constexpr int SETTLE_MS = 150;
+    // How long the parallax layers must stand before the still is painted for them.
+    static constexpr int STAND_MS = 300;
 
     // A glyph's drift: its rest place as fractions of the backdrop's size, how far it rises and how long
     // a rise takes (it comes down as slowly, easing in and out).
@@ -92,6 +101,14 @@ public:
     // MID_FACTOR × p. Skipped with reduced motion or before the layers are made.
     void parallax(QPointF pointer, QSizeF window_size);
 
+    // The bands and the skyline, each painted for a backdrop w × h from the backdrop's corner.
+    static void paint_bands(QPainter* p, double w, double h);
+    static void paint_skyline(QPainter* p, double w, double h);
+    // The ground stretched over `pixels` (device pixels at `dpr`), the bands and the skyline painted over
+    // it at their layers' offsets from rest, as one opaque picture. Touches nothing but its arguments: it
+    // runs on a worker.
+    static QImage paint_still(const QImage& ground, QSize pixels, double dpr, QPointF far_offset, QPointF mid_offset);
+
     // The skyline's quadrilaterals (x, H + 40), (x, top + 18), (x + w, top), (x + w, H + 40), for a height;
     // the fourteen blocks repeat until they reach past `width` (never fewer than fourteen).
     static std::vector<QPolygonF> skyline_blocks(double h, double width = 0);
@@ -107,6 +124,9 @@ public:
     QQuickItem* ground = nullptr;
     QQuickItem* layer_far = nullptr;
     QQuickItem* layer_mid = nullptr;
+    // The three above as one picture, shown instead of them while they stand (see above).
+    QQuickItem* still = nullptr;
+    bool showing_still() const { return still && still->isVisible(); }
     Rings* rings = nullptr;
     std::vector<QQuickItem*> glyphs;
     std::vector<Drift> drifts;
@@ -120,6 +140,12 @@ private:
     void lay_out();
     void place_glyphs();
     void repaint_ground();
+    void on_settled();
+    // Paints the still for the layers as they stand, on a worker, and shows it when it comes back, unless
+    // the layers moved in between.
+    void make_still();
+    // Shows the layers themselves, while they move.
+    void show_layers();
     void on_tick();
     void follow_window();
     void update_ticking();
@@ -131,6 +157,10 @@ private:
     QElapsedTimer clock_;
     QTimer ticker_;
     QTimer settle_;
+    QTimer stand_;
+    // Counts the stills asked for and the moves that make them stale: a still that comes back from its
+    // worker after a later one, or after the layers moved, is not shown.
+    int still_asked_ = 0;
     QElapsedTimer pointer_still_;
     QPointF last_pointer_ {-1, -1};
     QSizeF ground_size_;
