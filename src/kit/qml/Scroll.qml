@@ -23,7 +23,18 @@ Flickable {
     Layout.fillWidth: true
     Layout.fillHeight: true
     Layout.minimumHeight: minHeight
-    ScrollBar.vertical: ScrollBar { policy: root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    // The bar is made once the area has been shown (kit::scroll), or at once for a screen reader: it costs
+    // as much as a dozen labels, and a new screen's first frame has no use for it yet.
+    signal barAttached()
+    function attachBar() {
+        if (ScrollBar.vertical) return
+        ScrollBar.vertical = bar.createObject(root)
+        barAttached()
+    }
+    Component {
+        id: bar
+        ScrollBar { policy: root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    }
     ColumnLayout {
         id: inner
         width: root.width - 10

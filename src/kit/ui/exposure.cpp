@@ -273,6 +273,9 @@ void expose_scroll(QQuickItem* area) {
     };
     refresh();
     on_signal(area, "accessibleNameChanged()", refresh);
+    on_signal(area, "barAttached()", refresh);
+    // A screen reader that starts listening before the bar is made has it made now.
+    QMetaObject::invokeMethod(area, "attachBar");
 }
 
 }  // namespace

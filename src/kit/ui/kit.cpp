@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSequentialAnimationGroup>
 #include <QTextLayout>
 #include <QTimer>
@@ -641,8 +642,30 @@ QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
     return create(QStringLiteral("Gauge"), p, parent);
 }
 
+namespace {
+
+void attach_bar(QQuickItem* area) { QMetaObject::invokeMethod(area, "attachBar"); }
+
+// The area's bar after the first frame that shows the area, in whichever window it is placed.
+void attach_bar_after_frame(QQuickItem* area) {
+    if (exposing()) return attach_bar(area);
+    const QPointer<QQuickItem> guarded(area);
+    auto when_shown = [guarded](QQuickWindow* window) {
+        if (!guarded || !window) return;
+        QObject::connect(window, &QQuickWindow::frameSwapped, guarded, [guarded] {
+            if (guarded) attach_bar(guarded);
+        }, Qt::SingleShotConnection);
+    };
+    if (QQuickWindow* w = area->window()) when_shown(w);
+    else QObject::connect(area, &QQuickItem::windowChanged, area, when_shown, Qt::SingleShotConnection);
+}
+
+}  // namespace
+
 QQuickItem* scroll(QQuickItem* child, int min_h, QQuickItem* parent) {
     QQuickItem* s = create(QStringLiteral("Scroll"), {{"minHeight", min_h}}, parent);
+    if (!s) return s;
+    attach_bar_after_frame(s);
     if (child) {
         place(child, s);
         child->setProperty("fillWidth", true);
