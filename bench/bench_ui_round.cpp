@@ -51,6 +51,14 @@ double median(std::vector<double> v) {
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
+// The value that 99 in 100 stay at or under: beside the worst, which on a shared machine is often one
+// switch that another process held up.
+double p99(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
 void report(benchmark::State& state, const char* name, const Figures& f) {
     state.counters[std::string(name) + "_worst_ms"] = worst(f.build_ms);
     state.counters[std::string(name) + "_median_ms"] = median(f.build_ms);
@@ -59,6 +67,7 @@ void report(benchmark::State& state, const char* name, const Figures& f) {
     state.counters[std::string(name) + "_frame_median_ms"] = median(f.frame_ms);
     state.counters[std::string(name) + "_frame_cpu_worst_ms"] = worst(f.frame_cpu_ms);
     state.counters[std::string(name) + "_frame_cpu_median_ms"] = median(f.frame_cpu_ms);
+    state.counters[std::string(name) + "_frame_cpu_p99_ms"] = p99(f.frame_cpu_ms);
     state.counters[std::string(name) + "_after_cpu_worst_ms"] = worst(f.after_cpu_ms);
 }
 
@@ -152,7 +161,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
         // The switch with its first frame, in the main thread's time: what the target is about.
         std::sort(order.begin(), order.end(), [f](std::size_t a, std::size_t b) { return f->frame_cpu_ms[a] > f->frame_cpu_ms[b]; });
         std::printf("%s with its frame, slowest (main thread's CPU time):", f == &start ? "start" : "reveal");
-        for (std::size_t i = 0; i < std::min<std::size_t>(5, order.size()); ++i)
+        for (std::size_t i = 0; i < std::min<std::size_t>(10, order.size()); ++i)
             std::printf("  %s %.1f ms", ids[order[i]].toUtf8().constData(), f->frame_cpu_ms[order[i]]);
         std::printf("\n");
     }
