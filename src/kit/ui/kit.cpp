@@ -646,7 +646,8 @@ namespace {
 
 void attach_bar(QQuickItem* area) { QMetaObject::invokeMethod(area, "attachBar"); }
 
-// The area's bar after the first frame that shows the area, in whichever window it is placed.
+// The area's bar after the first frame that shows the area, in whichever window it is placed: queued, it
+// is made once that frame is on screen and its own work is done, not while the frame is being finished.
 void attach_bar_after_frame(QQuickItem* area) {
     if (exposing()) return attach_bar(area);
     const QPointer<QQuickItem> guarded(area);
@@ -654,7 +655,7 @@ void attach_bar_after_frame(QQuickItem* area) {
         if (!guarded || !window) return;
         QObject::connect(window, &QQuickWindow::frameSwapped, guarded, [guarded] {
             if (guarded) attach_bar(guarded);
-        }, Qt::SingleShotConnection);
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     };
     if (QQuickWindow* w = area->window()) when_shown(w);
     else QObject::connect(area, &QQuickItem::windowChanged, area, when_shown, Qt::SingleShotConnection);
