@@ -427,12 +427,14 @@ TEST_F(Widgets, TitleInNestedLayoutsIsLaidOutOncePerWidth) {
     inner_column->setProperty("fillWidth", true);
     QQuickItem* t = title(words, 44, C_WHITE, C_MAGENTA, true, inner_column);
     settle();
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));  // the layouts run when the window polishes
     const int passes = t->property("layoutPasses").toInt();
     EXPECT_GT(t->property("lineCount").toInt(), 10);
     // Its own measure, its first lines, and one layout at the width the layouts settle on.
     EXPECT_LE(passes, 4);
     outer->setWidth(700);
     settle();
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
     const int after = t->property("layoutPasses").toInt();
     EXPECT_GE(after, passes + 1);
     EXPECT_LE(after, passes + 2);

@@ -93,6 +93,9 @@ struct WindowTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The window is shared by the tests of one process: a pointer that an earlier test left over it
+        // would hover whatever this test places under it (a card lifts, a sound plays).
+        QTest::mouseMove(&window, QPoint(-50, -50));
     }
     void TearDown() override {
         QList<QPointer<QQuickItem>> left;

@@ -101,9 +101,6 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
         RoundTest::SetUp();
         const auto [size, text] = GetParam();
         window.resize(size);
-        // A pointer that an earlier test left over the window would lift the card that comes under it, a
-        // little beyond its place: the screens are checked at rest.
-        QTest::mouseMove(&window, QPoint(-50, -50));
         start_shipped([text = text](SaveData& s) { s.text_size = text; });
         main->setSize(window.size());
         layout();
