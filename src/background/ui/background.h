@@ -24,7 +24,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
@@ -32,6 +31,8 @@
 
 #include <array>
 #include <vector>
+
+class QPainter;
 
 namespace korvane {
 

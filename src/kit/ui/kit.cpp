@@ -644,17 +644,15 @@ QQuickItem* meter(int level, const QString& prefix, QQuickItem* parent) {
 
 namespace {
 
-void attach_bar(QQuickItem* area) { QMetaObject::invokeMethod(area, "attachBar"); }
-
 // The area's bar after the first frame that shows the area, in whichever window it is placed: queued, it
 // is made once that frame is on screen and its own work is done, not while the frame is being finished.
+// (For a screen reader, exposing the area has made it already.)
 void attach_bar_after_frame(QQuickItem* area) {
-    if (exposing()) return attach_bar(area);
     const QPointer<QQuickItem> guarded(area);
     auto when_shown = [guarded](QQuickWindow* window) {
         if (!guarded || !window) return;
         QObject::connect(window, &QQuickWindow::frameSwapped, guarded, [guarded] {
-            if (guarded) attach_bar(guarded);
+            if (guarded) QMetaObject::invokeMethod(guarded, "attachBar");
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     };
     if (QQuickWindow* w = area->window()) when_shown(w);
