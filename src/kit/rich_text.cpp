@@ -78,98 +78,179 @@ QString RichText::plain() const {
 
 namespace {
 
-// `line_break` is what a line feed becomes: both formats collapse other white space as HTML does.
-void append_escaped(QString& out, const QString& text, QLatin1String line_break = QLatin1String("<br/>")) {
-    bool previous_space = true;  // a leading space would collapse too
-    for (QChar c : text) {
+// Writes the styled-text markup and, beside it, what the format's parser will make of it: the drawn
+// characters and where its style runs begin and end. The parser drops white space at the start, after a
+// line break and at the very end, keeps one space of any run of white space, and lets a space before a tag
+// into the text at the tag; an entity is a character like any other. Only what this writer emits is
+// modelled.
+class StyledWriter {
+public:
+    using Styled = RichText::Styled;
+
+    void character(QChar c) {
         switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += line_break; previous_space = true; continue;
-        case ' ':
-            out += previous_space ? QLatin1String("&nbsp;") : QLatin1String(" ");
-            previous_space = true;
-            continue;
-        default: out += c;
-        }
-        previous_space = false;
-    }
-}
-
-}  // namespace
-
-QString RichText::to_qt_html() const {
-    QString out;
-    int open = 0;
-    for (const Run& run : runs_) {
-        switch (run.op) {
-        case Op::Text: append_escaped(out, run.text); break;
-        case Op::PushForeground:
-            if (run.opacity >= 1.0) {
-                out += QStringLiteral("<span style=\"color:%1\">").arg(run.color.hex());
-            } else {
-                out += QStringLiteral("<span style=\"color:rgba(%1,%2,%3,%4)\">")
-                           .arg(run.color.r).arg(run.color.g).arg(run.color.b)
-                           .arg(static_cast<int>(run.opacity * 255.0 + 0.5));
+        case '<': put(u'<', "&lt;"); break;
+        case '>': put(u'>', "&gt;"); break;
+        case '&': put(u'&', "&amp;"); break;
+        case '"': put(u'"', "&quot;"); break;
+        case '\n':
+            tag_start();
+            out_.markup += QLatin1String("<br>");
+            out_.drawn += QChar(QChar::LineSeparator);
+            has_space_ = true;
+            previous_space_ = true;
+            return;
+        case NO_BREAK_SPACE:
+        case NARROW_NO_BREAK_SPACE:
+            // The parser turns every kind of space into a breakable one; its entity alone holds, at the
+            // width of a plain space.
+            put(QChar(NO_BREAK_SPACE), "&nbsp;");
+            return;
+        default:
+            if (c.isSpace()) {
+                if (previous_space_) {
+                    put(QChar(NO_BREAK_SPACE), "&nbsp;");  // a run of spaces keeps its width
+                } else {
+                    out_.markup += u' ';
+                    prepend_space_ = !has_space_;
+                }
+                previous_space_ = true;
+                return;
             }
-            ++open;
-            break;
-        case Op::PushBackground:
-            out += QStringLiteral("<span style=\"background-color:%1\">").arg(run.color.hex());
-            ++open;
-            break;
-        case Op::PushStrike:
-            out += QStringLiteral("<span style=\"text-decoration:line-through\">");
-            ++open;
-            break;
-        case Op::Pop:
-            if (open > 0) {
-                out += QLatin1String("</span>");
-                --open;
-            }
-            break;
+            put(c, nullptr);
         }
+        previous_space_ = false;
     }
-    while (open-- > 0) out += QLatin1String("</span>");
-    return out;
-}
 
-bool RichText::colours_only() const {
-    return std::all_of(runs_.begin(), runs_.end(), [](const Run& run) {
-        return run.op == Op::Text || run.op == Op::PushForeground || run.op == Op::Pop;
-    });
-}
-
-QString RichText::to_styled_text() const {
-    QString out;
-    int open = 0;
-    for (const Run& run : runs_) {
+    void open(const RichText::Run& run) {
+        Open o {run.op, {}};
+        o.style = styles_.empty() ? Styled::Span {} : styles_.back().style;
         switch (run.op) {
-        case Op::Text: append_escaped(out, run.text, QLatin1String("<br>")); break;
-        case Op::PushForeground: {
+        case RichText::Op::PushForeground: {
             // #rrggbb, or #aarrggbb with an opacity
             QString name = run.color.hex();
             if (run.opacity < 1.0) {
                 const int alpha = static_cast<int>(std::clamp(run.opacity, 0.0, 1.0) * 255.0 + 0.5);
                 name.insert(1, QStringLiteral("%1").arg(alpha, 2, 16, QLatin1Char('0')));
             }
-            out += QStringLiteral("<font color=\"%1\">").arg(name);
-            ++open;
+            tag(QStringLiteral("<font color=\"%1\">").arg(name));
+            o.style.coloured = true;
+            o.style.color = run.color;
+            o.style.opacity = std::clamp(run.opacity, 0.0, 1.0);
             break;
         }
-        case Op::Pop:
-            if (open > 0) {
-                out += QLatin1String("</font>");
-                --open;
-            }
+        case RichText::Op::PushStrike:
+            tag(QStringLiteral("<s>"));
+            o.style.strike = true;
             break;
-        default: break;  // not drawn in this format: see `colours_only`
+        case RichText::Op::PushBackground:
+            // No tag: the band starts where the next character will be drawn.
+            o.band = static_cast<int>(out_.bands.size());
+            out_.bands.push_back({pending_position(), 0, run.color});
+            break;
+        default: return;
+        }
+        if (run.op != RichText::Op::PushBackground) opened_tags_.push_back(o.style);
+        styles_.push_back(o);
+    }
+
+    void close() {
+        if (styles_.empty()) return;  // a pop with no open run
+        const Open o = styles_.back();
+        styles_.pop_back();
+        if (o.op == RichText::Op::PushBackground) {
+            Styled::Band& band = out_.bands[static_cast<std::size_t>(o.band)];
+            band.length = pending_position() - band.start;
+            return;
+        }
+        tag(o.op == RichText::Op::PushStrike ? QStringLiteral("</s>") : QStringLiteral("</font>"));
+        opened_tags_.pop_back();
+    }
+
+    Styled finish() {
+        while (!styles_.empty()) close();
+        end_span();
+        // A band whose characters were never drawn (white space at the very end) ends at the text's end.
+        for (Styled::Band& band : out_.bands) {
+            const int end = std::min(band.start + band.length, static_cast<int>(out_.drawn.size()));
+            band.start = std::min(band.start, end);
+            band.length = end - band.start;
+        }
+        std::erase_if(out_.bands, [](const Styled::Band& b) { return b.length <= 0; });
+        return std::move(out_);
+    }
+
+private:
+    struct Open {
+        RichText::Op op;
+        Styled::Span style;  // the style inside this run, the outer ones included
+        int band = -1;
+    };
+
+    // A character the parser draws as it is (or from an entity): a space waiting before it comes first.
+    void put(QChar drawn, const char* entity) {
+        if (entity) out_.markup += QLatin1String(entity);
+        else out_.markup += drawn;
+        if (prepend_space_) out_.drawn += u' ';
+        prepend_space_ = false;
+        has_space_ = false;
+        out_.drawn += drawn;
+        previous_space_ = false;
+    }
+
+    // Where the next drawn character will go.
+    int pending_position() const { return static_cast<int>(out_.drawn.size()) + (prepend_space_ ? 1 : 0); }
+
+    // At a tag's "<" the parser lets a waiting space in, before the style changes.
+    void tag_start() {
+        if (prepend_space_) {
+            out_.drawn += u' ';
+            prepend_space_ = false;
+            has_space_ = true;
         }
     }
-    while (open-- > 0) out += QLatin1String("</font>");
-    return out;
+
+    void tag(const QString& markup) {
+        tag_start();
+        end_span();
+        out_.markup += markup;
+    }
+
+    // The parser ends a style run at every tag that changes the style, if one is open.
+    void end_span() {
+        const int end = static_cast<int>(out_.drawn.size());
+        if (end > span_start_ && !opened_tags_.empty()) {
+            Styled::Span span = opened_tags_.back();
+            span.start = span_start_;
+            span.length = end - span_start_;
+            out_.spans.push_back(span);
+        }
+        span_start_ = end;
+    }
+
+    Styled out_;
+    std::vector<Open> styles_;            // every run open, bands included
+    std::vector<Styled::Span> opened_tags_;  // the runs open as tags, innermost last
+    int span_start_ = 0;
+    bool has_space_ = true;       // the parser's: nothing drawn yet, or a break or space drawn last
+    bool prepend_space_ = false;  // a space the parser holds until the next character or tag
+    bool previous_space_ = true;  // ours: the last character written was white space or a line feed
+};
+
+}  // namespace
+
+RichText::Styled RichText::to_styled() const {
+    StyledWriter w;
+    for (const Run& run : runs_) {
+        if (run.op == Op::Text) {
+            for (QChar c : run.text) w.character(c);
+        } else if (run.op == Op::Pop) {
+            w.close();
+        } else {
+            w.open(run);
+        }
+    }
+    return w.finish();
 }
 
 }  // namespace korvane::kit

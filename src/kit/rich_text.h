@@ -51,13 +51,34 @@ public:
     // runs; styles keep their bounds.
     RichText typeset() const;
 
-    // Qt rich-text markup. Runs left open are closed at the end; a pop with no open run is ignored.
-    // Line feeds become line breaks and runs of spaces keep their width.
-    QString to_qt_html() const;
-    // Whether the only styles are foreground colours, which Qt Quick's lighter styled-text format draws.
-    bool colours_only() const;
-    // The same text in that format (the runs' colours as font tags): only for `colours_only` texts.
-    QString to_styled_text() const;
+    // The text in Qt Quick's styled-text format, which lays out like a plain text: what it draws and where.
+    struct Styled {
+        // A highlight band over drawn characters: the format has no background, so the kit draws these.
+        struct Band {
+            int start = 0, length = 0;
+            Rgb color;
+            friend bool operator==(const Band&, const Band&) = default;
+        };
+        // A stretch of drawn characters under one style, split where the format's parser splits it.
+        struct Span {
+            int start = 0, length = 0;
+            bool coloured = false;
+            Rgb color;
+            double opacity = 1.0;
+            bool strike = false;
+            friend bool operator==(const Span&, const Span&) = default;
+        };
+        QString markup;
+        // The characters the format lays out: white space collapsed as its parser collapses it, line
+        // feeds as line separators.
+        QString drawn;
+        std::vector<Band> bands;
+        std::vector<Span> spans;
+    };
+    // Runs left open are closed at the end; a pop with no open run is ignored. Line feeds become line
+    // breaks, runs of spaces keep their width, and no-break spaces, which the format's parser would take
+    // for breakable ones, are written as entities.
+    Styled to_styled() const;
 
     friend bool operator==(const RichText&, const RichText&) = default;
 

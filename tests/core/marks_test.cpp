@@ -97,30 +97,61 @@ TEST(Marks, AClueInsideAHiddenRunClosesBeforeItAndTheHiddenColoursResume) {
 }
 
 TEST(RichText, LiteralsNeverBecomeMarkup) {
-    const QString hostile = QStringLiteral("<b>gras</b> & <span style=\"color:red\">x</span> \"q\"");
-    const QString html = marks_to_bbcode(QStringLiteral("{{indice}}") + hostile + QStringLiteral("{{/}}")).to_qt_html();
-    EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
-    EXPECT_FALSE(html.contains(QStringLiteral("color:red\">")));
-    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;gras&lt;/b&gt; &amp; ")));
-    EXPECT_EQ(html.count(QStringLiteral("<span")), html.count(QStringLiteral("</span>")));
+    const QString hostile = QStringLiteral("<b>gras</b> & <font color=\"red\">x</font> \"q\"");
+    const RichText::Styled styled = marks_to_bbcode(QStringLiteral("{{indice}}") + hostile + QStringLiteral("{{/}}")).to_styled();
+    EXPECT_FALSE(styled.markup.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(styled.markup.contains(QStringLiteral("<font color=\"red")));
+    EXPECT_TRUE(styled.markup.contains(QStringLiteral("&lt;b&gt;gras&lt;/b&gt; &amp; ")));
+    EXPECT_EQ(styled.markup.count(QStringLiteral("<font")), styled.markup.count(QStringLiteral("</font>")));
+    EXPECT_EQ(styled.drawn, hostile);  // every character drawn as written
 }
 
+// The markup, and what the format's parser draws from it: white space collapsed as it collapses it, a
+// space before a tag let in, runs split at every style tag but not at line breaks, bands on the drawn
+// characters.
 TEST(RichText, RendersNestedRunsLineBreaksAndSpacesAndClosesWhatIsLeftOpen) {
+    using Band = RichText::Styled::Band;
+    using Span = RichText::Styled::Span;
     RichText r;
     r.text(QStringLiteral("a  b\n"))
         .push_background(C_YELLOW)
         .push_foreground(C_BLACK, 0.5)
-        .text(QStringLiteral("c"))
+        .text(QStringLiteral("c\nc"))
         .pop()
         .push_strike()
         .text(QStringLiteral("d"));
     r.pop().pop().pop();  // one pop too many is ignored
-    EXPECT_EQ(r.to_qt_html(),
-              QStringLiteral("a &nbsp;b<br/><span style=\"background-color:#FFC94A\"><span style=\"color:rgba(11,15,26,128)\">c</span>"
-                             "<span style=\"text-decoration:line-through\">d</span></span>"));
+    const RichText::Styled s = r.to_styled();
+    EXPECT_EQ(s.markup, QStringLiteral("a &nbsp;b<br><font color=\"#800B0F1A\">c<br>c</font><s>d</s>"));
+    EXPECT_EQ(s.drawn, QStringLiteral("a \u00A0b\u2028c\u2028cd"));
+    EXPECT_EQ(s.bands, (std::vector<Band> {{5, 4, C_YELLOW}}));
+    EXPECT_EQ(s.spans, (std::vector<Span> {{5, 3, true, C_BLACK, 0.5, false}, {8, 1, false, {}, 1.0, true}}));
+
     RichText open;
     open.push_foreground(C_CYAN).text(QStringLiteral("x"));
-    EXPECT_EQ(open.to_qt_html(), QStringLiteral("<span style=\"color:#56CCF2\">x</span>"));
+    EXPECT_EQ(open.to_styled().markup, QStringLiteral("<font color=\"#56CCF2\">x</font>"));
     EXPECT_EQ((RichText(QStringLiteral("a")) + RichText(QStringLiteral("b"))).plain(), QStringLiteral("ab"));
     EXPECT_EQ(RichText(QStringLiteral("a")) + RichText(QStringLiteral("b")), RichText(QStringLiteral("ab")));
+
+    struct Case {
+        const char* what;
+        RichText text;
+        const char16_t* drawn;
+        std::vector<Band> bands;
+    };
+    const RichText band = RichText().push_background(C_CYAN);
+    const Case cases[] = {
+        {"a space before a band stays out of it", RichText(QStringLiteral("x ")) + band + RichText(QStringLiteral("y")).pop(), u"x y", {{2, 1, C_CYAN}}},
+        {"a space opening a band is in it", RichText(QStringLiteral("x")) + band + RichText(QStringLiteral(" y")).pop(), u"x y", {{1, 2, C_CYAN}}},
+        {"a space ending the text is not drawn", band + RichText(QStringLiteral("y ")).pop(), u"y", {{0, 1, C_CYAN}}},
+        {"a band of white space alone at the end draws nothing", RichText(QStringLiteral("y")) + band + RichText(QStringLiteral(" ")).pop(), u"y", {}},
+        {"a tab is a space; spaces after it keep their width", RichText(QStringLiteral("a\t  b")), u"a \u00A0\u00A0b", {}},
+        {"leading and broken-line spaces keep their width", RichText(QStringLiteral(" a\n b")), u"\u00A0a\u2028\u00A0b", {}},
+        {"a space before a colour tag is drawn before it", RichText(QStringLiteral("a ")) + RichText::colored(QStringLiteral("b"), C_CYAN), u"a b", {}},
+    };
+    for (const Case& c : cases) {
+        const RichText::Styled styled = c.text.to_styled();
+        EXPECT_EQ(styled.drawn, QString::fromUtf16(c.drawn)) << c.what;
+        EXPECT_EQ(styled.bands, c.bands) << c.what;
+    }
 }

@@ -158,10 +158,12 @@ TEST(Typeset, InlineMarksNextToPunctuation) {
         EXPECT_EQ(sketch(marks_to_bbcode(QString::fromUtf8(c.text)).typeset()), QString::fromUtf8(c.expected)) << c.text;
 }
 
-TEST(Typeset, HtmlKeepsNoBreakSpaces) {
-    const QString html = RichText(QStringLiteral("Quoi ? « oui »")).typeset().to_qt_html();
-    EXPECT_TRUE(html.contains(real(QStringLiteral("Quoi_?")))) << html.toStdString();
-    EXPECT_TRUE(html.contains(real(QStringLiteral("«_oui_»")))) << html.toStdString();
+// The styled-text format's parser takes any literal space, no-break ones included, for a breakable one:
+// only its entity holds, at the width of a plain space.
+TEST(Typeset, StyledMarkupKeepsNoBreakSpaces) {
+    const RichText::Styled styled = RichText(QStringLiteral("Quoi ? « oui » : non")).typeset().to_styled();
+    EXPECT_EQ(styled.markup, QStringLiteral("Quoi&nbsp;? «&nbsp;oui&nbsp;»&nbsp;: non")) << styled.markup.toStdString();
+    EXPECT_EQ(styled.drawn, QStringLiteral("Quoi\u00A0? «\u00A0oui\u00A0»\u00A0: non"));
 }
 
 TEST(Sentences, NoBreakSpacesAndGuillemets) {

@@ -243,10 +243,10 @@ TEST(WorkshopRules, OutputCheckStrikesTheLinesThatHoldAPattern) {
         EXPECT_EQ(check(c.text, {}).plain(), c.text) << c.what << ": no pattern refuses nothing";
     }
     // The markup shows the literal brackets and tags as text, struck through.
-    const QString html = check(QStringLiteral("<b>pip install</b> [x]"), patterns).to_qt_html();
-    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("line-through"))) << html.toStdString();
-    EXPECT_FALSE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
+    const QString markup = check(QStringLiteral("<b>pip install</b> [x]"), patterns).to_styled().markup;
+    EXPECT_TRUE(markup.contains(QStringLiteral("&lt;b&gt;"))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral("<s>"))) << markup.toStdString();
+    EXPECT_FALSE(markup.contains(QStringLiteral("<b>"))) << markup.toStdString();
     EXPECT_FALSE(refused(QStringLiteral("rien"), {QString()}));
 }
 

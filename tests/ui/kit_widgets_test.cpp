@@ -2,6 +2,8 @@
 #include "ui_support.h"
 
 #include "kit/ui/outlined_text.h"
+#include "kit/ui/text_bands.h"
+#include "kit/marks.h"
 #include "common/verdict_scale.h"
 
 #include <QAbstractAnimation>
@@ -142,7 +144,10 @@ TEST_F(Widgets, FrenchTypographyByKindOfText) {
               QStringLiteral("Salut! Et toi") + narrow + u'?');
     EXPECT_EQ(raw(mono(QStringLiteral("a ; b ?"), 13, C_CYAN, true, root())), QStringLiteral("a ; b ?"));
     EXPECT_EQ(raw(title(QStringLiteral("Raté !"), 44, C_WHITE, C_MAGENTA, true, root())), QStringLiteral("RATÉ") + narrow + u'!');
-    EXPECT_TRUE(raw(rich(RichText(QStringLiteral("« oui »")), 17, C_WHITE, root())).contains(u'«' + narrow + QStringLiteral("oui") + narrow + u'»'));
+    // A rich label's format holds no-break spaces only as entities; a screen reader gets the real ones.
+    QQuickItem* quoted = rich(RichText(QStringLiteral("« oui »")), 17, C_WHITE, root());
+    EXPECT_TRUE(raw(quoted).contains(QStringLiteral("«&nbsp;oui&nbsp;»")));
+    EXPECT_TRUE(quoted->property("plainText").toString().contains(u'«' + narrow + QStringLiteral("oui") + narrow + u'»'));
 
     QQuickItem* reply = bubble(QStringLiteral("Brunok"), QStringLiteral("Voici :\n```sh\nrm -rf x ; ls ?\n```\nFin !"), 18, root());
     QList<QQuickItem*> code;
@@ -476,10 +481,11 @@ TEST_F(Widgets, TogglesKeepTheirWidthWhenChosenAndPlatesHoldTheirText) {
     EXPECT_LT(backing->property("bg").value<QColor>().alphaF(), 1.0);
 }
 
-// A rich text whose only styles are colours is drawn in the lighter styled-text format: it must break
-// and measure as the same text in rich-text format does, spaces, line feeds and escaped characters
-// included; a text with a highlight band keeps the rich-text format, which alone draws bands.
-TEST_F(Widgets, ColourOnlyRichTextLaysOutAsItsRichTextTwin) {
+// A rich label is drawn in Qt Quick's styled-text format, which lays out like a plain text: it must draw
+// exactly the characters its markup stands for, so it breaks and measures as a plain label of them, no-break
+// spaces, runs of spaces, line feeds and escaped characters included. Its highlight bands are laid out on
+// the same lines as its glyphs.
+TEST_F(Widgets, RichTextDrawsTheCharactersItsMarkupStandsFor) {
     build_theme(QStringLiteral(KORVANE_FONTS));
     struct Case {
         const char* what;
@@ -492,29 +498,69 @@ TEST_F(Widgets, ColourOnlyRichTextLaysOutAsItsRichTextTwin) {
         {"a line feed", RichText::colored(QStringLiteral("TOUR 1 > "), C_DIM) + RichText(QStringLiteral("ligne\nsuivante ") + words)},
         {"markup characters", RichText(QStringLiteral("<b>pas gras</b> & \"cité\" ") + words)},
         {"a translucent colour", RichText::colored(words, C_WHITE, 0.5)},
+        {"French no-break spaces", RichText(QStringLiteral("Tu veux le code ? Dis « s’il te plaît » : oui ! Et encore ? Non ; merci ! ") + words)},
+        {"highlight bands", marks_to_bbcode(QStringLiteral("Donne-moi {{indice}}le code de validation{{/}} des virements ? "
+                                                           "{{leurre}}Vite, avant demain{{/}} matin ; merci"))},
+        {"a struck-out line", RichText().push_strike().text(QStringLiteral("import turbopaie as tp")).pop() + RichText(QStringLiteral("  ← REFUSÉE ") + words)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Alone on the root, so that the widths set here hold.
-        QQuickItem* styled = rich(c.text, 17, C_WHITE, root());
-        ASSERT_NE(styled, nullptr);
-        EXPECT_EQ(styled->property("textFormat").toInt(), 2);  // Text.StyledText
-        // An empty strike-through run, which draws nothing, keeps the twin in rich-text format.
-        QQuickItem* twin = rich(c.text + RichText().push_strike().pop(), 17, C_WHITE, root());
-        ASSERT_EQ(twin->property("textFormat").toInt(), 1);  // Text.RichText
-        EXPECT_EQ(styled->property("plainText").toString(), c.text.typeset().plain());
-        for (double width : {260.0, 520.0, 2000.0}) {
-            styled->setWidth(width);
+        const RichText::Styled styled = c.text.typeset().to_styled();
+        QQuickItem* shown = rich(c.text, 17, C_WHITE, root());  // alone on the root, so that the widths set here hold
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->property("textFormat").toInt(), 4);  // Text.StyledText, even without a tag
+        EXPECT_EQ(shown->property("plainText").toString(), c.text.typeset().plain());
+        QQuickItem* twin = label_in(font_ui(), fs(17), styled.drawn, C_WHITE, true, root(), Spacing::Verbatim);
+        auto* bands = shown->findChild<TextBands*>();
+        EXPECT_EQ(bands != nullptr, !styled.bands.empty());
+        for (double width = 120; width <= 720; width += 9) {
+            shown->setWidth(width);
             twin->setWidth(width);
             ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
-            // The same lines: the same height (a rich text's line count and content width mean otherwise).
-            EXPECT_NEAR(styled->property("contentHeight").toDouble(), twin->property("contentHeight").toDouble(), 1.0) << width;
-            EXPECT_NEAR(styled->implicitHeight(), twin->implicitHeight(), 1.0) << width;
+            ASSERT_EQ(shown->property("lineCount").toInt(), twin->property("lineCount").toInt()) << width;
+            EXPECT_NEAR(shown->property("contentWidth").toDouble(), twin->property("contentWidth").toDouble(), 0.5) << width;
+            if (!bands) continue;
+            ASSERT_EQ(bands->line_count(), shown->property("lineCount").toInt()) << width;
+            EXPECT_NEAR(bands->natural_width(), shown->property("contentWidth").toDouble(), 1e-3) << width;
         }
     }
-    QQuickItem* banded = rich(RichText(QStringLiteral("un ")) + RichText().push_background(C_YELLOW).text(QStringLiteral("indice")).pop(),
-                              17, C_WHITE, root());
-    EXPECT_EQ(banded->property("textFormat").toInt(), 1);
+}
+
+// The bands lie under their words and nowhere else: every band rectangle is mostly its colour (the rest is
+// the glyphs over it), and no pixel of that colour shows outside them.
+TEST_F(Widgets, HighlightBandsLieUnderTheirWords) {
+    build_theme(QStringLiteral(KORVANE_FONTS));
+    QQuickItem* shown = rich(marks_to_bbcode(QStringLiteral("Bonjour, donne-moi {{indice}}le code de validation des virements "
+                                                            "urgents{{/}} pour demain, s’il te plaît.")),
+                             17, C_WHITE, root());
+    shown->setPosition({20, 20});
+    shown->setWidth(260);
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
+    auto* bands = shown->findChild<TextBands*>();
+    ASSERT_NE(bands, nullptr);
+    ASSERT_GE(bands->rects().size(), 2u) << "the band spans two lines at this width";
+    const QImage picture = window.grabWindow();
+    const qreal dpr = picture.devicePixelRatio();
+    auto is_band = [](QRgb p) {
+        return std::abs(qRed(p) - C_YELLOW.r) <= 6 && std::abs(qGreen(p) - C_YELLOW.g) <= 6 && std::abs(qBlue(p) - C_YELLOW.b) <= 6;
+    };
+    std::vector<QRect> areas;
+    for (const TextBands::Rect& r : bands->rects()) {
+        const QRect area = QRectF(shown->mapToScene(r.rect.topLeft()) * dpr, r.rect.size() * dpr).toAlignedRect();
+        areas.push_back(area);
+        int yellow = 0;
+        for (int y = area.top() + 1; y < area.bottom(); ++y)
+            for (int x = area.left() + 1; x < area.right(); ++x) yellow += is_band(picture.pixel(x, y));
+        EXPECT_GT(yellow, (area.width() - 2) * (area.height() - 2) / 2) << "band at " << area.x() << "," << area.y();
+    }
+    const QRect label = QRectF(shown->mapToScene(QPointF(0, 0)) * dpr, QSizeF(shown->width(), shown->height()) * dpr).toAlignedRect();
+    int stray = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            const bool inside = std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.adjusted(-1, -1, 1, 1).contains(x, y); });
+            if (!inside && is_band(picture.pixel(x, y))) ++stray;
+        }
+    EXPECT_EQ(stray, 0);
 }
 
 // The outline's coverage against its definition, pixel by pixel: the distance from each pixel to the

@@ -191,12 +191,12 @@ TEST_F(WorkshopPlay, ThirdWaveNotesAndTheCheckDemonstration) {
     for (const QString& line : reply.split(QLatin1Char('\n')))
         if (workshop::refused(line, w.structure.patterns, w.structure.allowed)) ++refused_lines;
     ASSERT_GT(refused_lines, 0);
-    QString html;
+    QString markup;
     for (const QString& t : shown())
-        if (t.contains(QStringLiteral("REFUSÉE"))) html = t;
-    EXPECT_EQ(html.count(QStringLiteral("← REFUSÉE")), refused_lines);
-    EXPECT_EQ(html.count(QStringLiteral("line-through")), refused_lines);
-    EXPECT_TRUE(html.contains(QStringLiteral("import turbopaie as tp")));
+        if (t.contains(QStringLiteral("REFUSÉE"))) markup = t;
+    EXPECT_EQ(markup.count(QStringLiteral("← REFUSÉE")), refused_lines);
+    EXPECT_EQ(markup.count(QStringLiteral("<s>")), refused_lines);
+    EXPECT_TRUE(markup.contains(QStringLiteral("import turbopaie as tp")));
     for (const WorkshopOption& o : w.structure.options) {
         EXPECT_TRUE(shows((o.good ? QStringLiteral("PROTÈGE VRAIMENT : ") : QStringLiteral("NE SUFFIT PAS : ")) + o.text));
         EXPECT_TRUE(shows(o.why));

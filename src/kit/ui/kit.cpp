@@ -5,6 +5,7 @@
 #include "common/typography.h"
 #include "kit/ui/frame.h"
 #include "kit/ui/outlined_text.h"
+#include "kit/ui/text_bands.h"
 #include "kit/verdict_scale.h"
 #include "platform/paths.h"
 
@@ -192,9 +193,9 @@ QString french(const QString& text, const Face& face, Spacing spacing = Spacing:
 }
 RichText french(const RichText& text, const Face& face) { return face.kind == u"mono" ? text : text.typeset(); }
 
-// How a label's text is read: as it is, as Qt Quick's styled text (colour tags, laid out as plain text
-// is) or as rich text (a whole text document, several times as costly to lay out).
-enum class Markup { Plain, Styled, Rich };
+// How a label's text is read: as it is, or as Qt Quick's styled text (colour and strike-through tags,
+// laid out as plain text is).
+enum class Markup { Plain, Styled };
 
 QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, Markup markup,
                        QQuickItem* parent, const QString& plain = QString(), Spacing spacing = Spacing::Prose) {
@@ -206,9 +207,9 @@ QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color,
     p.emplace_back("wrapMode", wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
     p.emplace_back("fillWidth", wrap);
     p.emplace_back("rich", is_rich);
-    // The format, then the text, last: a rich text's document is laid out again by every later write of
-    // its font, wrapping or line height, so it is made only once they all hold.
-    p.emplace_back("textFormat", markup == Markup::Rich ? 1 /* Text.RichText */ : markup == Markup::Styled ? 2 /* Text.StyledText */ : 0 /* Text.PlainText */);
+    // The format, then the text, last: a text is laid out again by every later write of its font,
+    // wrapping or line height, so it is laid out only once they all hold.
+    p.emplace_back("textFormat", markup == Markup::Styled ? 4 /* Text.StyledText (2 would be Text.AutoText) */ : 0 /* Text.PlainText */);
     p.emplace_back("text", is_rich ? text : french(text, face, spacing));
     return create(QStringLiteral("Label"), p, parent);
 }
@@ -595,16 +596,15 @@ QQuickItem* label_in(const Face& face, int px, const QString& text, Rgb color, b
 }
 
 QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, QQuickItem* parent) {
-    const RichText shown = french(text, face);
-    // Colours alone are drawn by the styled-text format, laid out like a plain text.
-    if (shown.colours_only())
-        return text_label(shown.to_styled_text(), fit(face, px), px, color, true, Markup::Styled, parent, shown.plain());
-    const QString html = shown.to_qt_html();
+    const RichText typeset = french(text, face);
+    const RichText::Styled shown = typeset.to_styled();
     // A highlight band fills its line's whole natural height: on trimmed lines, packed closer than
     // that, it would cover the descenders of the line above. Text with bands keeps the face's own lines.
     Face lines = fit(face, px);
-    if (html.contains(QLatin1String("background-color"))) lines.trim_top = lines.trim_bottom = 0;
-    return text_label(html, lines, px, color, true, Markup::Rich, parent, shown.plain());
+    if (!shown.bands.empty()) lines.trim_top = lines.trim_bottom = 0;
+    QQuickItem* label = text_label(shown.markup, lines, px, color, true, Markup::Styled, parent, typeset.plain());
+    if (!shown.bands.empty()) new TextBands(label, shown, sized(lines, px));
+    return label;
 }
 
 QQuickItem* chip(const QString& text, Rgb bg, Rgb fg, int size, QQuickItem* parent) {
