@@ -69,18 +69,23 @@ void TextBands::label_text_changed() {
 
 void TextBands::updatePolish() {
     const QFont font = label_->property("font").value<QFont>();
-    if (layout_.font() != font) layout_.setFont(font);
-    // As the label's layout: its wrapping, its alignment, design metrics (its Qt rendering).
-    QTextOption option;
-    option.setWrapMode(static_cast<QTextOption::WrapMode>(label_->property("wrapMode").toInt()));
-    option.setAlignment(static_cast<Qt::Alignment>(label_->property("horizontalAlignment").toInt()));
-    option.setUseDesignMetrics(true);
-    layout_.setTextOption(option);
+    const int wrap = label_->property("wrapMode").toInt();
+    const int align = label_->property("horizontalAlignment").toInt();
     const double left = label_->property("leftPadding").toDouble();
     const double top = label_->property("topPadding").toDouble();
     const double width = label_->width() - left - label_->property("rightPadding").toDouble();
     // The label breaks its lines at its width once it has one, and not before.
     const double line_width = label_->width() > 0 ? width : double(FLT_MAX);
+    const LaidOut now {font, wrap, align, left, top, line_width, bands_.size()};
+    if (now == laid_out_) return;  // asked again, nothing changed
+    laid_out_ = now;
+    if (layout_.font() != font) layout_.setFont(font);
+    // As the label's layout: its wrapping, its alignment, design metrics (its Qt rendering).
+    QTextOption option;
+    option.setWrapMode(static_cast<QTextOption::WrapMode>(wrap));
+    option.setAlignment(static_cast<Qt::Alignment>(align));
+    option.setUseDesignMetrics(true);
+    layout_.setTextOption(option);
     std::vector<Rect> rects;
     layout_.beginLayout();
     double y = 0;

@@ -50,8 +50,18 @@ private Q_SLOTS:
 private:
     void follow(const char* name, const char* slot);
 
+    // What the bands were last laid out for.
+    struct LaidOut {
+        QFont font;
+        int wrap = -1, align = -1;
+        double left = 0, top = 0, line_width = -1;
+        std::size_t bands = 0;
+        friend bool operator==(const LaidOut&, const LaidOut&) = default;
+    };
+
     QQuickItem* label_;
     QTextLayout layout_;
+    LaidOut laid_out_;
     std::vector<RichText::Styled::Band> bands_;
     std::vector<Rect> rects_;
     int line_count_ = 0;
