@@ -5,6 +5,7 @@
 // time can include the time the thread waited for a core. After each frame the game's leftover work (the
 // previous screen's teardown) runs as it would while the player reads, and is reported apart.
 #include "bench_ui_app.h"
+#include "frame_figures.h"
 #include "main/main_window.h"
 
 #include "bank/audit.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 
 #include "game/round_type.h"
@@ -23,6 +23,10 @@ using korvane::RoundType;
 using korvane::round_type_name;
 
 using namespace korvane;
+using korvane::bench::median;
+using korvane::bench::p99;
+using korvane::bench::thread_cpu_ms;
+using korvane::bench::worst;
 
 namespace {
 
@@ -35,29 +39,6 @@ struct Figures {
     // What follows the first frame while the player reads: the previous screen's teardown above all.
     std::vector<double> after_cpu_ms;
 };
-
-// The calling thread's CPU time, in milliseconds.
-double thread_cpu_ms() {
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
-
-// The value that 99 in 100 stay at or under: beside the worst, which on a shared machine is often one
-// switch that another process held up.
-double p99(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
 
 void report(benchmark::State& state, const char* name, const Figures& f) {
     state.counters[std::string(name) + "_worst_ms"] = worst(f.build_ms);

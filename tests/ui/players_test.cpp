@@ -71,7 +71,14 @@ void shoot(QQuickWindow& window, const QString& name) {
     QTest::mouseMove(&window, QPoint(window.width() - 4, window.height() - 4));
     ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
     settle();
-    const QImage img = window.grabWindow();
+    // A window just resized is drawn at its new size once the platform has passed the size on: a picture
+    // taken before holds the last frame in a corner and blank pixels elsewhere. The backdrop covers the
+    // whole window, so its top right corner is dark once the window is drawn whole.
+    QImage img;
+    EXPECT_TRUE(test::eventually([&] {
+        img = window.grabWindow();
+        return !img.isNull() && qGray(img.pixel(img.width() - 2, 1)) < 128;
+    }, 2000)) << name.toStdString();
     ASSERT_FALSE(img.isNull());
     QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
     img.save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));

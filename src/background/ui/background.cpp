@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGTexture>
 
 #include <algorithm>
 #include <cmath>
@@ -19,21 +20,6 @@ namespace korvane {
 using namespace kit;
 
 namespace {
-
-// A layer that paints with a function of its own: the bands and the skyline.
-class ShapeLayer : public QQuickPaintedItem {
-public:
-    using Painter = void (*)(QPainter*, double w, double h);
-    ShapeLayer(QQuickItem* parent, Painter p) : QQuickPaintedItem(parent), painter_(p) { setAntialiasing(true); }
-    void paint(QPainter* painter) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(Background::LAYER_MARGIN, Background::LAYER_MARGIN);
-        painter_(painter, width() - 2 * Background::LAYER_MARGIN, height() - 2 * Background::LAYER_MARGIN);
-    }
-
-private:
-    Painter painter_;
-};
 
 // The ground image, stretched over the whole layer: the half-resolution ground while the layers above it
 // move, the still picture once they stand.
@@ -56,10 +42,13 @@ private:
     QImage image_;
 };
 
-// The still: an opaque picture handed to the scene graph as it is, without a copy of its own.
-class StillLayer : public QQuickItem {
+// A picture handed to the scene graph as it is, without a copy of its own, and drawn over the whole item:
+// the bands, the skyline and the still. While the item's size runs ahead of its picture (a window being
+// resized), the picture is stretched, smoothly, until the next one comes; drawn at its own size, it is
+// drawn pixel for pixel.
+class PictureLayer : public QQuickItem {
 public:
-    explicit StillLayer(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+    explicit PictureLayer(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
     void set_image(QImage image) {
         image_ = std::move(image);
         changed_ = true;
@@ -80,6 +69,10 @@ protected:
             image_ = QImage();  // the texture holds it now
         }
         node->setRect(boundingRect());
+        const QSizeF pixels = size() * window()->effectiveDevicePixelRatio();
+        const QSize texture = node->texture() ? node->texture()->textureSize() : QSize();
+        const bool stretched = std::abs(texture.width() - pixels.width()) >= 1 || std::abs(texture.height() - pixels.height()) >= 1;
+        node->setFiltering(stretched ? QSGTexture::Linear : QSGTexture::Nearest);
         return node;
     }
 
@@ -300,19 +293,16 @@ void Background::complete_layers() {
     ground->setParent(this);
     kit::fill(ground, this);
 
-    auto* far = new ShapeLayer(this, &Background::paint_bands);
     // Shapes reach past the window's edges, and a parallax offset must never uncover a cut edge: each
-    // layer's item reaches LAYER_MARGIN beyond the window on every side, its painter shifted back.
-    far->setParent(this);
-    far->setPosition(rest());
-    layer_far = far;
+    // layer's item reaches LAYER_MARGIN beyond the window on every side, its pictures painted as far.
+    layer_far = new PictureLayer(this);
+    layer_far->setParent(this);
+    layer_far->setPosition(rest());
+    layer_mid = new PictureLayer(this);
+    layer_mid->setParent(this);
+    layer_mid->setPosition(rest());
 
-    auto* mid = new ShapeLayer(this, &Background::paint_skyline);
-    mid->setParent(this);
-    mid->setPosition(rest());
-    layer_mid = mid;
-
-    still = new StillLayer(this);
+    still = new PictureLayer(this);
     still->setParent(this);
     kit::fill(still, this);
     kit::decorative(still);
@@ -336,15 +326,11 @@ void Background::lay_out() {
     if (!built_ || !ground) return;
     const double W = width(), H = height();
     const QSizeF layer(W + 2 * LAYER_MARGIN, H + 2 * LAYER_MARGIN);
-    if (layer_far->size() != layer) {
-        layer_far->setSize(layer);
-        layer_mid->setSize(layer);
-        layer_far->update();
-        layer_mid->update();
-    }
+    // The pictures of the last settled size are stretched over the new one until it settles.
+    layer_far->setSize(layer);
+    layer_mid->setSize(layer);
     rings->setPosition({W - 230, 70});
     place_glyphs();
-    // The stretched ground and the layers stand in until the size settles.
     if (ground_paints > 0) {
         show_layers();
         settle_.start();
@@ -361,18 +347,63 @@ void Background::place_glyphs() {
     }
 }
 
-void Background::repaint_ground() {
+QImage Background::paint_layer(void (*paint)(QPainter*, double, double), QSizeF size, double dpr) {
+    const QSize pixels(static_cast<int>(std::ceil((size.width() + 2 * LAYER_MARGIN) * dpr)),
+                       static_cast<int>(std::ceil((size.height() + 2 * LAYER_MARGIN) * dpr)));
+    QImage img(pixels.expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(LAYER_MARGIN, LAYER_MARGIN);
+    paint(&p, size.width(), size.height());
+    return img;
+}
+
+Background::Pictures Background::paint_pictures(QSizeF size, double dpr, QPointF far_offset, QPointF mid_offset) {
+    Pictures out;
     // Half resolution: the colours change slowly and scaling smooths the dots.
-    const QSizeF half(std::ceil(width() / 2), std::ceil(height() / 2));
-    if (half == ground_size_) return;
-    ground_size_ = half;
-    static_cast<ImageLayer*>(ground)->set_image(paint_ground(static_cast<int>(half.width()), static_cast<int>(half.height())));
+    out.ground = paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
+    out.far = paint_layer(&paint_bands, size, dpr);
+    out.mid = paint_layer(&paint_skyline, size, dpr);
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+    out.still = paint_still(out.ground, pixels, dpr, far_offset, mid_offset);
+    return out;
+}
+
+void Background::show_pictures(const Pictures& p, QSizeF size) {
+    static_cast<ImageLayer*>(ground)->set_image(p.ground);
+    static_cast<PictureLayer*>(layer_far)->set_image(p.far);
+    static_cast<PictureLayer*>(layer_mid)->set_image(p.mid);
+    painted_size_ = size;
     ++ground_paints;
 }
 
 void Background::on_settled() {
-    repaint_ground();
-    make_still();
+    if (!ground || width() < 1 || height() < 1) return;
+    const QSizeF size = this->size();
+    if (size == painted_size_) {
+        make_still();
+        return;
+    }
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (ground_paints == 0) {
+        // The first pictures, for the backdrop's first frame: painted here.
+        show_pictures(paint_pictures(size, dpr, far_offset(), mid_offset()), size);
+        make_still();
+        return;
+    }
+    // A settled new size: a worker paints the ground, the layers and the still for it, while the frames
+    // go on with the last pictures stretched. A size or a move that comes before they are back makes the
+    // still stale, a new size the whole lot.
+    const int repaint = ++repaint_asked_;
+    const int asked = ++still_asked_;
+    off_thread(this, [size, dpr, far = far_offset(), mid = mid_offset()] { return paint_pictures(size, dpr, far, mid); },
+               [this, repaint, asked, size](const Pictures& p) {
+                   if (repaint != repaint_asked_ || size != this->size()) return;
+                   show_pictures(p, size);
+                   if (asked == still_asked_) show_still(p.still);
+               });
 }
 
 void Background::make_still() {
@@ -385,11 +416,14 @@ void Background::make_still() {
                    return paint_still(ground, pixels, dpr, far, mid);
                },
                [this, asked](const QImage& picture) {
-                   if (asked != still_asked_) return;
-                   static_cast<StillLayer*>(still)->set_image(picture);
-                   still->setVisible(true);
-                   for (QQuickItem* layer : {ground, layer_far, layer_mid}) layer->setVisible(false);
+                   if (asked == still_asked_) show_still(picture);
                });
+}
+
+void Background::show_still(const QImage& picture) {
+    static_cast<PictureLayer*>(still)->set_image(picture);
+    still->setVisible(true);
+    for (QQuickItem* layer : {ground, layer_far, layer_mid}) layer->setVisible(false);
 }
 
 void Background::show_layers() {

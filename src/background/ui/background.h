@@ -4,10 +4,10 @@
 // top right and 14 faint glyphs drifting up and down. The two middle layers move slightly against the
 // pointer. It takes no input: pointer events pass through every layer.
 //
-// It is built once and laid out again for every size its parent takes: the bands, the skyline, the rings
-// and the glyphs' places follow the window at once, and the gradient and halftone are computed again once
-// the size has settled (until then the previous image is stretched). Every random draw comes from the
-// shared generator it is given.
+// It is built once and laid out again for every size its parent takes: the rings and the glyphs' places
+// follow the window at once; the ground, the bands and the skyline are pictures, stretched over the new
+// size until it has settled and then painted again for it by a worker, so that a frame during a resize
+// only draws them. Every random draw comes from the shared generator it is given.
 //
 // Motion is ambient and cheap: one timer moves the rings and the glyphs about fifteen times a second,
 // faster only while the pointer moves the parallax layers, and stops while the window is hidden or
@@ -109,6 +109,15 @@ public:
     // it at their layers' offsets from rest, as one opaque picture. Touches nothing but its arguments: it
     // runs on a worker.
     static QImage paint_still(const QImage& ground, QSize pixels, double dpr, QPointF far_offset, QPointF mid_offset);
+    // A layer's picture for a backdrop of `size`: `paint` over the layer, which reaches LAYER_MARGIN past
+    // the backdrop on every side, in device pixels at `dpr`. Runs on a worker too.
+    static QImage paint_layer(void (*paint)(QPainter*, double, double), QSizeF size, double dpr);
+    // Every picture of a backdrop of `size`: the ground at half resolution, the two layers, and the still
+    // for the layers' offsets. Runs on a worker.
+    struct Pictures {
+        QImage ground, far, mid, still;
+    };
+    static Pictures paint_pictures(QSizeF size, double dpr, QPointF far_offset, QPointF mid_offset);
 
     // The skyline's quadrilaterals (x, H + 40), (x, top + 18), (x + w, top), (x + w, H + 40), for a height;
     // the fourteen blocks repeat until they reach past `width` (never fewer than fourteen).
@@ -140,8 +149,10 @@ private:
     void complete_layers();
     void lay_out();
     void place_glyphs();
-    void repaint_ground();
+    // Paints the pictures for the size once it has settled: for the first frame here, later on a worker.
     void on_settled();
+    void show_pictures(const Pictures& p, QSizeF size);
+    void show_still(const QImage& picture);
     // Paints the still for the layers as they stand, on a worker, and shows it when it comes back, unless
     // the layers moved in between.
     void make_still();
@@ -162,9 +173,11 @@ private:
     // Counts the stills asked for and the moves that make them stale: a still that comes back from its
     // worker after a later one, or after the layers moved, is not shown.
     int still_asked_ = 0;
+    // The same for the pictures of a settled size.
+    int repaint_asked_ = 0;
     QElapsedTimer pointer_still_;
     QPointF last_pointer_ {-1, -1};
-    QSizeF ground_size_;
+    QSizeF painted_size_;  // the size the ground and the layers were painted for
     QPointer<QQuickWindow> window_;
 };
 

@@ -220,6 +220,13 @@ void OutlinedText::paint(QPainter* painter) {
     const QPoint origin(static_cast<int>(std::floor(bounds.left())) - r - 1, static_cast<int>(std::floor(bounds.top())) - r - 1);
     if (picture_.isNull()) {
         const int shadow = shadow_color_.alpha() > 0 ? std::max(0, shadow_offset_) : 0;
+        // The lines as they were broken and placed, rather than the width they were broken at: a title
+        // whose width changes without changing its lines (a window being resized) keeps its picture.
+        QString lines;
+        for (int i = 0; lines_ && i < lines_->lineCount(); ++i) {
+            const QTextLine l = lines_->lineAt(i);
+            lines += QStringLiteral("%1+%2@%3,%4;").arg(l.textStart()).arg(l.textLength()).arg(l.x()).arg(l.y());
+        }
         const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                                 .arg(text_, font_.key())
                                 .arg(r)
@@ -227,7 +234,7 @@ void OutlinedText::paint(QPainter* painter) {
                                 .arg(color_.rgba())
                                 .arg(outline_color_.rgba())
                                 .arg(shadow_color_.rgba())
-                                .arg(laid_width_)
+                                .arg(lines)
                                 .arg(QStringLiteral("%1,%2").arg(bounds.left()).arg(bounds.top()));
         if (const QImage* known = pictures().object(key)) {
             picture_ = *known;
