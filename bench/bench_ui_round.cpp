@@ -81,7 +81,7 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     bench::wait_frame(window);
     QElapsedTimer reading;
     reading.start();
-    while (reading.elapsed() < 300) QCoreApplication::processEvents();
+    while (reading.elapsed() < 300 || kit::warming_up()) QCoreApplication::processEvents();
     main->save->tutorial_done = true;
     main->set_reduce_motion(true);  // the entrance animation would only delay the frame
     std::vector<Round> rounds = audit_rounds(main->bank);

@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace korvane::kit {
 
@@ -76,6 +80,7 @@ struct State {
     // whose components own the primitives' meta-objects.
     QHash<std::pair<const void*, const void*>, QMetaProperty> writers;
     QPointer<QQuickItem> host;
+    bool warming_up = false;  // `warm_up` has steps left
     std::function<void(const QString&)> sfx;
     bool reduce_motion = false;
     bool touch = false;
@@ -306,27 +311,68 @@ void import_ahead() {
     new QQmlComponent(s.engine, kit_file(QStringLiteral("ImportsAhead")), QQmlComponent::Asynchronous, s.engine);
 }
 
+namespace {
+
+// The characters the screens draw: letters, French accents, digits, punctuation and the marks and arrows
+// of the interface, some of which only a fallback font has.
+const QString& warm_up_sample() {
+    static const QString sample = QStringLiteral(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ àâäçéèêëîïôöùûüÿœæ "
+        ".,;:!?«»’'\"“”…–—-_()[]{}<>/\\|@#%&*+=~^$€ •→←↑↓✓✗■□▶◀►◄★☆█▌▐○●");
+    return sample;
+}
+
+// A face at a size made ready before a screen needs it: its font engines (the fallbacks for the sample's
+// marks included) loaded, its line box measured, and the sample's glyphs rasterised into the glyph cache
+// that the software renderer draws from.
+void warm_face(const Face& face, int px) {
+    const Face fitted = fit(face, px);
+    const QFont font = sized(fitted, px);
+    (void)line_box(fitted, font);
+    QTextLayout layout(warm_up_sample(), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const QGlyphRun& run : layout.glyphRuns()) painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+}  // namespace
+
 void warm_up() {
     State& s = st();
     if (!s.engine) return;
-    // One primitive per turn of the event loop, on a timer of the engine's: compiling them all at once
-    // would hold a frame up (the scroll area's bars alone load a whole module).
+    // One step per turn of the event loop, on a timer of the engine's: doing them all at once would hold
+    // a frame up (the scroll area's bars alone load a whole module). First every primitive is compiled,
+    // then the faces are made ready at the sizes the screens use: a screen's first frame otherwise waits
+    // for the font engines and glyphs of every size it shows for the first time.
     static const char* const names[] = {"Button", "Chip", "Column", "Flow", "Gauge", "Grid", "Label", "Margin",
                                         "Panel",  "Progress", "Rect", "Row", "Scroll", "Title"};
+    std::vector<std::function<void()>> steps;
+    for (const char* name : names) steps.push_back([name] { component(QString::fromLatin1(name)); });
+    steps.push_back([] {
+        for (const char* type : {"Rectangle", "Text"}) stock_component(st().engine, type);
+    });
+    // Sizes 11 to 24 pixels cover the labels, chips and buttons at every text size; titles are drawn larger.
+    for (int px = 11; px <= 24; ++px)
+        for (const Face* face : {&font_ui(), &font_mono(), &font_title()}) steps.push_back([face, px] { warm_face(*face, px); });
+    for (int px : {26, 28, 30, 34, 40, 44, 48, 52, 60, 72}) steps.push_back([px] { warm_face(font_title(), px); });
     auto* timer = new QTimer(s.engine);
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, next = std::size_t {0}]() mutable {
-        State& st_now = st();
-        if (!st_now.engine) return timer->deleteLater();
-        if (next < std::size(names)) {
-            component(QString::fromLatin1(names[next++]));
-            return;
+    s.warming_up = true;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, steps = std::move(steps), next = std::size_t {0}]() mutable {
+        if (!st().engine || next >= steps.size()) {
+            st().warming_up = false;
+            return timer->deleteLater();
         }
-        for (const char* type : {"Rectangle", "Text"}) stock_component(st_now.engine, type);
-        timer->deleteLater();
+        steps[next++]();
     });
     timer->start();
 }
+
+bool warming_up() { return st().warming_up; }
 
 QQmlEngine* engine() { return st().engine; }
 void set_host(QQuickItem* host) { st().host = host; }

@@ -49,6 +49,8 @@ void import_ahead();
 // Compiles every primitive, one per turn of the event loop from now on, so that the first screen to use
 // one does not wait for it.
 void warm_up();
+// Whether `warm_up` has steps left.
+bool warming_up();
 QQmlEngine* engine();
 
 void set_host(QQuickItem* host);
