@@ -47,6 +47,8 @@ struct Game {
                             QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
         if (!ok) return;
         wait_frame(window);
+        // The warm-up that follows the intro's first frame, over before the player resizes anything.
+        while (kit::warming_up()) QCoreApplication::processEvents();
         main->save->tutorial_done = true;
         main->set_reduce_motion(true);  // an entrance animation would only add frames
     }
