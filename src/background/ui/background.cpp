@@ -21,8 +21,7 @@ using namespace kit;
 
 namespace {
 
-// The ground image, stretched over the whole layer: the half-resolution ground while the layers above it
-// move, the still picture once they stand.
+// The ground: its half-resolution image, stretched over the whole layer.
 class ImageLayer : public QQuickPaintedItem {
 public:
     ImageLayer(QQuickItem* parent, QImage image) : QQuickPaintedItem(parent), image_(std::move(image)) {
