@@ -119,20 +119,17 @@ void resize_over(benchmark::State& state, const char* what, const std::function<
 }  // namespace
 
 static void BM_ResizeIntro(benchmark::State& state) { resize_over(state, "intro", [](Main& m) { m._show_intro(); }); }
-static void BM_ResizeLongRound(benchmark::State& state) {
-    resize_over(state, "long round", [](Main& m) {
-        const Round r = longest_turn_round(m.bank);
-        m.run.rounds = {r, r};
-        m.run.index = 0;
-        m._show_round();
-    });
+// The longest turn round on screen, as a run's first round.
+void show_longest_round(Main& m) {
+    const Round r = longest_turn_round(m.bank);
+    m.run.rounds = {r, r};
+    m.run.index = 0;
+    m._show_round();
 }
+static void BM_ResizeLongRound(benchmark::State& state) { resize_over(state, "long round", show_longest_round); }
 static void BM_ResizeItsReveal(benchmark::State& state) {
     resize_over(state, "its reveal", [](Main& m) {
-        const Round r = longest_turn_round(m.bank);
-        m.run.rounds = {r, r};
-        m.run.index = 0;
-        m._show_round();
+        show_longest_round(m);
         m.answered = true;
         m._show_reveal(m.question.correct == 0 ? 1 : 0, false);
     });
