@@ -150,21 +150,20 @@ public:
             break;
         default: return;
         }
-        if (run.op != RichText::Op::PushBackground) opened_tags_.push_back(o.style);
         styles_.push_back(o);
     }
 
     void close() {
         if (styles_.empty()) return;  // a pop with no open run
-        const Open o = styles_.back();
-        styles_.pop_back();
+        const Open& o = styles_.back();
         if (o.op == RichText::Op::PushBackground) {
             Styled::Band& band = out_.bands[static_cast<std::size_t>(o.band)];
             band.length = pending_position() - band.start;
-            return;
+        } else {
+            // The closing tag ends the run drawn in this style: it is still the innermost one.
+            tag(o.op == RichText::Op::PushStrike ? QStringLiteral("</s>") : QStringLiteral("</font>"));
         }
-        tag(o.op == RichText::Op::PushStrike ? QStringLiteral("</s>") : QStringLiteral("</font>"));
-        opened_tags_.pop_back();
+        styles_.pop_back();
     }
 
     Styled finish() {
@@ -216,11 +215,13 @@ private:
         out_.markup += markup;
     }
 
-    // The parser ends a style run at every tag that changes the style, if one is open.
+    // The parser ends a style run at every tag that changes the style, if a tag is open: every tag sets a
+    // colour or a strike-through, which the runs inside it inherit, bands included.
     void end_span() {
         const int end = static_cast<int>(out_.drawn.size());
-        if (end > span_start_ && !opened_tags_.empty()) {
-            Styled::Span span = opened_tags_.back();
+        const Styled::Span* style = styles_.empty() ? nullptr : &styles_.back().style;
+        if (end > span_start_ && style && (style->coloured || style->strike)) {
+            Styled::Span span = *style;
             span.start = span_start_;
             span.length = end - span_start_;
             out_.spans.push_back(span);
@@ -229,8 +230,7 @@ private:
     }
 
     Styled out_;
-    std::vector<Open> styles_;            // every run open, bands included
-    std::vector<Styled::Span> opened_tags_;  // the runs open as tags, innermost last
+    std::vector<Open> styles_;  // every run open, bands included, innermost last
     int span_start_ = 0;
     bool has_space_ = true;       // the parser's: nothing drawn yet, or a break or space drawn last
     bool prepend_space_ = false;  // a space the parser holds until the next character or tag

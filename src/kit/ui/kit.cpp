@@ -649,7 +649,7 @@ QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, Q
     Face lines = fit(face, px);
     if (!shown.bands.empty()) lines.trim_top = lines.trim_bottom = 0;
     QQuickItem* label = text_label(shown.markup, lines, px, color, true, Markup::Styled, parent, typeset.plain());
-    if (!shown.bands.empty()) new TextBands(label, shown, sized(lines, px));
+    if (!shown.bands.empty()) new TextBands(label, shown);
     return label;
 }
 

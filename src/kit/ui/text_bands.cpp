@@ -36,13 +36,12 @@ QList<QTextLayout::FormatRange> formats_of(const std::vector<RichText::Styled::S
 
 }  // namespace
 
-TextBands::TextBands(QQuickItem* label, const RichText::Styled& styled, const QFont& font)
+TextBands::TextBands(QQuickItem* label, const RichText::Styled& styled)
     : QQuickItem(label), label_(label), bands_(styled.bands) {
     setFlag(ItemHasContents, true);
     setZ(-1);  // under the label's glyphs
     layout_.setCacheEnabled(true);  // shaped once; a new width only breaks the lines again
-    layout_.setText(styled.drawn);
-    layout_.setFont(font);
+    layout_.setText(styled.drawn);  // in the label's font, set when laid out
     layout_.setFormats(formats_of(styled.spans));
     connect(label, &QQuickItem::widthChanged, this, &TextBands::label_changed);
     for (const char* name : {"font", "wrapMode", "horizontalAlignment", "leftPadding", "rightPadding", "topPadding"})
@@ -111,10 +110,7 @@ void TextBands::updatePolish() {
             rects.push_back({QRectF(left + x1, top + line.y(), x2 - x1, line.height()), color_of(band.color)});
         }
     }
-    const bool same = rects.size() == rects_.size() &&
-                      std::equal(rects.begin(), rects.end(), rects_.begin(),
-                                 [](const Rect& a, const Rect& b) { return a.rect == b.rect && a.color == b.color; });
-    if (same) return;
+    if (rects == rects_) return;
     rects_ = std::move(rects);
     nodes_stale_ = true;
     update();

@@ -24,12 +24,13 @@ class TextBands : public QQuickItem {
     Q_OBJECT
 
 public:
-    // `label` is a Text in styled-text format showing `styled.markup` in `font`.
-    TextBands(QQuickItem* label, const RichText::Styled& styled, const QFont& font);
+    // `label` is a Text in styled-text format showing `styled.markup`.
+    TextBands(QQuickItem* label, const RichText::Styled& styled);
 
     struct Rect {
         QRectF rect;
         QColor color;
+        friend bool operator==(const Rect&, const Rect&) = default;
     };
     // The bands at the label's width, in its coordinates: one rectangle per band and line.
     const std::vector<Rect>& rects() const { return rects_; }
