@@ -48,7 +48,7 @@ struct Game {
         if (!ok) return;
         wait_frame(window);
         // The warm-up that follows the intro's first frame, over before the player resizes anything.
-        while (kit::warming_up()) QCoreApplication::processEvents();
+        bench::wait_warm_up();
         main->save->tutorial_done = true;
         main->set_reduce_motion(true);  // an entrance animation would only add frames
     }

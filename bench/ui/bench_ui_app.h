@@ -4,6 +4,8 @@
 
 #include "kit/ui/kit.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -26,6 +28,15 @@ inline void wait_frame(QQuickWindow& window) {
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // never hang a benchmark run
     window.requestUpdate();
     loop.exec();
+}
+
+// Waits for the warm-up that the game starts on the turn after its first frame: first for it to start, then
+// for its last step.
+inline void wait_warm_up() {
+    QElapsedTimer started;
+    started.start();
+    while (!kit::warming_up() && started.elapsed() < 2000) QCoreApplication::processEvents();
+    while (kit::warming_up()) QCoreApplication::processEvents();
 }
 
 inline int run(int argc, char** argv) {

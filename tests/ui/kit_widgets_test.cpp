@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QQmlContext>
+#include <QQmlEngine>
+#include <QTimer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtQuickTest/quicktest.h>
@@ -94,6 +96,24 @@ TEST_F(Faces, TrimmedLinesStackTight) {
         EXPECT_EQ(two->implicitHeight(), 2 * one->implicitHeight()) << c.size;
         EXPECT_EQ(three->implicitHeight(), 3 * one->implicitHeight()) << c.size;
     }
+}
+
+// The warm-up steps through the faces on a timer of the engine's; driven to its end by hand, as a test or
+// a benchmark does without an event loop of its own, it leaves no timer firing behind it.
+TEST_F(Faces, TheWarmUpLeavesNoTimerFiringWhenItEnds) {
+    build_theme(QStringLiteral(KORVANE_FONTS));
+    QQmlEngine* engine = kit::engine();
+    ASSERT_NE(engine, nullptr);
+    const auto firing = [engine] {
+        int n = 0;
+        for (const QTimer* t : engine->findChildren<QTimer*>()) n += t->isActive() ? 1 : 0;
+        return n;
+    };
+    const int before = firing();
+    warm_up();
+    ASSERT_TRUE(warming_up());
+    while (warming_up()) QCoreApplication::processEvents();
+    EXPECT_EQ(firing(), before);
 }
 
 using Widgets = WindowTest;

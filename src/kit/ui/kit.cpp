@@ -365,6 +365,9 @@ void warm_up() {
     QObject::connect(timer, &QTimer::timeout, timer, [timer, steps = std::move(steps), next = std::size_t {0}]() mutable {
         if (!st().engine || next >= steps.size()) {
             st().warming_up = false;
+            // Stopped first: a deletion posted outside a running event loop waits for one, and the timer
+            // would fire at every turn until then.
+            timer->stop();
             return timer->deleteLater();
         }
         steps[next++]();
