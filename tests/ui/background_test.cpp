@@ -221,6 +221,21 @@ TEST_F(Backdrop, StandingLayersGiveWayToOnePictureThatLooksTheSame) {
     EXPECT_EQ(share_differing(layered, still, 24), 0.0);
 }
 
+// A resize moves no layer against another: the still stays, stretched over the new size, until the
+// pictures painted for that size come back with a still of their own.
+TEST_F(Backdrop, AResizeStretchesTheStillUntilItsSizeSettles) {
+    build();
+    bg->set_motion(false);
+    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    const int paints = bg->ground_paints;
+    bg->setSize({1500, 900});
+    EXPECT_TRUE(bg->showing_still());
+    EXPECT_EQ(bg->still->size(), QSizeF(1500, 900));
+    for (QQuickItem* layer : {bg->ground, bg->layer_far, bg->layer_mid}) EXPECT_FALSE(layer->isVisible());
+    ASSERT_TRUE(test::eventually([&] { return bg->ground_paints == paints + 1; }, 2000));
+    EXPECT_TRUE(bg->showing_still());
+}
+
 TEST_F(Backdrop, AStillLeftBehindByAMoveIsNotShown) {
     build();
     bg->set_motion(false);

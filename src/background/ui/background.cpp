@@ -21,28 +21,8 @@ using namespace kit;
 
 namespace {
 
-// The ground: its half-resolution image, stretched over the whole layer.
-class ImageLayer : public QQuickPaintedItem {
-public:
-    ImageLayer(QQuickItem* parent, QImage image) : QQuickPaintedItem(parent), image_(std::move(image)) {
-        setOpaquePainting(true);  // it covers the window: nothing behind it needs blending
-    }
-    void set_image(QImage image) {
-        image_ = std::move(image);
-        update();
-    }
-    const QImage& image() const { return image_; }
-    void paint(QPainter* painter) override {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(boundingRect(), image_);
-    }
-
-private:
-    QImage image_;
-};
-
 // A picture handed to the scene graph as it is, without a copy of its own, and drawn over the whole item:
-// the bands, the skyline and the still. While the item's size runs ahead of its picture (a window being
+// the ground, the bands, the skyline and the still. While the item's size runs ahead of its picture (a window being
 // resized), the picture is stretched, smoothly, until the next one comes; drawn at its own size, it is
 // drawn pixel for pixel.
 class PictureLayer : public QQuickItem {
@@ -288,7 +268,7 @@ void Background::build(Stage when) {
 
 void Background::complete_layers() {
     if (ground) return;
-    ground = new ImageLayer(this, QImage());
+    ground = new PictureLayer(this);
     ground->setParent(this);
     kit::fill(ground, this);
 
@@ -325,15 +305,14 @@ void Background::lay_out() {
     if (!built_ || !ground) return;
     const double W = width(), H = height();
     const QSizeF layer(W + 2 * LAYER_MARGIN, H + 2 * LAYER_MARGIN);
-    // The pictures of the last settled size are stretched over the new one until it settles.
+    // The pictures of the last settled size are stretched over the new one until it settles: the still,
+    // when it is showing, as one picture, since the layers stand while only the size moves; otherwise the
+    // layers themselves.
     layer_far->setSize(layer);
     layer_mid->setSize(layer);
     rings->setPosition({W - 230, 70});
     place_glyphs();
-    if (ground_paints > 0) {
-        show_layers();
-        settle_.start();
-    }
+    if (ground_paints > 0) settle_.start();
 }
 
 void Background::place_glyphs() {
@@ -361,17 +340,26 @@ QImage Background::paint_layer(void (*paint)(QPainter*, double, double), QSizeF 
 
 Background::Pictures Background::paint_pictures(QSizeF size, double dpr, QPointF far_offset, QPointF mid_offset) {
     Pictures out;
-    // Half resolution: the colours change slowly and scaling smooths the dots.
-    out.ground = paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
+    // Computed at half resolution, since the colours change slowly and scaling smooths the dots, then
+    // stretched here once: the frames copy it pixel for pixel.
+    const QImage half = paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+    out.ground = QImage(pixels.expandedTo({1, 1}), QImage::Format_RGB32);
+    out.ground.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&out.ground);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), out.ground.deviceIndependentSize()), half);
+    }
     out.far = paint_layer(&paint_bands, size, dpr);
     out.mid = paint_layer(&paint_skyline, size, dpr);
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
     out.still = paint_still(out.ground, pixels, dpr, far_offset, mid_offset);
     return out;
 }
 
 void Background::show_pictures(const Pictures& p, QSizeF size) {
-    static_cast<ImageLayer*>(ground)->set_image(p.ground);
+    ground_picture_ = p.ground;
+    static_cast<PictureLayer*>(ground)->set_image(p.ground);
     static_cast<PictureLayer*>(layer_far)->set_image(p.far);
     static_cast<PictureLayer*>(layer_mid)->set_image(p.mid);
     painted_size_ = size;
@@ -411,7 +399,7 @@ void Background::make_still() {
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
     off_thread(this,
-               [ground = static_cast<ImageLayer*>(ground)->image(), pixels, dpr, far = far_offset(), mid = mid_offset()] {
+               [ground = ground_picture_, pixels, dpr, far = far_offset(), mid = mid_offset()] {
                    return paint_still(ground, pixels, dpr, far, mid);
                },
                [this, asked](const QImage& picture) {

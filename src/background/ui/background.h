@@ -1,5 +1,5 @@
 // Background: the decorative backdrop behind every screen. Back to front: a diagonal gradient with a
-// halftone dot field (computed once into an image at half the window's resolution and scaled), three
+// halftone dot field (computed into an image at half the window's resolution and scaled up), three
 // translucent slanted bands (`layer_far`), a skyline of 14 blocks (`layer_mid`), spinning rings at the
 // top right and 14 faint glyphs drifting up and down. The two middle layers move slightly against the
 // pointer. It takes no input: pointer events pass through every layer.
@@ -16,8 +16,9 @@
 // Whenever the ground, the bands and the skyline stand still (the size settled, the pointer at rest),
 // a worker paints them together into one opaque picture, the still, which stands in for the three: a
 // frame that redraws the whole window (a new screen) then copies one picture rather than blending three,
-// which is most of a software renderer's work for it. As soon as the size or the parallax moves the
-// layers again, the three come back and the still waits for them to stand.
+// which is most of a software renderer's work for it. While the size moves, the still is stretched as
+// the layers would be, and painted again with them once it settles; as soon as the parallax moves the
+// layers, the three come back and the still waits for them to stand.
 #pragma once
 
 #include "platform/random.h"
@@ -112,8 +113,8 @@ public:
     // A layer's picture for a backdrop of `size`: `paint` over the layer, which reaches LAYER_MARGIN past
     // the backdrop on every side, in device pixels at `dpr`. Runs on a worker too.
     static QImage paint_layer(void (*paint)(QPainter*, double, double), QSizeF size, double dpr);
-    // Every picture of a backdrop of `size`: the ground at half resolution, the two layers, and the still
-    // for the layers' offsets. Runs on a worker.
+    // Every picture of a backdrop of `size`: the ground (computed at half resolution and stretched over
+    // the whole backdrop), the two layers, and the still for the layers' offsets. Runs on a worker.
     struct Pictures {
         QImage ground, far, mid, still;
     };
@@ -178,6 +179,7 @@ private:
     QElapsedTimer pointer_still_;
     QPointF last_pointer_ {-1, -1};
     QSizeF painted_size_;  // the size the ground and the layers were painted for
+    QImage ground_picture_;  // the ground's picture, which the stills start from (its layer's texture shares it)
     QPointer<QQuickWindow> window_;
 };
 
