@@ -240,9 +240,11 @@ TEST_F(Backdrop, AStillLeftBehindByAMoveIsNotShown) {
     build();
     bg->set_motion(false);
     ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
-    // A still is asked for when the layers stand; a move before it is back makes it stale.
+    // A still is asked for when the layers stand; a move before it is back makes it stale. The pictures
+    // of a new size come first, with a still of their own, so that only the moves ask for one.
+    const int paints = bg->ground_paints;
     bg->setSize({1000, 700});
-    ASSERT_TRUE(test::eventually([&] { return bg->showing_still(); }, 2000));
+    ASSERT_TRUE(test::eventually([&] { return bg->ground_paints == paints + 1 && bg->showing_still(); }, 2000));
     bg->parallax({100, 100}, {1000, 700});
     QTest::qWait(Background::STAND_MS / 2);
     bg->parallax({900, 600}, {1000, 700});
