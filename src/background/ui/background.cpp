@@ -62,6 +62,18 @@ private:
 
 double smoothstep(double x) { return x * x * (3.0 - 2.0 * x); }
 
+// The ground stretched over `pixels` (device pixels at `dpr`), as an opaque picture.
+QImage stretched_ground(const QImage& ground, QSize pixels, double dpr) {
+    QImage img(pixels.expandedTo({1, 1}), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), img.deviceIndependentSize()), ground);
+    }
+    return img;
+}
+
 }  // namespace
 
 const std::array<QString, 10> Background::GLYPHS = {
@@ -191,12 +203,9 @@ void Background::paint_skyline(QPainter* p, double w, double h) {
 }
 
 QImage Background::paint_still(const QImage& ground, QSize pixels, double dpr, QPointF far_offset, QPointF mid_offset) {
-    QImage img(pixels.expandedTo({1, 1}), QImage::Format_RGB32);
-    img.setDevicePixelRatio(dpr);
+    QImage img = stretched_ground(ground, pixels, dpr);
     const double W = img.width() / dpr, H = img.height() / dpr;
     QPainter p(&img);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(0, 0, W, H), ground);
     p.setRenderHint(QPainter::Antialiasing);
     // Each layer's painter starts at the layer's item, LAYER_MARGIN beyond the window's corner, and is
     // shifted back by as much: its shapes stand at the layer's offset from rest, which the scene graph
@@ -344,13 +353,7 @@ Background::Pictures Background::paint_pictures(QSizeF size, double dpr, QPointF
     // stretched here once: the frames copy it pixel for pixel.
     const QImage half = paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
     const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
-    out.ground = QImage(pixels.expandedTo({1, 1}), QImage::Format_RGB32);
-    out.ground.setDevicePixelRatio(dpr);
-    {
-        QPainter p(&out.ground);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(0, 0), out.ground.deviceIndependentSize()), half);
-    }
+    out.ground = stretched_ground(half, pixels, dpr);
     out.far = paint_layer(&paint_bands, size, dpr);
     out.mid = paint_layer(&paint_skyline, size, dpr);
     out.still = paint_still(out.ground, pixels, dpr, far_offset, mid_offset);

@@ -1,5 +1,7 @@
 #include "kit/ui/text_bands.h"
 
+#include "kit/ui/kit.h"
+
 #include <QMetaProperty>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
@@ -12,12 +14,6 @@ namespace korvane::kit {
 
 namespace {
 
-QColor color_of(Rgb c, double opacity = 1.0) {
-    QColor q(c.r, c.g, c.b);
-    q.setAlphaF(static_cast<float>(opacity));
-    return q;
-}
-
 // The style runs as the format gives them to its text layout: the layout shapes each run apart, so the
 // same runs give the same advances and the same line breaks.
 QList<QTextLayout::FormatRange> formats_of(const std::vector<RichText::Styled::Span>& spans) {
@@ -27,7 +23,7 @@ QList<QTextLayout::FormatRange> formats_of(const std::vector<RichText::Styled::S
         QTextLayout::FormatRange r;
         r.start = s.start;
         r.length = s.length;
-        if (s.coloured) r.format.setForeground(color_of(s.color, s.opacity));
+        if (s.coloured) r.format.setForeground(qcolor(s.color, s.opacity));
         if (s.strike) r.format.setFontStrikeOut(true);
         out.push_back(r);
     }
@@ -107,7 +103,7 @@ void TextBands::updatePolish() {
             const double x1 = line.cursorToX(from);
             const double x2 = line.cursorToX(to);
             if (x2 <= x1) continue;
-            rects.push_back({QRectF(left + x1, top + line.y(), x2 - x1, line.height()), color_of(band.color)});
+            rects.push_back({QRectF(left + x1, top + line.y(), x2 - x1, line.height()), qcolor(band.color)});
         }
     }
     if (rects == rects_) return;
