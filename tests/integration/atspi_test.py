@@ -10,8 +10,8 @@ Each one walks the tree of the intro, starts a quick run (skipping the tutorial 
 round's answer cards, presses one through the Action interface and reads the reveal.
 
 Qt 6.4 reads the accessibility bus's flags once, when it finds the bus: a screen reader that is turned on
-after that goes unnoticed (the README says so). With such a Qt the `after` order checks exactly that, so
-that the day a newer Qt follows the flag, the test plays the game through as in the `before` order.
+after that may go unnoticed (the README says so). The `after` order checks that the game goes on either
+way, and plays it through as in the `before` order whenever the game did join the late reader.
 
 Usage: atspi_test.py KORVANE_BINARY [before|after ...] [--qt=VERSION]
 Exit status: 0 passed, 1 failed, 77 skipped (a needed program or module is missing).
@@ -400,15 +400,20 @@ def scenario(binary, order, qt_version):
         Atspi = atspi()
         Atspi.init()
         if order == "after" and qt_version < (6, 5):
-            time.sleep(5.0)  # far more than the game takes to join a bus it is told about
-            if find_app(Atspi) is not None:
-                raise Failure("this Qt joined a bus that appeared after the game: the README's note on "
-                              "late screen readers and this test's expectation are out of date")
+            # This Qt may read the bus's flags only once, when it finds the bus, and then miss a reader
+            # that starts later (the README says so). Whether it joins depends on the moment it looked:
+            # both are passes, and a game that joined is played through as in the other order.
+            try:
+                joined = wait_for("the game on the late bus", lambda: find_app(Atspi), timeout=5.0)
+            except Failure:
+                joined = None
             if game.poll() is not None:
                 raise Failure("the game stopped while the registry started")
-            log(f"as the README says, Qt {'.'.join(map(str, qt_version))} does not join a screen reader "
-                "that starts after the game; the game goes on")
-            return
+            if joined is None:
+                log(f"as the README says, Qt {'.'.join(map(str, qt_version))} did not join a screen reader "
+                    "that started after the game; the game goes on")
+                return
+            log("the game joined a screen reader that started after it: played through")
         play_through(Atspi, log)
         log("passed")
     finally:

@@ -6,6 +6,8 @@
 // gallery when it fails.
 #pragma once
 
+#include "ui_support.h"
+
 #include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -18,12 +20,8 @@ namespace korvane::test {
 // Whether the window draws with Qt Quick's software renderer (the test program's default).
 inline bool software_gallery() { return qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("software")) == u"software"; }
 
-// Where the pictures go, made if missing.
-inline QString gallery_dir() {
-    const QString dir = software_gallery() ? QStringLiteral(KORVANE_GALLERY) : QStringLiteral(KORVANE_GALLERY "/opengl");
-    QDir().mkpath(dir);
-    return dir;
-}
+// Where the gallery's pictures go, made if missing: the OpenGL run's beside the software run's.
+inline QString gallery_dir() { return gallery_path(software_gallery() ? QString() : QStringLiteral("opengl")); }
 
 // Whether an OpenGL context can be made and made current on this platform: the offscreen platform needs
 // an X display for it, where Mesa's software rasteriser (llvmpipe) serves when there is no GPU.

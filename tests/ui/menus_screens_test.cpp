@@ -331,7 +331,7 @@ TEST_F(Menus, ADamagedSaveIsSaidOnceOnTheIntro) {
     EXPECT_TRUE(QFileInfo::exists(save_file() + QStringLiteral(".bad")));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("RECORD : 7,5 / 10")));
     settle();
-    window.grabWindow().save(QStringLiteral(KORVANE_GALLERY "/intro_damaged_save.png"));
+    window.grabWindow().save(gallery_path() + QStringLiteral("/intro_damaged_save.png"));
     main->_show_settings();
     settle();
     main->_show_intro();

@@ -80,8 +80,7 @@ void shoot(QQuickWindow& window, const QString& name) {
         return !img.isNull() && qGray(img.pixel(img.width() - 2, 1)) < 128;
     }, 2000)) << name.toStdString();
     ASSERT_FALSE(img.isNull());
-    QDir().mkpath(QStringLiteral(KORVANE_GALLERY));
-    img.save(QStringLiteral(KORVANE_GALLERY "/%1.png").arg(name));
+    img.save(gallery_path() + QStringLiteral("/%1.png").arg(name));
 }
 
 // A save path under a folder that is a regular file: no write can go there, whoever runs the tests
@@ -415,6 +414,7 @@ TEST_F(EndFrictions, ANewRecordStandsOutAndOnlyThen) {
         layout();
         const bool right = c.right;
         play_to_end(main, [right](int) { return right; });
+        layout();  // the positions below are the end screen's, once it is laid out
         QQuickItem* plate = on_screen("new_record");
         EXPECT_EQ(plate != nullptr, c.record);
         if (plate) {

@@ -7,6 +7,7 @@
 #include "main/main_window.h"
 #include "save_data/save_data.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -62,6 +63,15 @@ inline QList<QQuickItem*> badge_chips(const QQuickItem* row) {
     return out;
 }
 
+// The folder the pictures of this run go to, with `sub` under it, made if missing: KORVANE_GALLERY when
+// it is set (CTest sets it to the build tree's gallery/), else gallery/ in the working folder.
+inline QString gallery_path(const QString& sub = {}) {
+    QString dir = qEnvironmentVariable("KORVANE_GALLERY", QStringLiteral("gallery"));
+    if (!sub.isEmpty()) dir += QLatin1Char('/') + sub;
+    QDir().mkpath(dir);
+    return dir;
+}
+
 inline QString fixture(const char* name) { return QStringLiteral(KORVANE_FIXTURES "/") + QLatin1String(name); }
 
 // The kit's settings as a fresh process has them (fonts built from the shipped files).
@@ -96,16 +106,23 @@ struct WindowTest : ::testing::Test {
         // The window is shared by the tests of one process: a pointer that an earlier test left over it
         // would hover whatever this test places under it (a card lifts, a sound plays).
         QTest::mouseMove(&window, QPoint(-50, -50));
+        before_ = window.contentItem()->childItems();
     }
+    // Deletes only what this test put in the window. Items that were there before, and Qt's own
+    // overlay (the window keeps a pointer to it for every later tooltip), stay.
     void TearDown() override {
         QList<QPointer<QQuickItem>> left;
-        for (QQuickItem* item : window.contentItem()->childItems()) left << item;
+        for (QQuickItem* item : window.contentItem()->childItems())
+            if (!before_.contains(item) && !item->inherits("QQuickOverlay")) left << item;
         for (const QPointer<QQuickItem>& item : left) delete item.data();
         settle();
         reset_kit();
     }
 
     QQuickItem* root() { return window.contentItem(); }
+
+private:
+    QList<QQuickItem*> before_;
 };
 
 // A Main in the window, started on a fixture bank with its own save file.

@@ -120,8 +120,7 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
         EXPECT_TRUE(found.isEmpty()) << where.toStdString() << " at " << suffix().toStdString() << ":\n  "
                                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
         if (std::get<0>(GetParam()) == WINDOW_SIZES[0]) {
-            QDir().mkpath(QStringLiteral(KORVANE_GALLERY "/sizes"));
-            window.grabWindow().save(QStringLiteral(KORVANE_GALLERY "/sizes/%1_%2.png").arg(where, suffix()));
+            window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) + QStringLiteral("/%1_%2.png").arg(where, suffix()));
         }
     }
 };
