@@ -1,10 +1,11 @@
 #include "save_data/save_data.h"
 
+#include "save_data/whole_write.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <toml++/toml.h>
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -26,6 +28,21 @@ namespace {
 
 // Counters are kept below this bound, so that `+= 1` anywhere in the game never overflows an int.
 constexpr int COUNT_MAX = 1'000'000'000;
+
+// Renames `from` to `to`, replacing an earlier file or link there but never a folder. A link is moved
+// itself, whatever it leads to (QFile::rename refuses a link that leads nowhere, and may copy across
+// file systems, which would read a FIFO for ever).
+bool move_aside(const QString& from, const QString& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = QFile::encodeName(to).toStdString();
+    const fs::file_status there = fs::symlink_status(target, error);
+    if (fs::is_directory(there)) return false;
+    if (fs::exists(there) || fs::is_symlink(there)) fs::remove(target, error);
+    error.clear();
+    fs::rename(QFile::encodeName(from).toStdString(), target, error);
+    return !error;
+}
 
 // ---- reading: one scalar of the file, converted to the type the field wants ------------------------
 // Integers, reals, booleans and texts convert into one another (a text only when it reads as a number
@@ -406,11 +423,16 @@ bool SaveData::load_file() {
     remove_stray_temporaries();
     const QFileInfo info(path);
     if (path.isEmpty() || (!info.exists() && !info.isSymLink())) return false;
+    if (const QString odd = unusual_save_file(info); !odd.isEmpty()) {
+        set_aside(odd);
+        return false;
+    }
     QFile file(path);
     std::optional<QByteArray> bytes;  // the whole file, when it could be read
     if (file.open(QIODevice::ReadOnly)) {
-        QByteArray read = file.readAll();
-        if (file.error() == QFileDevice::NoError) bytes = std::move(read);
+        // No more than the bound, even if the file grew since it was measured.
+        QByteArray read = file.read(FILE_MAX + 1);
+        if (file.error() == QFileDevice::NoError && read.size() <= FILE_MAX) bytes = std::move(read);
     }
     if (!bytes) {
         outcome = LoadOutcome::unreadable;
@@ -419,6 +441,39 @@ bool SaveData::load_file() {
     }
     keep_damaged_copy(bytes);
     return false;
+}
+
+// A save path that is not a file to read as a save, and why, in the player's words; empty for a regular
+// file within the bound. A FIFO would block the start for ever, a device such as /dev/zero would be read
+// until the memory runs out, and a link that leads out of the save's folder (or nowhere) would have the
+// game write where the player never chose.
+QString SaveData::unusual_save_file(const QFileInfo& info) {
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (target.isEmpty()) return QStringLiteral("un lien vers un fichier qui n’existe pas");
+        if (folder.isEmpty() || !target.startsWith(folder + QLatin1Char('/')))
+            return QStringLiteral("un lien vers un fichier hors de son dossier");
+    }
+    if (info.isDir()) return QStringLiteral("un dossier");
+    if (!info.isFile()) return QStringLiteral("pas un fichier ordinaire");
+    if (info.size() > FILE_MAX)
+        return QStringLiteral("un fichier de %1 Mo, bien plus qu’une sauvegarde").arg(info.size() / (1024 * 1024));
+    return {};
+}
+
+// A save path that cannot be read as a save is moved aside unread, the link itself rather than what it
+// leads to; the first write then makes a regular file in its place. When it cannot be moved, it stays as
+// it is and no write goes there (see write_file).
+void SaveData::set_aside(const QString& why) {
+    outcome = LoadOutcome::unreadable;
+    backup_ = backup_path();
+    backup_kept_ = move_aside(path, backup_);
+    const QString name = QFileInfo(backup_).fileName();
+    notice_ = backup_kept_ ? QStringLiteral("Ta sauvegarde n’a pas été lue (c’est %1) : elle est mise de côté (%2) et le "
+                                            "jeu repart des valeurs de départ.").arg(why, name)
+                           : QStringLiteral("Ta sauvegarde n’a pas été lue (c’est %1) et n’a pas pu être mise de côté : "
+                                            "le jeu repart des valeurs de départ et n’écrira rien à sa place.").arg(why);
 }
 
 QString SaveData::backup_path() const { return path.isEmpty() ? QString() : path + QStringLiteral(".bad"); }
@@ -430,8 +485,7 @@ void SaveData::keep_damaged_copy(const std::optional<QByteArray>& bytes) {
     backup_ = backup_path();
     backup_kept_ = false;
     if (bytes) {
-        QSaveFile copy(backup_);
-        backup_kept_ = copy.open(QIODevice::WriteOnly) && copy.write(*bytes) == bytes->size() && copy.commit();
+        backup_kept_ = write_whole_file(backup_, *bytes);
     }
     const QString name = QFileInfo(backup_).fileName();
     const QString what = outcome == LoadOutcome::salvaged
@@ -620,25 +674,15 @@ bool SaveData::write_file(QString* why) const {
     if (path.isEmpty()) return fail(QStringLiteral("aucun chemin de sauvegarde"));
     // A damaged file whose copy could not be made at load: a last try, by moving it aside; if that fails
     // too, it stays as it is and nothing is written over it.
-    if (!backup_.isEmpty() && !backup_kept_ && QFileInfo::exists(path)) {
-        const QFileInfo old_copy(backup_);
-        if (old_copy.exists() && !old_copy.isDir()) QFile::remove(backup_);
-        if (!QFile::rename(path, backup_)) return fail(QStringLiteral("impossible de mettre de côté la sauvegarde abîmée (%1)").arg(backup_));
+    const QFileInfo there(path);
+    if (!backup_.isEmpty() && !backup_kept_ && (there.exists() || there.isSymLink())) {
+        if (!move_aside(path, backup_)) return fail(QStringLiteral("impossible de mettre de côté la sauvegarde abîmée (%1)").arg(backup_));
         backup_kept_ = true;
     }
     const std::string text = save_text();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return fail(QStringLiteral("impossible de créer le dossier %1").arg(folder));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    // Only the rename inside commit() replaces the old file, after every byte is on disk.
-    return file.commit() || fail(file.errorString());
+    return write_whole_file(path, QByteArray::fromStdString(text), why);
 }
 
 // ---- learning record -----------------------------------------------------------------------------

@@ -47,6 +47,8 @@
 #error "save_data/save_data.h needs QT_NO_KEYWORDS (SaveData has a field named signals)"
 #endif
 
+class QFileInfo;
+
 namespace korvane {
 
 // The best daily-run score of one day. `day` -1: no daily run recorded (the empty map of the file).
@@ -112,8 +114,12 @@ public:
     LoadOutcome outcome = LoadOutcome::absent;
 
     // Reads `path` (removing stray temporary files beside it first). True when it read whole; a damaged
-    // file is copied to `backup_path` and gives the notice.
+    // file is copied to `backup_path` and gives the notice. Only a regular file of at most FILE_MAX bytes
+    // is opened, and a symbolic link only when it leads to one inside the save's own folder: anything
+    // else (a FIFO, a device, a folder, a link out or to nothing) is moved to `backup_path` unread, or
+    // left where it is when it cannot be moved, and gives the notice.
     bool load_file();
+    static constexpr qint64 FILE_MAX = 16 * 1024 * 1024;
     // The same from the text of a file, without the copy or the notice.
     bool load_text(std::string_view text);
     // Writes every value to `path`, replacing the file whole and atomically; creates the folder if
@@ -159,6 +165,8 @@ private:
     struct ParsedFile;
     void apply(const ParsedFile& file);
     void keep_damaged_copy(const std::optional<QByteArray>& bytes);
+    void set_aside(const QString& why);
+    static QString unusual_save_file(const QFileInfo& info);
     void remove_stray_temporaries() const;
     bool write_file(QString* why) const;
 
