@@ -1,6 +1,6 @@
 #include "platform/options.h"
 
-#include "save_data/save_data.h"
+#include "common/learning_record.h"
 
 #include <array>
 #include <utility>
@@ -126,9 +126,9 @@ Options parse_options(const QStringList& args) {
     }
     // A day that is not one would otherwise be dropped further on, and the test save played on the
     // clock's day as if the option had been taken.
-    if (o.today && !whole_in(*o.today, 0, SaveData::DAY_MAX))
+    if (o.today && !whole_in(*o.today, 0, DAY_NUMBER_MAX))
         refuse(QStringLiteral("Option invalide : --today attend un nombre de jours de 0 à %1, pas « %2 ».")
-                   .arg(SaveData::DAY_MAX)
+                   .arg(DAY_NUMBER_MAX)
                    .arg(*o.today));
     return o;
 }

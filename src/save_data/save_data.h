@@ -72,8 +72,8 @@ public:
     static constexpr double SCORE_MAX = 10.0; // a run's score: 0 to 10 points
     // Review intervals in days after the 1st, 2nd, 3rd, and 4th and later right answers in a row.
     static constexpr std::array<int, 4> INTERVALS {3, 7, 21, 60};
-    // Largest day number kept from a file or the clock (year 2.7 million): day arithmetic never overflows.
-    static constexpr int DAY_MAX = 1'000'000'000;
+    // Largest day number kept from a file or the clock (common/learning_record.h).
+    static constexpr int DAY_MAX = DAY_NUMBER_MAX;
 
     SaveData();
 
