@@ -562,7 +562,7 @@ void SaveData::keep_copy(const std::optional<QByteArray>& bytes) {
         QString places = QStringList(unkept.mid(0, NAMED)).join(QStringLiteral(", "));
         if (unkept.size() > NAMED) places += QStringLiteral(" et %1 autres").arg(unkept.size() - NAMED);
         what = QStringLiteral("Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient (%1) : elles sont "
-                              "ramenées à des valeurs possibles et le reste est repris")
+                              "ramenées à des valeurs possibles, le reste est repris")
                    .arg(places);
     }
     notice_ = backup_kept_ ? QStringLiteral("%1, et une copie du fichier est gardée à côté (%2).").arg(what, name)
