@@ -19,7 +19,7 @@ options=(-DCMAKE_CXX_COMPILER=clang++ -DKORVANE_CORE_TARGETS="$main_build/korvan
          -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O1)
 command -v ninja >/dev/null && options+=(-G Ninja)
 command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# A folder configured by another generator cannot be configured again: start it afresh.
+# A folder left by a check against another build starts afresh.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^KORVANE_CORE_TARGETS:.*=$main_build/korvane-core-targets.cmake$" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
