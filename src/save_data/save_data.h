@@ -117,7 +117,7 @@ public:
     // What the last load read but could not keep as the file had it, by place in the file ("stats",
     // "learning.sure_ok"), each once: a value of a type that does not convert, which took its default,
     // and counts that contradict each other (`sure_ok` over `sure_total`, a history entry with more
-    // right answers than answers or a longer streak than right answers), brought within each other.
+    // right answers, or a longer streak of them, than answers), brought within each other.
     QStringList unkept;
     // The `version` the last load read, 0 when the file had none that reads as a whole number. A file of
     // a later version is read by the same rules, its unknown keys left out.
@@ -126,10 +126,10 @@ public:
     // Reads `path` (removing stray temporary files beside it first). True when it read whole; a damaged
     // file is copied to `backup_path` and gives the notice, and so does a file that read whole with
     // values `unkept`. A file of a later `file_version` is copied beside itself as "save.cfg.versionN"
-    // (N its version), where no damaged file of this version replaces it, and gives the notice. Only a regular file of at most FILE_MAX bytes
-    // is opened, and a symbolic link only when it leads to one inside the save's own folder: anything
-    // else (a FIFO, a device, a folder, a link out or to nothing) is moved to `backup_path` unread, or
-    // left where it is when it cannot be moved, and gives the notice.
+    // (N its version), where no damaged file of this version replaces it, and gives the notice. Only a
+    // regular file of at most FILE_MAX bytes is opened, and a symbolic link only when it leads to one
+    // inside the save's own folder: anything else (a FIFO, a device, a folder, a link out or to nothing)
+    // is moved to `backup_path` unread, or left where it is when it cannot be moved, and gives the notice.
     bool load_file();
     static constexpr qint64 FILE_MAX = 16 * 1024 * 1024;
     // The same from the text of a file, without the copy or the notice.
