@@ -1,7 +1,8 @@
 // Arbitrary bytes as a save file. Loading must never crash, must leave every value in its range, and
 // whatever it reads, whole or in part, must write back to a file that reads back whole to the same
-// record; the learning operations must then work on it. The seed corpus (fuzz/corpus/save) holds whole
-// files and files damaged in the ways a real disk or editor damages them.
+// record, with nothing unkept; the learning operations must then work on it. The seed corpus
+// (fuzz/corpus/save) holds whole files, files damaged in the ways a real disk or editor damages them,
+// and whole files with values of the wrong type, counts that contradict each other or a later version.
 #ifndef QT_NO_KEYWORDS
 #define QT_NO_KEYWORDS  // as in the project's own targets: SaveData has a field named signals
 #endif
@@ -27,7 +28,7 @@ void check_ranges(const korvane::SaveData& s) {
     check(s.confusions.size() <= static_cast<std::size_t>(SaveData::CONFUSION_MAX));
     for (std::size_t i = 0; i < s.confusions.size(); ++i)
         for (std::size_t j = i + 1; j < s.confusions.size(); ++j) check(!(s.confusions[i] == s.confusions[j]));
-    check(s.sure_total >= 0 && s.sure_ok >= 0);
+    check(s.sure_total >= 0 && s.sure_ok >= 0 && s.sure_ok <= s.sure_total);
     check(s.last_day >= -1 && s.last_day <= SaveData::DAY_MAX);
     for (const korvane::HistoryEntry& e : s.history.values())
         check(e.streak >= 0 && e.seen >= 0 && e.ok >= 0 && e.ok <= e.seen && e.streak <= e.seen && e.due >= -1 &&
@@ -59,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvane::SaveData again;
     check(again.load_text(written));
     check(again.save_text() == written);
+    // What the game writes, it reads back with nothing left out and as its own version: a file it wrote
+    // never asks for a copy.
+    check(again.unkept.isEmpty() && again.file_version == korvane::SaveData::VERSION);
 
     s.record(QStringLiteral("fuzz"), size % 2 == 0);
     s.push_signal(QStringLiteral("C"));

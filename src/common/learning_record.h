@@ -6,6 +6,10 @@
 
 namespace korvane {
 
+// Largest day number the game takes from a file, the clock or the command line (year 2.7 million): day
+// arithmetic never overflows. Day numbers are whole days since the Unix epoch.
+inline constexpr int DAY_NUMBER_MAX = 1'000'000'000;
+
 // The review record of one item.
 struct HistoryEntry {
     int streak = 0;  // right answers in a row; 0 after a wrong one

@@ -1,5 +1,7 @@
 #include "platform/options.h"
 
+#include "common/learning_record.h"
+
 #include <array>
 #include <utility>
 
@@ -122,6 +124,12 @@ Options parse_options(const QStringList& args) {
         if (const std::optional<int> bias = whole_in(bias_text, -1, 1)) o.bias = *bias;
         else refuse(QStringLiteral("Option invalide : --bias attend -1, 0 ou 1, pas « %1 ».").arg(bias_text));
     }
+    // A day that is not one would otherwise be dropped further on, and the test save played on the
+    // clock's day as if the option had been taken.
+    if (o.today && !whole_in(*o.today, 0, DAY_NUMBER_MAX))
+        refuse(QStringLiteral("Option invalide : --today attend un nombre de jours de 0 à %1, pas « %2 ».")
+                   .arg(DAY_NUMBER_MAX)
+                   .arg(*o.today));
     return o;
 }
 

@@ -47,7 +47,19 @@ bool move_aside(const QString& from, const QString& to) {
 // ---- reading: one scalar of the file, converted to the type the field wants ------------------------
 // Integers, reals, booleans and texts convert into one another (a text only when it reads as a number
 // or a boolean); dates, arrays and tables give the default. Non-finite reals never enter the record:
-// a NaN best score would make every later comparison false.
+// a NaN best score would make every later comparison false. A value there that gives the default is
+// not what the file held: its place goes to `unkept`, so that the file is copied before a write
+// replaces it.
+
+// The places of the file ("stats", "learning.sure_ok") whose value the record could not keep as it
+// was, each once, in the order met. The places are the game's own names, never a text of the file.
+struct Unkept {
+    QStringList places;
+    void add(const char* place) {
+        const QString p = QString::fromLatin1(place);
+        if (!places.contains(p)) places << p;  // a handful of places at most: the game's own keys
+    }
+};
 
 std::optional<double> number_of_text(const std::string& s) {
     bool ok = false;
@@ -56,19 +68,32 @@ std::optional<double> number_of_text(const std::string& s) {
     return v;
 }
 
-double to_real(const toml::node* n, double def) {
+std::optional<double> real_of(const toml::node& n) {
+    if (auto v = n.as_floating_point()) return std::isfinite(v->get()) ? std::optional(v->get()) : std::nullopt;
+    if (auto v = n.as_integer()) return static_cast<double>(v->get());
+    if (auto v = n.as_boolean()) return v->get() ? 1.0 : 0.0;
+    if (auto v = n.as_string()) return number_of_text(v->get());
+    return std::nullopt;
+}
+
+// The value the reading gives, or `def` when the node is absent or does not convert; the latter is
+// counted as unkept.
+template <typename T, typename Convert>
+T converted(const toml::node* n, T def, Convert convert, Unkept& unkept, const char* place) {
     if (!n) return def;
-    if (auto v = n->as_floating_point()) return std::isfinite(v->get()) ? v->get() : def;
-    if (auto v = n->as_integer()) return static_cast<double>(v->get());
-    if (auto v = n->as_boolean()) return v->get() ? 1.0 : 0.0;
-    if (auto v = n->as_string()) return number_of_text(v->get()).value_or(def);
+    if (std::optional<T> v = convert(*n)) return *v;
+    unkept.add(place);
     return def;
+}
+
+double to_real(const toml::node* n, double def, Unkept& unkept, const char* place) {
+    return converted(n, def, real_of, unkept, place);
 }
 
 // A score of a run: 0 to SCORE_MAX points. Whatever a file holds beyond that (1e308, -4) never reaches
 // a comparison or the screen.
-double to_score(const toml::node* n, double def) {
-    const double v = to_real(n, def);
+double to_score(const toml::node* n, double def, Unkept& unkept, const char* place) {
+    const double v = to_real(n, def, unkept, place);
     return std::isnan(v) ? v : std::clamp(v, 0.0, SaveData::SCORE_MAX);
 }
 
@@ -82,61 +107,89 @@ int clamp_to(std::int64_t v, int lo, int hi) {
     return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
 }
 
-int to_int(const toml::node* n, int def, int lo, int hi) {
-    if (!n) return def;
-    if (auto v = n->as_integer()) return clamp_to(v->get(), lo, hi);
-    if (auto v = n->as_floating_point()) return std::isnan(v->get()) ? def : clamp_to(v->get(), lo, hi);
-    if (auto v = n->as_boolean()) return clamp_to(std::int64_t {v->get() ? 1 : 0}, lo, hi);
-    if (auto v = n->as_string()) {
+std::optional<int> int_of(const toml::node& n, int lo, int hi) {
+    if (auto v = n.as_integer()) return clamp_to(v->get(), lo, hi);
+    if (auto v = n.as_floating_point()) return std::isnan(v->get()) ? std::nullopt : std::optional(clamp_to(v->get(), lo, hi));
+    if (auto v = n.as_boolean()) return clamp_to(std::int64_t {v->get() ? 1 : 0}, lo, hi);
+    if (auto v = n.as_string()) {
         bool ok = false;
         const qlonglong whole = QString::fromStdString(v->get()).trimmed().toLongLong(&ok);
         if (ok) return clamp_to(std::int64_t {whole}, lo, hi);
         if (auto real = number_of_text(v->get())) return clamp_to(*real, lo, hi);
     }
-    return def;
+    return std::nullopt;
 }
 
-bool to_bool(const toml::node* n, bool def) {
-    if (!n) return def;
-    if (auto v = n->as_boolean()) return v->get();
-    if (auto v = n->as_integer()) return v->get() != 0;
-    if (auto v = n->as_floating_point()) return std::isnan(v->get()) ? def : v->get() != 0.0;
-    if (auto v = n->as_string()) {
+// A whole number that is only looked at, never kept: no place to count.
+int int_of_or(const toml::node* n, int def) {
+    const std::optional<int> v = n ? int_of(*n, 0, COUNT_MAX) : std::nullopt;
+    return v.value_or(def);
+}
+
+int to_int(const toml::node* n, int def, int lo, int hi, Unkept& unkept, const char* place) {
+    return converted(n, def, [lo, hi](const toml::node& v) { return int_of(v, lo, hi); }, unkept, place);
+}
+
+std::optional<bool> bool_of(const toml::node& n) {
+    if (auto v = n.as_boolean()) return v->get();
+    if (auto v = n.as_integer()) return v->get() != 0;
+    if (auto v = n.as_floating_point()) return std::isnan(v->get()) ? std::nullopt : std::optional(v->get() != 0.0);
+    if (auto v = n.as_string()) {
         const QString t = QString::fromStdString(v->get()).trimmed().toLower();
         if (t == u"true") return true;
         if (t == u"false") return false;
         if (auto real = number_of_text(v->get())) return *real != 0.0;
     }
-    return def;
+    return std::nullopt;
 }
 
-QString to_text(const toml::node* n, const QString& def) {
-    if (!n) return def;
-    if (auto v = n->as_string()) return QString::fromStdString(v->get());
-    if (auto v = n->as_integer()) return QString::number(v->get());
-    if (auto v = n->as_floating_point()) return QString::number(v->get(), 'g', 17);
-    if (auto v = n->as_boolean()) return v->get() ? QStringLiteral("true") : QStringLiteral("false");
-    return def;
+bool to_bool(const toml::node* n, bool def, Unkept& unkept, const char* place) {
+    return converted(n, def, bool_of, unkept, place);
+}
+
+std::optional<QString> text_of_node(const toml::node& n) {
+    if (auto v = n.as_string()) return QString::fromStdString(v->get());
+    if (auto v = n.as_integer()) return QString::number(v->get());
+    if (auto v = n.as_floating_point()) return QString::number(v->get(), 'g', 17);
+    if (auto v = n.as_boolean()) return v->get() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
+}
+
+QString to_text(const toml::node* n, const QString& def, Unkept& unkept, const char* place) {
+    return converted(n, def, text_of_node, unkept, place);
 }
 
 QString text_of(const toml::key& k) {
     return QString::fromUtf8(k.str().data(), static_cast<qsizetype>(k.str().size()));
 }
 
-const toml::array* as_array(const toml::node* n) { return n ? n->as_array() : nullptr; }
-const toml::table* as_table(const toml::node* n) { return n ? n->as_table() : nullptr; }
+// A container of the file: null when absent, and also when it is of another kind, which is then unkept.
+const toml::array* as_array(const toml::node* n, Unkept& unkept, const char* place) {
+    const toml::array* a = n ? n->as_array() : nullptr;
+    if (n && !a) unkept.add(place);
+    return a;
+}
+const toml::table* as_table(const toml::node* n, Unkept& unkept, const char* place) {
+    const toml::table* t = n ? n->as_table() : nullptr;
+    if (n && !t) unkept.add(place);
+    return t;
+}
 
 QString last_chars(const QString& s, int n) { return s.size() > n ? s.right(n) : s; }
 
-HistoryEntry entry_of(const toml::table& t) {
+HistoryEntry entry_of(const toml::table& t, Unkept& unkept) {
+    static constexpr char PLACE[] = "learning.history";
     HistoryEntry e;
-    e.streak = to_int(t.get("streak"), 0, 0, COUNT_MAX);
-    e.due = to_int(t.get("due"), 0, -1, SaveData::DAY_MAX);
-    e.seen = to_int(t.get("seen"), 0, 0, COUNT_MAX);
-    e.ok = to_int(t.get("ok"), 0, 0, COUNT_MAX);
+    e.streak = to_int(t.get("streak"), 0, 0, COUNT_MAX, unkept, PLACE);
+    e.due = to_int(t.get("due"), 0, -1, SaveData::DAY_MAX, unkept, PLACE);
+    e.seen = to_int(t.get("seen"), 0, 0, COUNT_MAX, unkept, PLACE);
+    e.ok = to_int(t.get("ok"), 0, 0, COUNT_MAX, unkept, PLACE);
     // Right answers are answers, and so is a streak of them: never more of either than answers given.
+    // Counts that say otherwise cannot all be true; the copy of the file keeps what they were.
+    const HistoryEntry read = e;
     e.ok = std::min(e.ok, e.seen);
     e.streak = std::min(e.streak, e.seen);
+    if (!(e == read)) unkept.add(PLACE);
     return e;
 }
 
@@ -437,9 +490,10 @@ bool SaveData::load_file() {
     if (!bytes) {
         outcome = LoadOutcome::unreadable;
     } else if (load_text(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
+        if (file_version > VERSION || !unkept.isEmpty()) keep_copy(bytes);
         return true;
     }
-    keep_damaged_copy(bytes);
+    keep_copy(bytes);
     return false;
 }
 
@@ -478,19 +532,39 @@ void SaveData::set_aside(const QString& why) {
 
 QString SaveData::backup_path() const { return path.isEmpty() ? QString() : path + QStringLiteral(".bad"); }
 
-// A file there that did not read whole is copied beside itself now, before anything can write over it,
-// so that what could not be read is never lost. The copy replaces an earlier one atomically: should it
-// fail, the earlier copy stays. A file that could not even be read is moved aside by the first write.
-void SaveData::keep_damaged_copy(const std::optional<QByteArray>& bytes) {
-    backup_ = backup_path();
-    backup_kept_ = false;
-    if (bytes) {
-        backup_kept_ = write_whole_file(backup_, *bytes);
-    }
+QString SaveData::newer_copy_path() const {
+    return path.isEmpty() ? QString() : path + QStringLiteral(".version%1").arg(file_version);
+}
+
+// A file there that did not read whole, or that read whole but holds what a write of this game would
+// not write back (a value it could not keep, the keys of a later version), is copied beside itself now,
+// before anything can write over it, so that nothing of it is ever lost. The copy replaces an earlier
+// one atomically: should it fail, the earlier copy stays. A file that could not even be read is moved
+// aside by the first write.
+void SaveData::keep_copy(const std::optional<QByteArray>& bytes) {
+    const bool newer = outcome == LoadOutcome::read && file_version > VERSION;
+    // A later version's file has a copy of its own, which a damaged file of this version never replaces.
+    backup_ = newer ? newer_copy_path() : backup_path();
+    backup_kept_ = bytes && write_whole_file(backup_, *bytes);
     const QString name = QFileInfo(backup_).fileName();
-    const QString what = outcome == LoadOutcome::salvaged
-                             ? QStringLiteral("Une partie de ta progression n’a pas pu être lue : le reste est repris")
-                             : QStringLiteral("Ta progression n’a pas pu être lue : le jeu repart des valeurs de départ");
+    QString what;
+    if (outcome == LoadOutcome::salvaged) {
+        what = QStringLiteral("Une partie de ta progression n’a pas pu être lue : le reste est repris");
+    } else if (outcome == LoadOutcome::unreadable) {
+        what = QStringLiteral("Ta progression n’a pas pu être lue : le jeu repart des valeurs de départ");
+    } else if (newer) {
+        what = QStringLiteral("Ta sauvegarde vient d’une version plus récente du jeu (format %1, alors que celle-ci lit le "
+                              "format %2) : ce qu’elle en comprend est repris")
+                   .arg(file_version)
+                   .arg(VERSION);
+    } else {
+        constexpr qsizetype NAMED = 3;  // places named; the others counted
+        QString places = QStringList(unkept.mid(0, NAMED)).join(QStringLiteral(", "));
+        if (unkept.size() > NAMED) places += QStringLiteral(" et %1 autres").arg(unkept.size() - NAMED);
+        what = QStringLiteral("Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient (%1) : elles sont "
+                              "ramenées à des valeurs possibles, le reste est repris")
+                   .arg(places);
+    }
     notice_ = backup_kept_ ? QStringLiteral("%1, et une copie du fichier est gardée à côté (%2).").arg(what, name)
                            : QStringLiteral("%1. Aucune copie n’a pu en être faite : le fichier ne sera remplacé qu’après "
                                             "avoir été mis de côté (%2).")
@@ -523,6 +597,8 @@ void SaveData::remove_stray_temporaries() const {
 }
 
 bool SaveData::load_text(std::string_view text) {
+    unkept.clear();
+    file_version = 0;
     toml::table root;
     try {
         root = toml::parse(text);
@@ -545,68 +621,99 @@ bool SaveData::load_text(std::string_view text) {
 void SaveData::apply(const ParsedFile& file) {
     const toml::table& root = file.root;
     reset();
-    // `version` is not read: every version is read by the same rules.
-    const toml::table* stats = root["stats"].as_table();
-    const toml::table* settings = root["settings"].as_table();
-    const toml::table* learning = root["learning"].as_table();
-    const toml::table* campaign = root["campaign"].as_table();
-    const toml::table* progress = root["progress"].as_table();
+    Unkept lost;
+    // Every version is read by the same rules; the number only tells a file of a later game, whose
+    // keys this one may not know.
+    const toml::table* meta = root["meta"].as_table();
+    file_version = meta ? int_of_or(meta->get("version"), 0) : 0;
+    const toml::table* stats = as_table(root.get("stats"), lost, "stats");
+    const toml::table* settings = as_table(root.get("settings"), lost, "settings");
+    const toml::table* learning = as_table(root.get("learning"), lost, "learning");
+    const toml::table* campaign = as_table(root.get("campaign"), lost, "campaign");
+    const toml::table* progress = as_table(root.get("progress"), lost, "progress");
     auto key = [](const toml::table* section, const char* name) -> const toml::node* {
         return section ? section->get(name) : nullptr;
     };
 
-    best_score = to_score(key(stats, "best_score"), 0.0);
-    signals = last_chars(to_text(key(stats, "signals"), {}), SIGNAL_WINDOW);
+    best_score = to_score(key(stats, "best_score"), 0.0, lost, "stats.best_score");
+    signals = last_chars(to_text(key(stats, "signals"), {}, lost, "stats.signals"), SIGNAL_WINDOW);
 
-    muted = to_bool(key(settings, "muted"), false);
-    reduce_motion = to_bool(key(settings, "reduce_motion"), false);
-    text_size = to_int(key(settings, "text_size"), 0, 0, TEXT_SIZE_MAX);
-    tutorial_done = to_bool(key(settings, "tutorial_done"), false);
+    muted = to_bool(key(settings, "muted"), false, lost, "settings.muted");
+    reduce_motion = to_bool(key(settings, "reduce_motion"), false, lost, "settings.reduce_motion");
+    text_size = to_int(key(settings, "text_size"), 0, 0, TEXT_SIZE_MAX, lost, "settings.text_size");
+    tutorial_done = to_bool(key(settings, "tutorial_done"), false, lost, "settings.tutorial_done");
 
     // history: written as an array of tables {id, streak, due, seen, ok}, which keeps its order; a table
-    // of tables (id -> entry) is read too, in the parser's order.
+    // of tables (id -> entry) is read too, in the parser's order. An entry without its key is unkept.
+    static constexpr char HISTORY[] = "learning.history";
     if (const toml::node* h = key(learning, "history")) {
         if (const toml::array* arr = h->as_array()) {
             for (const toml::node& el : *arr) {
                 const toml::table* t = el.as_table();
                 const toml::node* id = t ? t->get("id") : nullptr;
-                if (id && id->is_string()) history.insert(to_text(id, {}), entry_of(*t));
+                if (id && id->is_string()) history.insert(QString::fromStdString(id->as_string()->get()), entry_of(*t, lost));
+                else lost.add(HISTORY);
             }
         } else if (const toml::table* tab = h->as_table()) {
-            for (const auto& [k, v] : *tab)
-                if (const toml::table* t = v.as_table()) history.insert(text_of(k), entry_of(*t));
+            for (const auto& [k, v] : *tab) {
+                if (const toml::table* t = v.as_table()) history.insert(text_of(k), entry_of(*t, lost));
+                else lost.add(HISTORY);
+            }
+        } else {
+            lost.add(HISTORY);
         }
     }
-    if (const toml::array* arr = as_array(key(learning, "confusions"))) {
+    static constexpr char CONFUSIONS[] = "learning.confusions";
+    if (const toml::array* arr = as_array(key(learning, "confusions"), lost, CONFUSIONS)) {
         std::set<std::pair<QString, QString>> stored;
         for (const toml::node& el : *arr) {
             const toml::array* pair = el.as_array();
-            if (!pair || pair->size() < 2 || !pair->get(0)->is_string() || !pair->get(1)->is_string()) continue;
-            Confusion c {to_text(pair->get(0), {}), to_text(pair->get(1), {})};
+            if (!pair || pair->size() < 2 || !pair->get(0)->is_string() || !pair->get(1)->is_string()) {
+                lost.add(CONFUSIONS);
+                continue;
+            }
+            Confusion c {QString::fromStdString(pair->get(0)->as_string()->get()),
+                         QString::fromStdString(pair->get(1)->as_string()->get())};
             if (stored.emplace(c.id, c.chosen).second) confusions.push_back(std::move(c));
         }
         if (confusions.size() > CONFUSION_MAX) confusions.erase(confusions.begin(), confusions.end() - CONFUSION_MAX);
     }
-    recent = last_chars(to_text(key(learning, "recent"), {}), RECENT_WINDOW);
-    sure_total = to_int(key(learning, "sure_total"), 0, 0, COUNT_MAX);
-    sure_ok = to_int(key(learning, "sure_ok"), 0, 0, COUNT_MAX);
+    recent = last_chars(to_text(key(learning, "recent"), {}, lost, "learning.recent"), RECENT_WINDOW);
+    const toml::node* total = key(learning, "sure_total");
+    const std::optional<int> total_read = total ? int_of(*total, 0, COUNT_MAX) : std::nullopt;
+    sure_total = to_int(total, 0, 0, COUNT_MAX, lost, "learning.sure_total");
+    sure_ok = to_int(key(learning, "sure_ok"), 0, 0, COUNT_MAX, lost, "learning.sure_ok");
+    // Right answers given as « Certain » are answers given as « Certain »: « 900 sur 14 » cannot be. A
+    // total that was read is the measure of its right answers; a total lost with its line (or never
+    // written) is at least as many as the right answers that were read, so that losing one line costs
+    // only that line.
+    if (sure_ok > sure_total) {
+        if (total_read) {
+            sure_ok = sure_total;
+            lost.add("learning.sure_ok");
+        } else {
+            sure_total = sure_ok;
+            lost.add("learning.sure_total");
+        }
+    }
 
-    if (const toml::table* t = as_table(key(campaign, "act_best"))) {
+    if (const toml::table* t = as_table(key(campaign, "act_best"), lost, "campaign.act_best")) {
         for (const auto& [k, v] : *t) {
-            const double best = to_score(&v, std::numeric_limits<double>::quiet_NaN());
+            const double best = to_score(&v, std::numeric_limits<double>::quiet_NaN(), lost, "campaign.act_best");
             if (!std::isnan(best)) act_best.insert(text_of(k), best);  // not a number: as if absent
         }
     }
 
-    if (const toml::table* t = as_table(key(progress, "daily"))) {
-        daily.day = to_int(t->get("day"), -1, -1, DAY_MAX);
-        daily.score = to_score(t->get("score"), 0.0);
+    if (const toml::table* t = as_table(key(progress, "daily"), lost, "progress.daily")) {
+        daily.day = to_int(t->get("day"), -1, -1, DAY_MAX, lost, "progress.daily");
+        daily.score = to_score(t->get("score"), 0.0, lost, "progress.daily");
     }
-    if (const toml::table* t = as_table(key(progress, "badges"))) {
+    if (const toml::table* t = as_table(key(progress, "badges"), lost, "progress.badges")) {
         // A badge once earned is kept even when its day cannot be read.
-        for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX));
+        for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX, lost, "progress.badges"));
     }
-    last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX);
+    last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX, lost, "progress.last_day");
+    unkept = std::move(lost.places);
 }
 
 std::string SaveData::save_text() const {

@@ -11,7 +11,9 @@
 // - a write replaces the file atomically (QSaveFile): a crash or a kill at any moment leaves either the
 //   old complete file or the new complete file, never a mix;
 // - a file that reads is read key by key, a missing key taking its default and a scalar of another type
-//   being converted (see save_data.cpp), values out of range clamped (scores to 0..SCORE_MAX);
+//   being converted (see save_data.cpp), values out of range clamped (scores to 0..SCORE_MAX); a value
+//   that does not convert, counts that contradict each other, or a later version keep a copy of the file
+//   (as a damaged file does below) and tell the player;
 // - a file that does not parse whole gives every statement that still reads on its own (a stray line,
 //   a key written twice, invalid UTF-8 or a truncation costs only what it touches); before anything
 //   can write over it, it is copied beside itself as `save.cfg.bad` (an earlier copy replaced), and
@@ -70,8 +72,8 @@ public:
     static constexpr double SCORE_MAX = 10.0; // a run's score: 0 to 10 points
     // Review intervals in days after the 1st, 2nd, 3rd, and 4th and later right answers in a row.
     static constexpr std::array<int, 4> INTERVALS {3, 7, 21, 60};
-    // Largest day number kept from a file or the clock (year 2.7 million): day arithmetic never overflows.
-    static constexpr int DAY_MAX = 1'000'000'000;
+    // Largest day number kept from a file or the clock (common/learning_record.h).
+    static constexpr int DAY_MAX = DAY_NUMBER_MAX;
 
     SaveData();
 
@@ -112,12 +114,22 @@ public:
         unreadable,  // damaged beyond any statement, or not readable at all: the values are as they were
     };
     LoadOutcome outcome = LoadOutcome::absent;
+    // What the last load read but could not keep as the file had it, by place in the file ("stats",
+    // "learning.sure_ok"), each once: a value of a type that does not convert, which took its default,
+    // and counts that contradict each other (`sure_ok` over `sure_total`, a history entry with more
+    // right answers, or a longer streak of them, than answers), brought within each other.
+    QStringList unkept;
+    // The `version` the last load read, 0 when the file had none that reads as a whole number. A file of
+    // a later version is read by the same rules, its unknown keys left out.
+    int file_version = 0;
 
     // Reads `path` (removing stray temporary files beside it first). True when it read whole; a damaged
-    // file is copied to `backup_path` and gives the notice. Only a regular file of at most FILE_MAX bytes
-    // is opened, and a symbolic link only when it leads to one inside the save's own folder: anything
-    // else (a FIFO, a device, a folder, a link out or to nothing) is moved to `backup_path` unread, or
-    // left where it is when it cannot be moved, and gives the notice.
+    // file is copied to `backup_path` and gives the notice, and so does a file that read whole with
+    // values `unkept`. A file of a later `file_version` is copied beside itself as "save.cfg.versionN"
+    // (N its version), where no damaged file of this version replaces it, and gives the notice. Only a
+    // regular file of at most FILE_MAX bytes is opened, and a symbolic link only when it leads to one
+    // inside the save's own folder: anything else (a FIFO, a device, a folder, a link out or to nothing)
+    // is moved to `backup_path` unread, or left where it is when it cannot be moved, and gives the notice.
     bool load_file();
     static constexpr qint64 FILE_MAX = 16 * 1024 * 1024;
     // The same from the text of a file, without the copy or the notice.
@@ -164,7 +176,8 @@ public:
 private:
     struct ParsedFile;
     void apply(const ParsedFile& file);
-    void keep_damaged_copy(const std::optional<QByteArray>& bytes);
+    void keep_copy(const std::optional<QByteArray>& bytes);
+    QString newer_copy_path() const;
     void set_aside(const QString& why);
     static QString unusual_save_file(const QFileInfo& info);
     void remove_stray_temporaries() const;

@@ -19,6 +19,8 @@ TEST(Options, BothFormsAndTheLastOccurrenceWins) {
         {{"--run", "--run"}, Command::Run, "", 0, 0, {}},
         {{"--save=test_a.cfg", "--save", "test_b.cfg", "--today=5", "--touch"}, Command::Play, "", 0, 0,
          {"--save=test_b.cfg", "--today=5", "--touch"}},
+        {{"--save=test_a.cfg", "--today=x", "--today", "1000000000"}, Command::Play, "", 0, 0,
+         {"--save=test_a.cfg", "--today=1000000000"}},
         {{"-h"}, Command::Help, "", 0, 0, {}},
         {{"--version"}, Command::Version, "", 0, 0, {}},
         {{"-platform", "offscreen", "--bank=x.json"}, Command::Play, "x.json", 0, 0, {}},
@@ -51,6 +53,12 @@ TEST(Options, MalformedCommandLinesAreRefusedWithAReason) {
         {{"--run", "--act=4"}, "Option invalide : --act attend 0 à 3, pas « 4 »."},
         {{"--run", "--bias=deux"}, "Option invalide : --bias attend -1, 0 ou 1, pas « deux »."},
         {{"-platform"}, "L’option -platform attend une valeur."},
+        {{"--save=test_a.cfg", "--today=abc"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « abc »."},
+        {{"--save=test_a.cfg", "--today=-1"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « -1 »."},
+        {{"--save=test_a.cfg", "--today", "1000000001"},
+         "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 1000000001 »."},
+        {{"--today=99999999999"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 99999999999 »."},
+        {{"--today=5", "--today=2,5"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 2,5 »."},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_options(c.args).error, QString::fromUtf8(c.error)) << c.args.join(' ').toStdString();
 }

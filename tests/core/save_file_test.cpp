@@ -403,9 +403,12 @@ TEST(SaveFile, TooManyConfusionsKeepTheLastTwenty) {
 }
 
 TEST(SaveFile, HistoryWrittenAsAMapIsRead) {
+    QTemporaryDir dir;  // its stray value is unkept, so loading copies the file beside itself
     SaveData s;
-    s.path = FIXTURES + QStringLiteral("history_map.cfg");
+    s.path = dir.filePath(QStringLiteral("save.cfg"));
+    ASSERT_TRUE(QFile::copy(FIXTURES + QStringLiteral("history_map.cfg"), s.path));
     ASSERT_TRUE(s.load_file());
+    EXPECT_EQ(s.unkept, QStringList {QStringLiteral("learning.history")});
     ASSERT_EQ(s.history.size(), 2u);
     EXPECT_EQ(*s.history.find(QStringLiteral("vasto-03")), (HistoryEntry {2, 20010, 3, 2}));
     EXPECT_EQ(*s.history.find(QStringLiteral("brevo-11")), (HistoryEntry {0, 20002, 1, 0}));

@@ -36,6 +36,9 @@ expect 2 "Une seule commande à la fois" --audit --run
 expect 1 "pas un fichier ordinaire" --check --bank "$work/tube.json"
 expect 1 "pas un fichier ordinaire" --audit --bank=/dev/zero
 expect 2 "Option --save refusée" --save=./test_a/save.cfg
+expect 2 "Option invalide : --today attend" --save=test_a.cfg --today=abc
+expect 2 "pas « -3 »" --save=test_a.cfg --today=-3
+expect 2 "pas « 1000000001 »" --save=test_a.cfg --today 1000000001
 expect 1 "ne trouve aucun écran" --bank=/nulle/part.json
 
 # A display that is named but cannot be reached: a message and the code 1, not Qt's abort.

@@ -339,3 +339,60 @@ TEST_F(Menus, ADamagedSaveIsSaidOnceOnTheIntro) {
     EXPECT_EQ(named(main->screen, QStringLiteral("save_notice")), nullptr);
     QFile::remove(save_file() + QStringLiteral(".bad"));
 }
+
+// A save that reads whole but holds what the game's next write would not give back: the intro says so
+// once, with the copy kept, and the record shows what read.
+TEST_F(Menus, ASaveOfALaterVersionOrWithUnkeptValuesIsSaidOnTheIntro) {
+    struct Case {
+        const char* picture;
+        QByteArray from, to;  // one line of the written file changed
+        const char* said;
+        QString copy;
+    };
+    const std::vector<Case> cases = {
+        {"intro_later_version_save", "version = 3", "version = 4",
+         "Ta sauvegarde vient d’une version plus récente du jeu (format 4", QStringLiteral(".version4")},
+        {"intro_unkept_save", "sure_ok = 0", "sure_ok = 900",
+         "Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient (learning.sure_ok)", QStringLiteral(".bad")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        prepare_save([](SaveData& s) {
+            s.best_score = 7.5;
+            s.tutorial_done = true;
+            s.reduce_motion = true;
+        });
+        QByteArray bytes;
+        {
+            QFile f(save_file());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        {
+            QFile f(save_file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        ASSERT_TRUE(start(fixture("small_bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
+        QQuickItem* notice = named(main->screen, QStringLiteral("save_notice"));
+        ASSERT_NE(notice, nullptr);
+        const QString said = notice->property("text").toString();
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QFileInfo(save_file()).fileName() + c.copy)) << said.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(save_file() + c.copy));
+        EXPECT_TRUE(shows(main->screen, QStringLiteral("RECORD : 7,5 / 10")));
+        settle();
+        window.grabWindow().save(gallery_path() + QStringLiteral("/%1.png").arg(QLatin1String(c.picture)));
+        main->_show_settings();
+        settle();
+        main->_show_intro();
+        settle();
+        EXPECT_EQ(named(main->screen, QStringLiteral("save_notice")), nullptr);
+        QFile::remove(save_file() + c.copy);
+        delete main;  // the next case starts a game of its own
+        main = nullptr;
+        settle();
+    }
+}
