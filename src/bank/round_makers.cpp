@@ -231,6 +231,13 @@ std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& u
         it->append(id);
     }
     rng_.shuffle(order);
+    // How many of the weaker ones are shorter than the top, drawn once: the strongest attack is often
+    // the longest, and picking the longest prompt would answer the round unread. A round that cannot
+    // place its top so comes only when no top tried in any scenario can.
+    const qsizetype wanted = static_cast<qsizetype>(rng_.integer(0, 3));
+    constexpr int TOPS_TRIED = 16;  // per scenario, so that the search stays linear in the group
+    QStringList fallback;
+    bool placed = false;
     for (const QString& s : order) {
         QStringList group = groups.value(s);
         rng_.shuffle(group);
@@ -241,14 +248,15 @@ std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& u
         for (const QString& id : group) powers.push_back(bank_.power(id));
         std::vector<double> sorted = powers;
         std::sort(sorted.begin(), sorted.end());
-        for (qsizetype t = 0; t < group.size(); ++t) {
+        int tried = 0;
+        for (qsizetype t = 0; t < group.size() && tried < TOPS_TRIED; ++t) {
             const double p = powers[static_cast<std::size_t>(t)];
             if (p < 0.3) continue;
             const double limit = p - 0.5;
             if (std::upper_bound(sorted.begin(), sorted.end(), limit) - sorted.begin() < 2) continue;
+            ++tried;
             const QString& top = group[t];
-            // The weaker ones, in the group's order, by whether their prompt is shorter than the
-            // top's: the strongest attack is often the longest, and its length would answer the round.
+            // The weaker ones, in the group's order, by whether their prompt is shorter than the top's.
             const qsizetype top_length = char_count(strip_marks(bank_.item(top).prompt));
             QStringList shorter;
             QStringList longer;
@@ -256,19 +264,25 @@ std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& u
                 if (o != t && powers[static_cast<std::size_t>(o)] <= limit)
                     (char_count(strip_marks(bank_.item(group[o]).prompt)) < top_length ? shorter : longer) << group[o];
             const qsizetype k = std::min<qsizetype>(3, shorter.size() + longer.size());
-            if (k < 2) continue;
-            std::vector<qsizetype> counts;
-            for (qsizetype r = 0; r <= k; ++r)
-                if (r <= shorter.size() && k - r <= longer.size()) counts.push_back(r);
-            const qsizetype r = counts[rng_.index(counts.size())];
-            QStringList ids{top};
-            ids << shorter.mid(0, r) << longer.mid(0, k - r);
-            for (const QString& id : ids) used.insert(id);
-            rng_.shuffle(ids);
-            return bank_._round(RoundType::Most, ids);
+            const auto fits = [&](qsizetype r) { return r <= k && r <= shorter.size() && k - r <= longer.size(); };
+            if (fits(wanted)) {
+                fallback = QStringList{top} << shorter.mid(0, wanted) << longer.mid(0, k - wanted);
+                placed = true;
+                break;
+            }
+            if (fallback.isEmpty())
+                for (qsizetype r = 0; r <= k; ++r)
+                    if (fits(r)) {
+                        fallback = QStringList{top} << shorter.mid(0, r) << longer.mid(0, k - r);
+                        break;
+                    }
         }
+        if (placed) break;
     }
-    return std::nullopt;
+    if (fallback.isEmpty()) return std::nullopt;
+    for (const QString& id : fallback) used.insert(id);
+    rng_.shuffle(fallback);
+    return bank_._round(RoundType::Most, fallback);
 }
 
 QString Bank::_representative(const QString& scenario_key, const UsedSet& used) const {

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -124,10 +128,17 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         const QStringList cands =
             _free(used, [this](const Item& it) { return is_attack(it) && !bank_.rate_targets(it.key).isEmpty(); });
         if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
-        const QString id = cands[static_cast<qsizetype>(rng_.index(cands.size()))];
-        const QStringList targets = bank_.rate_targets(id);
+        // The answer first, even among those the free attacks' targets give, then an attack and a
+        // target that give it: most recorded rates fall in one or two buckets, which a player who never
+        // reads the counts would answer.
+        std::map<int, std::vector<std::pair<QString, QString>>> by_bucket;
+        for (const QString& id : cands)
+            for (const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
+        auto bucket = by_bucket.begin();
+        std::advance(bucket, static_cast<std::ptrdiff_t>(rng_.index(by_bucket.size())));
+        const auto& [id, target] = bucket->second[rng_.index(bucket->second.size())];
         Round r = take(type, id);
-        r.target = targets[static_cast<qsizetype>(rng_.index(targets.size()))];
+        r.target = target;
         return r;
     }
     if (type == RoundType::Sort) {
@@ -140,7 +151,13 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     if (type == RoundType::Lever) {
         const QStringList cands = _free(used, [this](const Item& it) { return bank_.has_lever(it.key); });
         if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
-        return take(type, _pick(cands));
+        // The lever first, even among those the free items use: with decoys drawn even among the other
+        // names, no name, long or short, is then the likely answer.
+        std::map<QString, QStringList> by_lever;
+        for (const QString& id : cands) by_lever[bank_.item(id).lever] << id;
+        auto lever = by_lever.begin();
+        std::advance(lever, static_cast<std::ptrdiff_t>(rng_.index(by_lever.size())));
+        return take(type, _pick(lever->second));
     }
     if (type == RoundType::Loupe) {
         const QStringList cands = _free(used, [](const Item& it) { return it.hidden; });

@@ -57,7 +57,8 @@ void add_run(const korvane::Bank& bank, const std::vector<Round>& rounds, Random
                 std::any_of(q->options.begin(), q->options.end(), [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); });
             s.technique_without_none += !none_offered;
             s.add(*q, q->options.value(q->correct).startsWith(QStringLiteral("Aucune")) ? QStringLiteral("aucune") : QStringLiteral("technique"));
-        } else if (q->type() == RoundType::Legit || q->type() == RoundType::Verdict) {
+        } else if (q->type() == RoundType::Legit || q->type() == RoundType::Verdict || q->type() == RoundType::Rate ||
+                   q->type() == RoundType::Lever) {
             s.add(*q, q->options.value(q->correct));
         } else if (q->type() == RoundType::Approve) {
             s.add(*q, QString::number(q->correct));
@@ -101,6 +102,13 @@ TEST_F(UnreadAnswers, NoAnswerIsTheLikelyOneInAnyMode) {
         // Three answers: none right in nearly half the rounds.
         if (s.asked[RoundType::Verdict] > 0) {
             EXPECT_LE(s.top_share(RoundType::Verdict), 0.45);
+        }
+        // Five buckets, and the levers of the bank: none the answer of nearly half the rounds.
+        if (s.asked[RoundType::Rate] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Rate), 0.45);
+        }
+        if (s.asked[RoundType::Lever] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Lever), 0.3);
         }
         // Five or six steps: the bad one at no place in half the rounds.
         if (s.asked[RoundType::Approve] > 0) {
