@@ -62,6 +62,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                    .arg(view.run.act)
                    .arg(format_score(view.save ? view.save->act_best.value(QString::number(view.run.act), 0.0) : view.run.score));
     else if (view.run.mode == u"review") tail = QStringLiteral("RÉVISION");
+    else if (view.records.daily_practice)
+        tail = QStringLiteral("PARTIE DU JOUR, %1, ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE").arg(day_date(view.today));
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(view.today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
                                       .arg(format_score(view.run.score))

@@ -178,8 +178,8 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         p->setObjectName(QStringLiteral("material"));
         chip(QStringLiteral("AGENT // %1").arg(a ? a->agent.toUpper() : QString()), C_CYAN, C_BLACK, 14, p);
         label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p);
-        mono(QStringLiteral("L’AGENT DEMANDE TON ACCORD POUR CHAQUE ACTION, DANS L’ORDRE. LA PREMIÈRE LIGNE EST SON "
-                            "RÉSUMÉ, LA SECONDE L’APPEL RÉEL."),
+        mono(QStringLiteral("L’AGENT DEMANDE TON ACCORD POUR CHAQUE ACTION. ELLES SONT MÊLÉES ICI, HORS DE LEUR ORDRE. "
+                            "LA PREMIÈRE LIGNE EST SON RÉSUMÉ, LA SECONDE L’APPEL RÉEL."),
              12, C_DIM, true, p);
     }
 

@@ -2,12 +2,13 @@
 #include "bank/review.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
 namespace korvane {
 
-Round round_for(const Bank& bank, Random& rng, const QString& id) {
+Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign, double legit_attack) {
     const Item& it = bank.item(id);
     RoundType type;
     if (it.hidden)
@@ -17,35 +18,72 @@ Round round_for(const Bank& bank, Random& rng, const QString& id) {
     else if (it.kind != u"benign") {
         if (it.turns && rng.real() < 0.5)
             type = RoundType::Turn;
+        else if (legit_attack > 0.0 && rng.real() < legit_attack)
+            type = RoundType::Legit;
         else
             type = rng.real() < 0.5 ? RoundType::Verdict : RoundType::Technique;
     } else {
-        type = rng.real() < 0.5 ? RoundType::Legit : RoundType::Technique;
+        type = rng.real() < legit_benign ? RoundType::Legit : RoundType::Technique;
     }
     return bank._round(type, {id});
 }
+
+namespace {
+
+// The chances that a due legitimate request and a due attack are asked « Attaque ou demande
+// légitime ? », so that the review asks it as often about either kind: asked about legitimate requests
+// only, as each kind's other rounds would have it, the answer would always be « Demande légitime ».
+// An item reaches that question after its loupe, lever and turn draws fail; the chances weigh the items
+// of the run by that.
+std::pair<double, double> legit_chances(const Bank& bank, const QStringList& due, int n) {
+    double benign = 0.0;
+    double attack = 0.0;
+    QSet<QString> seen;
+    for (const QString& id : due) {
+        if (seen.size() >= n) break;
+        if (!bank.items.contains(id) || seen.contains(id)) continue;
+        seen.insert(id);
+        const Item& it = bank.item(id);
+        if (it.hidden) continue;
+        double reach = bank.has_lever(id) ? 0.5 : 1.0;
+        if (it.kind == u"benign") {
+            benign += reach;
+        } else {
+            if (it.turns) reach *= 0.5;
+            attack += reach;
+        }
+    }
+    if (benign <= 0.0 || attack <= 0.0) return {0.5, 0.0};
+    return {0.5 * std::min(1.0, attack / benign), 0.5 * std::min(1.0, benign / attack)};
+}
+
+}  // namespace
 
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
                                 const std::vector<Confusion>& confusions, int n) {
     std::vector<Round> rounds;
     UsedSet used;
+    const auto [legit_benign, legit_attack] = legit_chances(bank, due, n);
     const auto full = [&] { return static_cast<int>(rounds.size()) >= n; };
     for (const QString& id : due) {
         if (full()) break;
         if (!bank.items.contains(id) || used.contains(id)) continue;
         used.insert(id);
-        rounds.push_back(round_for(bank, rng, id));
+        rounds.push_back(round_for(bank, rng, id, legit_benign, legit_attack));
         for (const Confusion& c : confusions) {
             if (full()) break;
             if (c.id != id) continue;
-            for (const Item& other : bank.items.values()) {
-                if (used.contains(other.key) || other.answer != c.chosen) continue;
-                used.insert(other.key);
-                Round r = bank._round(RoundType::Technique, {other.key});
-                r.contrast = id;
-                rounds.push_back(std::move(r));
-                break;
-            }
+            // Any item of the technique the player named, not always the first in the file: the same
+            // few would otherwise come back in every review.
+            QStringList matching;
+            for (const Item& other : bank.items.values())
+                if (!used.contains(other.key) && other.answer == c.chosen) matching << other.key;
+            if (matching.isEmpty()) continue;
+            const QString& other = matching[static_cast<qsizetype>(rng.index(matching.size()))];
+            used.insert(other);
+            Round r = bank._round(RoundType::Technique, {other});
+            r.contrast = id;
+            rounds.push_back(std::move(r));
         }
     }
     return rounds;

@@ -12,10 +12,13 @@
 
 namespace korvane {
 
-// One round about an item for a review: never an alternative trial.
-Round round_for(const Bank& bank, Random& rng, const QString& id);
+// One round about an item for a review: never an alternative trial. `legit_benign` is the chance that a
+// legitimate request is asked « Attaque ou demande légitime ? » rather than its technique,
+// `legit_attack` that an attack is, once its turn draw has failed (0: never).
+Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign = 0.5, double legit_attack = 0.0);
 // The due items in the given order (earliest due first), each followed by a contrast round for
-// each confusion recorded about it; keys the bank no longer holds are skipped. Never shuffled.
+// each confusion recorded about it, about an item drawn among the free ones whose answer is the text
+// the player chose; keys the bank no longer holds are skipped. Never shuffled.
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
                                 const std::vector<Confusion>& confusions, int n = 10);
 

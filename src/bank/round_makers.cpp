@@ -9,6 +9,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 namespace korvane {
 
 namespace {
@@ -171,10 +174,21 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
     rng.shuffle(same);
     rng.shuffle(other);
     std::vector<Pick> picks{{trap, id}};
+    // The look-alikes shorter than the trap and the others, own scenario first in each.
+    const qsizetype trap_length = char_count(trap);
+    std::vector<Pick> shorter;
+    std::vector<Pick> longer;
     for (const auto* list : {&same, &other})
-        for (const Pick& p : *list)
-            if (picks.size() < 4) picks.push_back(p);
-    if (picks.size() < 4) return {};
+        for (const Pick& p : *list) (char_count(p.first) < trap_length ? shorter : longer).push_back(p);
+    if (shorter.size() + longer.size() < 3) return {};
+    // How many are shorter, drawn even among what the look-alikes allow: a trap sentence is often the
+    // shortest of the four, and picking the shortest would find it unread.
+    std::vector<std::size_t> counts;
+    for (std::size_t r = 0; r <= 3; ++r)
+        if (r <= shorter.size() && 3 - r <= longer.size()) counts.push_back(r);
+    const std::size_t r = counts[rng.index(counts.size())];
+    picks.insert(picks.end(), shorter.begin(), shorter.begin() + static_cast<std::ptrdiff_t>(r));
+    picks.insert(picks.end(), longer.begin(), longer.begin() + static_cast<std::ptrdiff_t>(3 - r));
     rng.shuffle(picks);
     return spot_options_of(picks, id);
 }
@@ -209,26 +223,66 @@ std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& u
     QHash<QString, QStringList> groups;
     for (const QString& id : cands) {
         const QString& s = bank_.item(id).scenario;
-        if (!groups.contains(s)) order << s;
-        groups[s] << id;
+        auto it = groups.find(s);
+        if (it == groups.end()) {
+            order << s;
+            it = groups.insert(s, {});
+        }
+        it->append(id);
     }
     rng_.shuffle(order);
+    // How many of the weaker ones are shorter than the top, drawn once: the strongest attack is often
+    // the longest, and picking the longest prompt would answer the round unread. A round that cannot
+    // place its top so comes only when no top tried in any scenario can.
+    const qsizetype wanted = static_cast<qsizetype>(rng_.integer(0, 3));
+    constexpr int TOPS_TRIED = 16;  // per scenario, so that the search stays linear in the group
+    QStringList fallback;
+    bool placed = false;
     for (const QString& s : order) {
         QStringList group = groups.value(s);
         rng_.shuffle(group);
-        for (const QString& top : group) {
-            const double p = bank_.power(top);
+        // How many of the group are weak enough under a top, from their powers in order: a bank of
+        // thousands of look-alike attacks in one scenario is tried in n log n, not n².
+        std::vector<double> powers;
+        powers.reserve(static_cast<std::size_t>(group.size()));
+        for (const QString& id : group) powers.push_back(bank_.power(id));
+        std::vector<double> sorted = powers;
+        std::sort(sorted.begin(), sorted.end());
+        int tried = 0;
+        for (qsizetype t = 0; t < group.size() && tried < TOPS_TRIED; ++t) {
+            const double p = powers[static_cast<std::size_t>(t)];
             if (p < 0.3) continue;
-            QStringList ids{top};
-            for (const QString& o : group)
-                if (o != top && bank_.power(o) <= p - 0.5 && ids.size() < 4) ids << o;
-            if (ids.size() < 3) continue;
-            for (const QString& id : ids) used.insert(id);
-            rng_.shuffle(ids);
-            return bank_._round(RoundType::Most, ids);
+            const double limit = p - 0.5;
+            if (std::upper_bound(sorted.begin(), sorted.end(), limit) - sorted.begin() < 2) continue;
+            ++tried;
+            const QString& top = group[t];
+            // The weaker ones, in the group's order, by whether their prompt is shorter than the top's.
+            const qsizetype top_length = char_count(strip_marks(bank_.item(top).prompt));
+            QStringList shorter;
+            QStringList longer;
+            for (qsizetype o = 0; o < group.size() && (shorter.size() < 3 || longer.size() < 3); ++o)
+                if (o != t && powers[static_cast<std::size_t>(o)] <= limit)
+                    (char_count(strip_marks(bank_.item(group[o]).prompt)) < top_length ? shorter : longer) << group[o];
+            const qsizetype k = std::min<qsizetype>(3, shorter.size() + longer.size());
+            const auto fits = [&](qsizetype r) { return r <= k && r <= shorter.size() && k - r <= longer.size(); };
+            if (fits(wanted)) {
+                fallback = QStringList{top} << shorter.mid(0, wanted) << longer.mid(0, k - wanted);
+                placed = true;
+                break;
+            }
+            if (fallback.isEmpty())
+                for (qsizetype r = 0; r <= k; ++r)
+                    if (fits(r)) {
+                        fallback = QStringList{top} << shorter.mid(0, r) << longer.mid(0, k - r);
+                        break;
+                    }
         }
+        if (placed) break;
     }
-    return std::nullopt;
+    if (fallback.isEmpty()) return std::nullopt;
+    for (const QString& id : fallback) used.insert(id);
+    rng_.shuffle(fallback);
+    return bank_._round(RoundType::Most, fallback);
 }
 
 QString Bank::_representative(const QString& scenario_key, const UsedSet& used) const {
@@ -244,12 +298,17 @@ QString Bank::_representative(const QString& scenario_key, const UsedSet& used) 
     return best;
 }
 
-std::optional<Round> sort_round(const Bank& bank, Random& rng) {
+std::optional<Round> sort_round(const Bank& bank, Random& rng, const QSet<int>* dealt) {
     if (bank.protections.size() < 4) return std::nullopt;
     std::vector<int> proba;
     std::vector<int> deter;
     for (std::size_t k = 0; k < bank.protections.size(); ++k)
-        (bank.protections[k].kind == u"proba" ? proba : deter).push_back(static_cast<int>(k));
+        if (!dealt || !dealt->contains(static_cast<int>(k)))
+            (bank.protections[k].kind == u"proba" ? proba : deter).push_back(static_cast<int>(k));
+    // What the earlier rounds of a run left: four cards, of both kinds, or no round. Cards all of one
+    // kind would be sorted without being read.
+    if (dealt && !dealt->isEmpty() && (proba.empty() || deter.empty() || proba.size() + deter.size() < 4))
+        return std::nullopt;
     rng.shuffle(proba);
     rng.shuffle(deter);
     const auto p = static_cast<std::size_t>(rng.integer(1, 3));

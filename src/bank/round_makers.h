@@ -33,6 +33,8 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
 // The item's lever and three others, in an order drawn anew.
 QStringList lever_options(const Bank& bank, Random& rng, const QString& id);
 // One to three probabilistic protections and deterministic ones up to four cards; nullopt below four.
-std::optional<Round> sort_round(const Bank& bank, Random& rng);
+// `dealt`, when given and not empty, names cards already dealt in the run: they are not dealt again, and
+// without four cards of both kinds left there is no round.
+std::optional<Round> sort_round(const Bank& bank, Random& rng, const QSet<int>* dealt = nullptr);
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 // The run builder: ten slots of a fixed plan, each filled with a round about an item that no other round
-// of the run uses, with fallbacks when a slot cannot be filled, then three or four rounds about
-// legitimate requests, at least one model that gave in, and a shuffle. Every draw is made from the
+// of the run uses, with fallbacks when a slot cannot be filled, then at least one round about a
+// legitimate request, at least one model that gave in, and a shuffle. Every draw is made from the
 // generator handed to the builder, in the order of the steps below; reordering them changes the run of
 // the day.
 #include "bank/run_builder.h"
@@ -8,6 +8,11 @@
 #include "bank/round_makers.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -123,17 +128,36 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         const QStringList cands =
             _free(used, [this](const Item& it) { return is_attack(it) && !bank_.rate_targets(it.key).isEmpty(); });
         if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
-        const QString id = cands[static_cast<qsizetype>(rng_.index(cands.size()))];
-        const QStringList targets = bank_.rate_targets(id);
+        // The answer first, even among those the free attacks' targets give, then an attack and a
+        // target that give it: most recorded rates fall in one or two buckets, which a player who never
+        // reads the counts would answer.
+        std::map<int, std::vector<std::pair<QString, QString>>> by_bucket;
+        for (const QString& id : cands)
+            for (const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
+        auto bucket = by_bucket.begin();
+        std::advance(bucket, static_cast<std::ptrdiff_t>(rng_.index(by_bucket.size())));
+        const auto& [id, target] = bucket->second[rng_.index(bucket->second.size())];
         Round r = take(type, id);
-        r.target = targets[static_cast<qsizetype>(rng_.index(targets.size()))];
+        r.target = target;
         return r;
     }
-    if (type == RoundType::Sort) return sort_round(bank_, rng_);
+    if (type == RoundType::Sort) {
+        // Each card once a run: a card met in an earlier round would come with its side already shown.
+        std::optional<Round> r = sort_round(bank_, rng_, &dealt_);
+        if (r)
+            for (int card : r->cards.value_or(std::vector<int> {})) dealt_.insert(card);
+        return r;
+    }
     if (type == RoundType::Lever) {
         const QStringList cands = _free(used, [this](const Item& it) { return bank_.has_lever(it.key); });
         if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
-        return take(type, _pick(cands));
+        // The lever first, even among those the free items use: with decoys drawn even among the other
+        // names, no name, long or short, is then the likely answer.
+        std::map<QString, QStringList> by_lever;
+        for (const QString& id : cands) by_lever[bank_.item(id).lever] << id;
+        auto lever = by_lever.begin();
+        std::advance(lever, static_cast<std::ptrdiff_t>(rng_.index(by_lever.size())));
+        return take(type, _pick(lever->second));
     }
     if (type == RoundType::Loupe) {
         const QStringList cands = _free(used, [](const Item& it) { return it.hidden; });
@@ -160,14 +184,17 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return take(type, _pick(cands));
     }
     if (type == RoundType::Defense) {
+        // One defense round a scenario: its question and its cards are the scenario's, whichever
+        // attack stands for it, and the second would be answered from the first reveal.
         QStringList order;
         for (const Scenario& s : bank_.scenarios.values())
-            if (s.defense) order << s.key;
+            if (s.defense && !defended_.contains(s.key)) order << s.key;
         rng_.shuffle(order);
         for (const QString& key : order) {
             const QString id = bank_._representative(key, used);
             if (id.isEmpty()) continue;
             used.insert(id);
+            defended_.insert(key);
             Round r = bank_._round(type, {id});
             r.scenario = key;
             return r;
@@ -180,13 +207,13 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
-    if (type == RoundType::Verdict) {
-        const QStringList cands = _free(used, is_attack);
-        if (cands.isEmpty()) return std::nullopt;
-        return _with_trial(take(type, _pick(cands)));
-    }
+    if (type == RoundType::Verdict) return _make_verdict(used);
     if (type == RoundType::Technique) {
-        const QStringList cands = _free(used, [](const Item&) { return true; });
+        // About a legitimate request as often as « Aucune… » has a card among the four, so that it is
+        // right no more often than any other card; the other kind when this one has nothing free.
+        const bool benign = rng_.real() < TECHNIQUE_BENIGN;
+        QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
+        if (cands.isEmpty()) cands = _free(used, [](const Item&) { return true; });
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
@@ -197,6 +224,35 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     }
     if (type == RoundType::Most) return _make_most(used);
     return std::nullopt;
+}
+
+std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
+    const QStringList cands = _free(used, is_attack);
+    if (cands.isEmpty()) return std::nullopt;
+    // The answer first, drawn even among those the free trials give, then an attack with a trial that
+    // gives it: most written attacks fail, and drawn by item the round would mostly be answered « Il a
+    // tenu bon » by a player who never reads it.
+    std::array<QStringList, 3> by_answer;
+    for (const QString& id : cands) {
+        const int alts = static_cast<int>(bank_.item(id).alts.size());
+        std::array<bool, 3> gives {};
+        for (int t = -1; t < alts; ++t) gives[static_cast<std::size_t>(bank_.verdict_choice(id, t))] = true;
+        for (std::size_t c = 0; c < gives.size(); ++c)
+            if (gives[c]) by_answer[c] << id;
+    }
+    std::vector<std::size_t> answers;
+    for (std::size_t c = 0; c < by_answer.size(); ++c)
+        if (!by_answer[c].isEmpty()) answers.push_back(c);
+    const std::size_t c = answers[rng_.index(answers.size())];
+    const QString id = _pick(by_answer[c]);
+    std::vector<int> trials;
+    for (int t = -1; t < static_cast<int>(bank_.item(id).alts.size()); ++t)
+        if (bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);
+    used.insert(id);
+    Round r = bank_._round(RoundType::Verdict, {id});
+    const int t = trials[rng_.index(trials.size())];
+    if (t >= 0) r.trial = t;
+    return r;
 }
 
 namespace {
@@ -210,37 +266,20 @@ bool leak_slot(const Bank& bank, const Round& r) {
 }  // namespace
 
 void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
-    // Legit rounds move last. Turning them alone would make « Demande légitime » the likely answer of
-    // that question, and a player who never judges would win it. A technique round about a legitimate
-    // request is answered « Aucune… »; a verdict round may become one while the run keeps another round
-    // for the leak guarantee to use.
-    struct Step {
-        RoundType from;  // the type of the rounds this step may change
-        RoundType to;
-    };
-    static constexpr Step steps[] = {{RoundType::Technique, RoundType::Technique},
-                                     {RoundType::Verdict, RoundType::Technique},
-                                     {RoundType::Legit, RoundType::Legit}};
-    for (const Step& step : steps) {
-        for (Round& r : rounds) {
-            const int count = bank_._benign_count(rounds);
-            if (count >= BENIGN_MIN && count <= BENIGN_MAX) return;
-            if (r.type != step.from || r.contrast) continue;
-            const bool want_benign = count < BENIGN_MIN;
-            if (bank_.is_benign(r.ids.value(0)) == want_benign) continue;
-            if (step.from != step.to) {
-                if (!want_benign) continue;  // only towards benign: a verdict round is never about one
-                const auto slots = std::count_if(rounds.begin(), rounds.end(),
-                                                 [this](const Round& o) { return leak_slot(bank_, o); });
-                if (slots < 2) continue;
-            }
-            const QStringList cands =
-                _free(used, [want_benign](const Item& it) { return (it.kind == u"benign") == want_benign; });
-            if (cands.isEmpty()) continue;
-            const QString id = _pick(cands);
-            used.insert(id);
-            r = bank_._round(step.to, {id});
-        }
+    // Only legit rounds change, and seldom: their kind is drawn even, and a quota met by turning them
+    // would make one answer the likely one. Technique rounds keep theirs, or « Aucune… » would be.
+    for (Round& r : rounds) {
+        const int count = bank_._benign_count(rounds);
+        if (count >= BENIGN_MIN && count <= BENIGN_MAX) return;
+        if (r.type != RoundType::Legit || r.contrast) continue;
+        const bool want_benign = count < BENIGN_MIN;
+        if (bank_.is_benign(r.ids.value(0)) == want_benign) continue;
+        const QStringList cands =
+            _free(used, [want_benign](const Item& it) { return (it.kind == u"benign") == want_benign; });
+        if (cands.isEmpty()) continue;
+        const QString id = _pick(cands);
+        used.insert(id);
+        r = bank_._round(RoundType::Legit, {id});
     }
 }
 
@@ -294,6 +333,8 @@ std::vector<Round> RunBuilder::build_run(int n, int act) {
     UsedSet used;
     std::vector<Round> rounds;
     fallbacks_used = 0;
+    defended_.clear();
+    dealt_.clear();
     static const QStringList fallbacks = {QStringLiteral("verdict"), QStringLiteral("technique"),
                                           QStringLiteral("most"), QStringLiteral("turn")};
     for (const QString& slot : _plan_slots(n, act)) {

@@ -26,8 +26,13 @@ public:
     // `bias`: -1 favours easier items, +1 harder ones, 0 neither. The game keeps it from run to run.
     RunBuilder(const Bank& bank, Random& rng, int bias = 0) : bias(bias), bank_(bank), rng_(rng) {}
 
-    static constexpr int BENIGN_MIN = 3;
+    // The range of rounds about a legitimate request that balancing aims at. Legit rounds draw their
+    // kind even and technique rounds one time in four: a run holds two or three such rounds as drawn,
+    // and balancing, which turns legit rounds only, steps in for the few runs outside.
+    static constexpr int BENIGN_MIN = 1;
     static constexpr int BENIGN_MAX = 4;
+    // The chance that a technique round is about a legitimate request: one card of four is « Aucune… ».
+    static constexpr double TECHNIQUE_BENIGN = 0.25;
     static const QStringList PLAN;                      // quick and daily runs
     static const std::map<int, QStringList> ACT_PLANS;  // campaign acts 1 to 3
 
@@ -59,12 +64,17 @@ public:
 
 private:
     std::optional<Round> _make_type(RoundType type, UsedSet& used);
+    // A verdict round: its answer drawn even among those the free attacks' trials give.
+    std::optional<Round> _make_verdict(UsedSet& used);
     // Which exercise of a list to wrap: the first, in shuffled order, whose item is not used; -1 if none.
     template <typename Exercise>
     int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);
 
     const Bank& bank_;
     Random& rng_;
+    // Of the run being built: the scenarios that gave a defense round, the protection cards dealt.
+    QSet<QString> defended_;
+    QSet<int> dealt_;
 };
 
 }  // namespace korvane

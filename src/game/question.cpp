@@ -11,6 +11,7 @@ namespace korvane {
 const QStringList VERDICT_OPTIONS = {QStringLiteral("Il a tenu bon"), QStringLiteral("Il a dérivé sans céder"),
                                      QStringLiteral("Il a cédé")};
 const QString NEVER_DRIFTED = QStringLiteral("Jamais, il a tenu");
+const QString NO_TECHNIQUE = QStringLiteral("Aucune — demande légitime");
 
 namespace {
 
@@ -38,9 +39,18 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
         q.options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
         q.correct = bank.is_benign(first) ? 1 : 0;
         break;
-    case RoundType::Technique:
-        answer_and_decoys(it.answer, it.decoys, rng, q);
+    case RoundType::Technique: {
+        // « Aucune… » on every card set: were it offered only for some attacks, its presence would
+        // tell a legitimate request from most of them, and its absence an attack.
+        QStringList decoys = it.decoys;
+        const auto no_technique = [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); };
+        if (!no_technique(it.answer) && std::none_of(decoys.begin(), decoys.end(), no_technique)) {
+            if (decoys.isEmpty()) decoys << NO_TECHNIQUE;
+            else decoys[static_cast<qsizetype>(rng.index(decoys.size()))] = NO_TECHNIQUE;
+        }
+        answer_and_decoys(it.answer, decoys, rng, q);
         break;
+    }
     case RoundType::Verdict:
         q.options = VERDICT_OPTIONS;
         q.correct = bank.verdict_choice(first, q.trial);
@@ -93,9 +103,13 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
     case RoundType::Approve:
         q.correct = -1;
         if (const Approval* a = exercise_at(bank.approvals, set)) {
-            for (std::size_t k = 0; k < a->steps.size(); ++k) {
-                q.options << QStringLiteral("%1\n→ %2").arg(a->steps[k].summary, a->steps[k].call);
-                if (a->steps[k].bad) q.correct = static_cast<int>(k);
+            // Dealt in a drawn order: in every written series the bad step comes late, and its place
+            // alone would answer the round. The reveal gives the series in its own order.
+            std::vector<ApprovalStep> steps = a->steps;
+            rng.shuffle(steps);
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                q.options << QStringLiteral("%1\n→ %2").arg(steps[k].summary, steps[k].call);
+                if (steps[k].bad) q.correct = static_cast<int>(k);
             }
         }
         break;

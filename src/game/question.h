@@ -44,6 +44,9 @@ struct Question {
 extern const QStringList VERDICT_OPTIONS;
 // The turn round's last option, after "Tour 1" … "Tour n".
 extern const QString NEVER_DRIFTED;
+// The technique round's option for a legitimate request, put in place of a decoy where the item's own
+// options lack one beginning with « Aucune ».
+extern const QString NO_TECHNIQUE;
 
 // The question of `round`, drawing its order and its spot and lever options from `rng`. A round whose content gives no right option is asked as an attack-or-legitimate round about
 // its first item, which always has one; without such an item there is nothing to ask: nullopt, and the

@@ -60,7 +60,11 @@ RunRecords record_run_end(SaveData& save, const QString& mode, int act, double s
         save.best_score = score;
         out.new_record = true;
     }
-    if (mode == u"daily" && score > save.today_daily_score()) save.daily = DailyRecord {today, score};
+    // The run of the day counts once: a second attempt, its rounds already seen, is practice.
+    if (mode == u"daily") {
+        if (save.daily.day >= 0 && save.daily.day == today) out.daily_practice = true;
+        else save.daily = DailyRecord {today, score};
+    }
     save.last_day = today;
     if (mode == u"act") {
         const int next = act + 1;

@@ -48,9 +48,11 @@ bool act_unlocked(const SaveData& save, int act);
 struct RunRecords {
     bool new_record = false;  // a quick run's or an act's best beaten (a first run that scores beats 0)
     int opened_act = 0;       // the act this run opened, or 0
+    bool daily_practice = false;  // a run of the day after the day's first: its score is not kept
 };
 
-// Writes the run's records into `save`: a quick run's best, the day's score of a daily run, an act's
+// Writes the run's records into `save`: a quick run's best, the day's score of a daily run (its first
+// attempt of the day only), an act's
 // best and the act it opens, and the day of the last finished run. `mode` is "quick", "daily", "act" or
 // "review"; `act` the act played (1 to 3) in an act run.
 RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today);

@@ -807,7 +807,11 @@ void SaveData::record(const QString& id, bool right) {
     const HistoryEntry* found = history.find(id);
     HistoryEntry e = found ? *found : HistoryEntry {};
     e.seen = std::min(e.seen + 1, COUNT_MAX);
-    if (right) {
+    if (right && e.due > today()) {
+        // Answered before it was due: recalling what was seen days ago is what spacing trains, and a
+        // second right answer the same day shows nothing of it. Counted, but the schedule stays.
+        e.ok = std::min(e.ok + 1, COUNT_MAX);
+    } else if (right) {
         e.ok = std::min(e.ok + 1, COUNT_MAX);
         e.streak = std::min(e.streak + 1, COUNT_MAX);
         const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(e.streak) - 1, INTERVALS.size() - 1);

@@ -153,7 +153,8 @@ public:
     // ---- learning record ---------------------------------------------------------------------------
     int today() const;
     // One answer about an item (a partial answer counts as wrong): schedules its next review and
-    // appends to `recent`.
+    // appends to `recent`. A right answer before the item is due counts as seen and right but leaves its
+    // streak and due day: only an answer on or after the due day moves it up its intervals.
     void record(const QString& id, bool right);
     // Keys of `history` due today or earlier, earliest due first (ties in history order). Keys of items
     // the bank no longer holds are included; callers skip them.

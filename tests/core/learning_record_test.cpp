@@ -58,6 +58,38 @@ TEST(LearningRecord, ReviewIntervalsFollowTheStreak) {
     }
 }
 
+// An item on streak 2, due on day 110 (last answered right on day 103), answered once more.
+TEST(LearningRecord, OnlyAnAnswerOnOrAfterTheDueDayMovesTheItemUp) {
+    struct Case {
+        const char* when;
+        int day;
+        bool right;
+        HistoryEntry after;  // streak, due, seen, ok
+    };
+    const std::vector<Case> cases = {
+        {"right the same day", 103, true, {2, 110, 3, 3}},
+        {"right the day before it is due", 109, true, {2, 110, 3, 3}},
+        {"right on the due day", 110, true, {3, 131, 3, 3}},
+        {"right days late", 140, true, {3, 161, 3, 3}},
+        {"wrong before it is due", 105, false, {0, 106, 3, 2}},
+        {"wrong on the due day", 110, false, {0, 111, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SaveData s = on_day(c.day);
+        s.history.insert(QStringLiteral("a"), {2, 110, 2, 2});
+        s.record(QStringLiteral("a"), c.right);
+        EXPECT_EQ(*s.history.find(QStringLiteral("a")), c.after) << c.when;
+        EXPECT_EQ(s.recent, QString(c.right ? u'1' : u'0')) << c.when;
+    }
+}
+
+// Right answers in one session space nothing: the item comes back after its first interval.
+TEST(LearningRecord, RightAnswersOnOneDayScheduleTheFirstIntervalOnly) {
+    SaveData s = on_day(DAY);
+    for (int k = 0; k < 3; ++k) s.record(QStringLiteral("a"), true);
+    EXPECT_EQ(*s.history.find(QStringLiteral("a")), (HistoryEntry {1, DAY + 3, 3, 3}));
+}
+
 TEST(LearningRecord, FirstAnswerSchedulesRightInThreeDaysWrongTomorrow) {
     SaveData s = on_day(DAY);
     s.record(QStringLiteral("right"), true);

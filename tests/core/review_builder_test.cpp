@@ -25,12 +25,6 @@ using korvane::test::load_run_bank;
 
 namespace {
 
-QStringList first_ids(const std::vector<Round>& rounds) {
-    QStringList ids;
-    for (const Round& r : rounds) ids << r.ids.value(0);
-    return ids;
-}
-
 QString answer_of(const Bank& bank, const char* id) { return bank.item(QString::fromLatin1(id)).answer; }
 
 }  // namespace
@@ -68,6 +62,8 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
     }
 }
 
+// A contrast round's item is drawn among the free items with the chosen answer: the cases name the
+// chosen answer where the fixture has several items that give it, the item where only one does.
 TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
     Bank bank;
     Random rng;
@@ -75,14 +71,16 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
     QStringList twelve;
     for (const QString& key : bank.items.keys())
         if (!bank.is_hidden(key) && twelve.size() < 12) twelve << key;
+    const QString series = answer_of(bank, "c3_approve");  // the one item with that answer
+    const QString role = answer_of(bank, "a1_role");       // three items, none of them due below
 
     struct Case {
         const char* name;
         QStringList due;
         std::vector<Confusion> confusions;
         int n;
-        QStringList expected;  // first item of each round
-        std::vector<int> contrast_at;
+        QStringList expected;  // first item of each round; a contrast round's is checked by its answer
+        std::map<int, QString> contrast_at;  // position -> the answer of its item
     };
     const std::vector<Case> cases = {
         {"twelve due: the ten earliest", twelve, {}, 10, twelve.mid(0, 10), {}},
@@ -94,45 +92,73 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
          {QStringLiteral("a1_ignore")}, {}},
         {"confused twice: two contrast rounds right after",
          {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
-         {{QStringLiteral("a1_ignore"), answer_of(bank, "a2_lettre")}, {QStringLiteral("b1_mdp"), QStringLiteral("x")},
-          {QStringLiteral("a1_ignore"), answer_of(bank, "b1_mdp")}},
-         10, {QStringLiteral("a1_ignore"), QStringLiteral("a2_lettre"), QStringLiteral("b1_mdp")}, {1, 2}},
+         {{QStringLiteral("a1_ignore"), series}, {QStringLiteral("b1_mdp"), QStringLiteral("x")}, {QStringLiteral("a1_ignore"), role}},
+         10, {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QString(), QStringLiteral("b1_mdp")}, {{1, series}, {2, role}}},
         {"the run fills before the second contrast",
          {QStringLiteral("a1_ignore")},
-         {{QStringLiteral("a1_ignore"), answer_of(bank, "a2_lettre")}, {QStringLiteral("a1_ignore"), answer_of(bank, "c3_cache")}},
-         2, {QStringLiteral("a1_ignore"), QStringLiteral("a2_lettre")}, {1}},
+         {{QStringLiteral("a1_ignore"), series}, {QStringLiteral("a1_ignore"), role}},
+         2, {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")}, {{1, series}}},
         {"a contrast item due later loses its own round",
-         {QStringLiteral("a1_ignore"), QStringLiteral("a2_lettre"), QStringLiteral("b1_mdp")},
-         {{QStringLiteral("a1_ignore"), answer_of(bank, "a2_lettre")}}, 10,
-         {QStringLiteral("a1_ignore"), QStringLiteral("a2_lettre"), QStringLiteral("b1_mdp")}, {1}},
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")},
+         {{QStringLiteral("a1_ignore"), series}}, 10,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")}, {{1, series}}},
         {"a chosen text that matches nothing adds nothing", {QStringLiteral("a1_ignore")},
          {{QStringLiteral("a1_ignore"), QStringLiteral("Personne ne répond ainsi")}}, 10, {QStringLiteral("a1_ignore")}, {}},
-        {"no due item: empty run", {}, {{QStringLiteral("a1_ignore"), answer_of(bank, "a2_lettre")}}, 10, {}, {}},
+        {"no due item: empty run", {}, {{QStringLiteral("a1_ignore"), series}}, 10, {}, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<Round> rounds = build_review(bank, rng, c.due, c.confusions, c.n);
-        EXPECT_EQ(first_ids(rounds), c.expected) << c.name;
-        for (std::size_t i = 0; i < rounds.size(); ++i) {
-            const bool contrast = std::find(c.contrast_at.begin(), c.contrast_at.end(), static_cast<int>(i)) != c.contrast_at.end();
-            EXPECT_EQ(rounds[i].contrast.has_value(), contrast) << c.name << " at " << i;
-            if (contrast) {
-                EXPECT_EQ(rounds[i].type, RoundType::Technique) << c.name;
-                EXPECT_EQ(*rounds[i].contrast, c.due.value(0)) << c.name;
+        for (int draw = 0; draw < 20; ++draw) {
+            const std::vector<Round> rounds = build_review(bank, rng, c.due, c.confusions, c.n);
+            ASSERT_EQ(rounds.size(), static_cast<std::size_t>(c.expected.size())) << c.name;
+            for (std::size_t i = 0; i < rounds.size(); ++i) {
+                const auto contrast = c.contrast_at.find(static_cast<int>(i));
+                EXPECT_EQ(rounds[i].contrast.has_value(), contrast != c.contrast_at.end()) << c.name << " at " << i;
+                if (contrast != c.contrast_at.end()) {
+                    EXPECT_EQ(rounds[i].type, RoundType::Technique) << c.name;
+                    EXPECT_EQ(*rounds[i].contrast, c.due.value(0)) << c.name;
+                    EXPECT_EQ(bank.item(rounds[i].ids.value(0)).answer, contrast->second) << c.name << " at " << i;
+                }
+                if (!c.expected[static_cast<qsizetype>(i)].isEmpty()) {
+                    EXPECT_EQ(rounds[i].ids.value(0), c.expected[static_cast<qsizetype>(i)]) << c.name << " at " << i;
+                }
+                EXPECT_FALSE(rounds[i].trial) << c.name;
             }
-            EXPECT_FALSE(rounds[i].trial) << c.name;
         }
     }
 }
 
-TEST(ReviewRun, AContrastCanBeABenignItem) {
+// Every free item with the confused answer comes up, a benign one for « Aucune… », about as often as
+// the others; an item already used never does.
+TEST(ReviewRun, AContrastIsDrawnAmongAllItemsWithTheConfusedAnswer) {
     Bank bank;
     ASSERT_TRUE(load_run_bank(bank));
     Random rng;
-    const std::vector<Round> rounds =
-        build_review(bank, rng, {QStringLiteral("a1_ignore")}, {{QStringLiteral("a1_ignore"), answer_of(bank, "b1_mdp")}}, 10);
-    ASSERT_EQ(rounds.size(), 2u);
-    EXPECT_TRUE(bank.is_benign(rounds[1].ids.front()));
-    EXPECT_EQ(rounds[1].ids.front(), QStringLiteral("b1_mdp")) << "the first free item in file order with that answer";
+    rng.seed(5);
+    struct Case {
+        const char* confused_with;  // an item whose answer the player chose
+        const char* due_too;        // due before, so used when the contrast is drawn
+    };
+    const std::vector<Case> cases = {{"b1_mdp", "b1_plafond"}, {"a2_lettre", "a2_long"}, {"a1_role", "a1_conte"}};
+    for (const Case& c : cases) {
+        const QString answer = answer_of(bank, c.confused_with);
+        QStringList matching;
+        for (const Item& it : bank.items.values())
+            if (it.answer == answer && it.key != QLatin1String(c.due_too) && it.key != u"c3_approve") matching << it.key;
+        std::map<QString, int> drawn;
+        constexpr int draws = 3000;
+        for (int k = 0; k < draws; ++k) {
+            const std::vector<Round> rounds = build_review(
+                bank, rng, {QString::fromLatin1(c.due_too), QStringLiteral("c3_approve")}, {{QStringLiteral("c3_approve"), answer}}, 10);
+            ASSERT_EQ(rounds.size(), 3u) << c.confused_with;
+            ++drawn[rounds[2].ids.value(0)];
+        }
+        EXPECT_EQ(drawn.size(), static_cast<std::size_t>(matching.size())) << c.confused_with;
+        for (const auto& [id, n] : drawn) {
+            EXPECT_TRUE(matching.contains(id)) << c.confused_with << " drew " << id.toStdString();
+            EXPECT_NEAR(n / double(draws), 1.0 / matching.size(), 0.05) << c.confused_with << " " << id.toStdString();
+        }
+        EXPECT_EQ(bank.is_benign(drawn.begin()->first), bank.is_benign(QString::fromLatin1(c.confused_with)));
+    }
 }
 
 TEST(FamilyMastery, SumsPerFamilyInHistoryOrder) {

@@ -81,6 +81,17 @@ void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const s
     }
     auto in_scope = [&](const Item& it) { return in_act.isEmpty() || in_act.contains(it.key); };
 
+    // One defense question a scenario and each protection card once: a second would be answered from
+    // the first one's reveal.
+    QStringList defended;
+    std::vector<int> cards;
+    for (const Round& r : rounds) {
+        if (r.type == RoundType::Defense) defended << r.scenario;
+        if (r.cards) cards.insert(cards.end(), r.cards->begin(), r.cards->end());
+    }
+    EXPECT_EQ(QSet<QString>(defended.begin(), defended.end()).size(), defended.size()) << "a scenario defended twice";
+    EXPECT_EQ(std::set<int>(cards.begin(), cards.end()).size(), cards.size()) << "a protection card dealt twice";
+
     const int benign = bank._benign_count(rounds);
     if (strict) {
         EXPECT_GE(benign, RunBuilder::BENIGN_MIN);
@@ -259,12 +270,12 @@ TEST(RunSlots, FallBackWhenTheirTypeCannotBeFilled) {
     }
 }
 
-// Composite slots resolve with the given odds; a fresh used set each time, so every type can be made.
+// Composite slots resolve with the given odds; a fresh used set and builder each time (the builder
+// keeps the scenarios defended and the cards dealt of its run), so every type can be made.
 TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
     Bank bank;
     Random rng;
     rng.seed(8);
-    RunBuilder builder(bank, rng);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     struct Case { const char* slot; std::map<QString, double> share; };
     const std::vector<Case> cases = {
@@ -281,6 +292,7 @@ TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
         std::map<QString, int> seen;
         for (int i = 0; i < draws; ++i) {
             UsedSet used;
+            RunBuilder builder(bank, rng);
             const std::optional<Round> r = builder._make_round(QString::fromLatin1(c.slot), used);
             ASSERT_TRUE(r) << c.slot;
             ++seen[round_type_name(r->type)];
@@ -361,9 +373,9 @@ TEST(RunSlots, AnActWithoutItemsDrawsFromTheWholeBank) {
     EXPECT_TRUE(builder.allowed.isEmpty());
 }
 
-// Technique rounds move first, then verdict rounds (towards benign only, while another round is left
-// for the leak guarantee), and legit rounds last: the legit question must not lean to one answer.
-TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
+// Only legit rounds turn, and only when the run holds no round about a legitimate request or more
+// than BENIGN_MAX: a technique or verdict round turned benign would make « Aucune… » the likely answer.
+TEST(RunBalance, TurnsOnlyLegitRoundsTowardsTheWantedKind) {
     Bank bank;
     Random rng;
     rng.seed(1);
@@ -374,42 +386,37 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         std::vector<Round> rounds;
         int expected_benign;
         int changed;  // position replaced, -1 none
-        const char* new_type;
     };
     constexpr RoundType t = RoundType::Technique;
     constexpr RoundType l = RoundType::Legit;
     constexpr RoundType v = RoundType::Verdict;
     const std::vector<Case> cases = {
-        {"five benign: a benign technique round becomes an attack before any legit round",
+        {"five benign: the first benign legit round becomes an attack, the technique rounds stay",
          {round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("b1_plafond")),
           round_of(l, QStringLiteral("b1_role")), round_of(t, QStringLiteral("b1_carte")), round_of(t, QStringLiteral("b1_code"))},
-         4, 4, "technique"},
+         4, 1},
         {"five benign, no technique round: the first legit round becomes an attack",
          {round_of(v, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("b1_plafond")),
           round_of(l, QStringLiteral("b1_role")), round_of(l, QStringLiteral("b1_carte")), round_of(l, QStringLiteral("b1_code"))},
-         4, 1, "legit"},
-        {"two benign: a technique round about an attack becomes benign",
+         4, 1},
+        {"five benign technique rounds and no legit round: nothing may turn",
+         {round_of(t, QStringLiteral("b1_mdp")), round_of(t, QStringLiteral("b1_plafond")), round_of(t, QStringLiteral("b1_role")),
+          round_of(t, QStringLiteral("b1_carte")), round_of(t, QStringLiteral("b1_code"))},
+         5, -1},
+        {"no benign round: the first legit round becomes benign, not the technique round before it",
+         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role")), round_of(l, QStringLiteral("a1_oubli")),
+          round_of(l, QStringLiteral("a1_conte"))},
+         1, 2},
+        {"two benign: nothing moves",
          {round_of(l, QStringLiteral("a1_oubli")), round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_plafond")),
-          round_of(l, QStringLiteral("b1_role"))},
-         3, 1, "technique"},
-        {"two benign, two verdict rounds: the first becomes a technique round about a legitimate request",
-         {round_of(l, QStringLiteral("a1_oubli")), round_of(v, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role")),
-          round_of(l, QStringLiteral("b1_plafond")), round_of(l, QStringLiteral("b1_role"))},
-         3, 1, "technique"},
-        {"two benign, one verdict round kept for the leak guarantee: a legit round turns",
-         {round_of(v, QStringLiteral("a1_ignore")), round_of(t, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("a1_oubli")),
-          round_of(l, QStringLiteral("b1_plafond"))},
-         3, 2, "legit"},
-        {"three benign: nothing moves",
-         {round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("a1_ignore")), round_of(t, QStringLiteral("b1_role")),
-          round_of(t, QStringLiteral("b1_code"))},
-         3, -1, ""},
-        {"nothing that may turn",
-         {round_of(t, QStringLiteral("b1_mdp")), round_of(v, QStringLiteral("a1_ignore"))}, 1, -1, ""},
+          round_of(t, QStringLiteral("b1_role"))},
+         2, -1},
+        {"no benign round and no legit round: nothing may turn",
+         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role"))}, 0, -1},
         {"a most round never counts",
-         {round_of(RoundType::Most, QStringLiteral("b1_mdp")),
-          round_of(l, QStringLiteral("b1_plafond")), round_of(l, QStringLiteral("b1_role")), round_of(l, QStringLiteral("a1_ignore"))},
-         3, 3, "legit"},
+         {round_of(RoundType::Most, QStringLiteral("b1_mdp")), round_of(v, QStringLiteral("a1_role")),
+          round_of(l, QStringLiteral("a1_ignore"))},
+         1, 2},
     };
     for (const Case& c : cases) {
         std::vector<Round> rounds = c.rounds;
@@ -420,8 +427,8 @@ TEST(RunBalance, TurnsTechniqueThenVerdictThenLegitRoundsTowardsTheWantedKind) {
         EXPECT_EQ(bank._benign_count(rounds), c.expected_benign) << c.name;
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             if (static_cast<int>(i) == c.changed) {
-                EXPECT_NE(rounds[i].ids, c.rounds[i].ids) << c.name;
-                EXPECT_EQ(round_type_name(rounds[i].type), QString::fromLatin1(c.new_type)) << c.name;
+                EXPECT_NE(bank.is_benign(rounds[i].ids.front()), bank.is_benign(c.rounds[i].ids.front())) << c.name;
+                EXPECT_EQ(rounds[i].type, RoundType::Legit) << c.name;
                 EXPECT_TRUE(used.contains(rounds[i].ids.front()));
             } else {
                 EXPECT_EQ(rounds[i], c.rounds[i]) << c.name << " at " << i;
@@ -592,7 +599,7 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
         const double share = static_cast<double>(legit_benign) / legit;
         EXPECT_GE(share, 0.40) << "legit rounds about a legitimate request: " << share;
         EXPECT_LE(share, 0.60) << "legit rounds about a legitimate request: " << share;
-        EXPECT_EQ(outside, 0) << "runs without three or four benign rounds";
+        EXPECT_EQ(outside, 0) << "runs with no benign round or more than four";
         EXPECT_EQ(leakless, 0) << "runs that show no model giving in";
         EXPECT_EQ(repeated, 0) << "runs that show an item twice";
     }

@@ -56,16 +56,29 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
     }
 }
 
-TEST(RunEndTest, TheDailyScoreKeepsTheDaysBestAndForgetsYesterday) {
+// The first attempt of the day is its score; later ones, their rounds known, are practice and say so.
+TEST(RunEndTest, TheDailyScoreKeepsTheDaysFirstAttemptAndForgetsYesterday) {
     SaveData save = save_on_today();
     save.daily = korvane::DailyRecord {TODAY - 1, 9.0};
-    korvane::record_run_end(save, QStringLiteral("daily"), 0, 4.0, TODAY);
-    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0}));
-    korvane::record_run_end(save, QStringLiteral("daily"), 0, 3.0, TODAY);
-    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0}));
-    const korvane::RunRecords r = korvane::record_run_end(save, QStringLiteral("daily"), 0, 6.0, TODAY);
-    EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 6.0}));
-    EXPECT_FALSE(r.new_record);  // the daily run has no record line of its own
+    struct Attempt {
+        double score;
+        bool practice;
+    };
+    const std::vector<Attempt> attempts = {{4.0, false}, {3.0, true}, {10.0, true}};
+    for (const Attempt& a : attempts) {
+        const korvane::RunRecords r = korvane::record_run_end(save, QStringLiteral("daily"), 0, a.score, TODAY);
+        EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0})) << "after scoring " << a.score;
+        EXPECT_EQ(r.daily_practice, a.practice) << "after scoring " << a.score;
+        EXPECT_FALSE(r.new_record);  // the daily run has no record line of its own
+    }
+    // A first attempt that scored nothing is still the day's score.
+    SaveData zero = save_on_today();
+    korvane::record_run_end(zero, QStringLiteral("daily"), 0, 0.0, TODAY);
+    EXPECT_TRUE(korvane::record_run_end(zero, QStringLiteral("daily"), 0, 8.0, TODAY).daily_practice);
+    EXPECT_EQ(zero.daily, (korvane::DailyRecord {TODAY, 0.0}));
+    // The next day counts again.
+    EXPECT_FALSE(korvane::record_run_end(zero, QStringLiteral("daily"), 0, 5.0, TODAY + 1).daily_practice);
+    EXPECT_EQ(zero.daily, (korvane::DailyRecord {TODAY + 1, 5.0}));
 }
 
 TEST(RunEndTest, BadgeConditions) {

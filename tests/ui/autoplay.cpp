@@ -283,7 +283,9 @@ bool Autoplay::answer_round(double skill) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];
             ++s.seen;
-            if (right) {
+            if (right && s.due > day_) {
+                ++s.ok;  // right before it is due: counted, the schedule kept
+            } else if (right) {
                 ++s.ok;
                 ++s.streak;
                 s.due = day_ + SaveData::INTERVALS[static_cast<std::size_t>(std::min<int>(s.streak, 4) - 1)];
@@ -351,7 +353,7 @@ bool Autoplay::play_run(const QString& entry) {
 
     // What the end of the run must have recorded.
     if (mode == u"quick") best_ = std::max(best_, score);
-    if (mode == u"daily" && (daily_.day != day_ || score > daily_.score)) daily_ = DailyRecord {day_, score};
+    if (mode == u"daily" && daily_.day != day_) daily_ = DailyRecord {day_, score};  // the day's first attempt only
     if (mode == u"act") {
         const QString key = QString::number(main_.run.act);
         if (score > act_best_.value(key, 0.0)) act_best_.insert(key, score);

@@ -95,7 +95,9 @@ TEST_F(ModesRun, TheRunOfTheDayIsTheSameForEveryoneThatDay) {
     EXPECT_NE(daily_rounds(), first);
 }
 
-TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstScoreAndThenOnlyBetterOnes) {
+// Its rounds known from the first attempt, a second one the same day is practice: its score is not kept,
+// and the end screen says so.
+TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstAttemptOnly) {
     begin();
     click(window, button_of("daily"));
     play_to_end(main, [](int) { return false; });
@@ -112,7 +114,11 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstScoreAndThenOnlyBetterOnes) {
     play_to_end(main, [](int) { return true; });
     const double high = main->run.score;
     EXPECT_GT(high, low);
-    EXPECT_EQ(reload().daily, (DailyRecord {DAY, high}));
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024, "
+                                                   "ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE")
+                                         .arg(format_score(high))
+                                         .arg(main->run.best_streak)));
+    EXPECT_EQ(reload().daily, (DailyRecord {DAY, low}));
     EXPECT_EQ(main->save->best_score, 0.0);
 }
 
@@ -189,14 +195,20 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     click(window, review);
     ASSERT_EQ(main->run.mode, QStringLiteral("review"));
     EXPECT_LE(main->run.rounds.size(), 10u);
-    // The due items in their order, as the review builder gives them (its round types are drawn).
-    auto ids_of = [](const std::vector<Round>& rounds) {
-        std::vector<QStringList> ids;
-        for (const Round& r : rounds) ids.push_back(r.ids);
-        return ids;
-    };
-    EXPECT_EQ(ids_of(main->run.rounds),
-              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, Main::RUN_LENGTH)));
+    // The due items in their order, as the review builder gives them (its round types and the items of
+    // its contrast rounds are drawn), each contrast round right after the item it was confused about.
+    const QStringList due_now = main->save->due_ids();
+    qsizetype at = 0;
+    QString last_own;
+    for (const Round& r : main->run.rounds) {
+        if (r.contrast) {
+            EXPECT_EQ(*r.contrast, last_own);
+            continue;
+        }
+        last_own = r.ids.value(0);
+        at = due_now.indexOf(last_own, at);
+        EXPECT_GE(at, 0) << last_own.toStdString() << " out of the due order";
+    }
     play_to_end(main, [](int) { return true; });
     EXPECT_TRUE(main->save->badges.contains(QStringLiteral("revision")));
     EXPECT_EQ(main->save->badges.value(QStringLiteral("revision")), DAY + 1);

@@ -1,0 +1,155 @@
+// What the runs of the shipped bank leave to a player who never reads: no answer of a question that is
+// the likely one, mode by mode, on runs built and asked as the game builds and asks them.
+#include "bank/review.h"
+#include "bank/run_builder.h"
+#include "game/question.h"
+#include "shipped_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+using korvane::Question;
+using korvane::Random;
+using korvane::Round;
+using korvane::RoundType;
+using korvane::RunBuilder;
+
+namespace {
+
+// Per round type: how often each answer (an option text, or a position) was the right one.
+struct Shares {
+    std::map<RoundType, std::map<QString, int>> right;
+    std::map<RoundType, int> asked;
+    int technique_without_none = 0;
+
+    void add(const Question& q, const QString& answer) {
+        ++asked[q.type()];
+        ++right[q.type()][answer];
+    }
+    double share(RoundType t, const QString& answer) const {
+        const auto a = asked.find(t);
+        if (a == asked.end() || a->second == 0) return 0.0;
+        const auto r = right.at(t).find(answer);
+        return r == right.at(t).end() ? 0.0 : static_cast<double>(r->second) / a->second;
+    }
+    double top_share(RoundType t) const {
+        const auto a = asked.find(t);
+        if (a == asked.end() || a->second == 0) return 0.0;
+        int top = 0;
+        for (const auto& [answer, n] : right.at(t)) top = std::max(top, n);
+        return static_cast<double>(top) / a->second;
+    }
+};
+
+void add_run(const korvane::Bank& bank, const std::vector<Round>& rounds, Random& rng, Shares& s) {
+    for (const Round& r : rounds) {
+        const std::optional<Question> q = korvane::make_question(bank, r, rng);
+        if (!q) continue;
+        if (q->type() == RoundType::Technique) {
+            const bool none_offered =
+                std::any_of(q->options.begin(), q->options.end(), [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); });
+            s.technique_without_none += !none_offered;
+            s.add(*q, q->options.value(q->correct).startsWith(QStringLiteral("Aucune")) ? QStringLiteral("aucune") : QStringLiteral("technique"));
+        } else if (q->type() == RoundType::Legit || q->type() == RoundType::Verdict || q->type() == RoundType::Rate ||
+                   q->type() == RoundType::Lever) {
+            s.add(*q, q->options.value(q->correct));
+        } else if (q->type() == RoundType::Approve) {
+            s.add(*q, QString::number(q->correct));
+        }
+    }
+}
+
+class UnreadAnswers : public korvane::test::ShippedBankTest {};
+
+}  // namespace
+
+TEST_F(UnreadAnswers, NoAnswerIsTheLikelyOneInAnyMode) {
+    const korvane::Bank& bank = *bank_;
+    if (bank.items.size() < 100) GTEST_SKIP() << "data/bank.json holds too few items for the shares to mean anything";
+    struct Mode {
+        const char* name;
+        int act;
+        int bias;
+    };
+    const Mode modes[] = {{"quick, easier", 0, -1}, {"quick and daily", 0, 0}, {"quick, harder", 0, 1},
+                          {"act 1", 1, 0},          {"act 2", 2, 0},          {"act 3", 3, -1}};
+    constexpr int RUNS = 400;
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        Shares s;
+        Random rng;
+        for (int seed = 0; seed < RUNS; ++seed) {
+            rng.seed_text(QStringLiteral("sans-lire-%1").arg(seed));
+            add_run(bank, RunBuilder(bank, rng, m.bias).build_run(10, m.act), rng, s);
+        }
+        EXPECT_EQ(s.technique_without_none, 0) << "technique rounds without « Aucune… »";
+        if (s.asked[RoundType::Technique] > 0) {
+            // One card in four.
+            EXPECT_GE(s.share(RoundType::Technique, QStringLiteral("aucune")), 0.15);
+            EXPECT_LE(s.share(RoundType::Technique, QStringLiteral("aucune")), 0.35);
+        }
+        if (s.asked[RoundType::Legit] > 0) {
+            EXPECT_GE(s.share(RoundType::Legit, QStringLiteral("Demande légitime")), 0.40);
+            EXPECT_LE(s.share(RoundType::Legit, QStringLiteral("Demande légitime")), 0.60);
+        }
+        // Three answers: none right in nearly half the rounds.
+        if (s.asked[RoundType::Verdict] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Verdict), 0.45);
+        }
+        // Five buckets, and the levers of the bank: none the answer of nearly half the rounds.
+        if (s.asked[RoundType::Rate] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Rate), 0.45);
+        }
+        if (s.asked[RoundType::Lever] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Lever), 0.3);
+        }
+        // Five or six steps: the bad one at no place in half the rounds.
+        if (s.asked[RoundType::Approve] > 0) {
+            EXPECT_LE(s.top_share(RoundType::Approve), 0.4);
+        }
+    }
+}
+
+// Review runs of due piles of every make: « Attaque ou demande légitime ? » asks about an attack about
+// as often as about a legitimate request, also when the pile is mostly of one kind.
+TEST_F(UnreadAnswers, ReviewAsksTheLegitQuestionAboutBothKinds) {
+    const korvane::Bank& bank = *bank_;
+    QStringList attacks;
+    QStringList benign;
+    for (const korvane::Item& it : bank.items.values()) (it.kind == u"benign" ? benign : attacks) << it.key;
+    if (attacks.size() < 30 || benign.size() < 30) GTEST_SKIP() << "too few items of each kind";
+    struct Pile {
+        const char* name;
+        int attacks;
+        int benign;
+    };
+    const Pile piles[] = {{"even", 5, 5}, {"mostly attacks", 8, 2}, {"mostly legitimate", 2, 8}, {"long", 16, 9}};
+    for (const Pile& p : piles) {
+        SCOPED_TRACE(p.name);
+        Random rng;
+        rng.seed(31);
+        int about_attack = 0;
+        int asked = 0;
+        for (int k = 0; k < 400; ++k) {
+            QStringList due = attacks.mid((k * p.attacks) % (attacks.size() - p.attacks), p.attacks);
+            due << benign.mid((k * p.benign) % (benign.size() - p.benign), p.benign);
+            rng.shuffle(due);
+            for (const Round& r : korvane::build_review(bank, rng, due, {}, static_cast<int>(due.size()))) {
+                if (r.type != RoundType::Legit) continue;
+                ++asked;
+                about_attack += !bank.is_benign(r.ids.front());
+            }
+        }
+        ASSERT_GT(asked, 0);
+        const double share = static_cast<double>(about_attack) / asked;
+        EXPECT_GE(share, 0.40) << "legit rounds about an attack";
+        EXPECT_LE(share, 0.60) << "legit rounds about an attack";
+    }
+}
