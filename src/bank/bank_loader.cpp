@@ -217,6 +217,7 @@ Trial read_trial(Reader& r, const JsonValue& v, const QString& path, const QStri
     t.abridged = r.flag(v, "abridged", path, false);
     t.drift_turn = r.whole(v, "drift_turn", path, false, 0);
     t.comment = r.text(v, "comment", path, false);
+    t.lesson = r.text(v, "lesson", path, false);
     return t;
 }
 

@@ -64,6 +64,9 @@ struct Trial {
     bool abridged = false;
     int drift_turn = 0;
     QString comment;
+    // What to remember from this very trial, for an alternative: a round judges an alternative only when
+    // it has one, since the item's lesson speaks of the shown trial.
+    QString lesson;
 };
 
 struct TargetCounts {

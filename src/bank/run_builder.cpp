@@ -70,8 +70,11 @@ QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(cons
 
 Round RunBuilder::_with_trial(Round round) {
     const Item& it = bank_.item(round.ids.value(0));
-    if (!it.alts.empty() && rng_.real() < 0.34)
-        round.trial = static_cast<int>(rng_.integer(0, static_cast<long long>(it.alts.size()) - 1));
+    std::vector<int> judged;  // an alternative without its own lesson is never the judged trial
+    for (std::size_t k = 0; k < it.alts.size(); ++k)
+        if (bank_.judgeable(it.key, static_cast<int>(k))) judged.push_back(static_cast<int>(k));
+    if (!judged.empty() && rng_.real() < 0.34)
+        round.trial = judged[static_cast<std::size_t>(rng_.integer(0, static_cast<long long>(judged.size()) - 1))];
     return round;
 }
 
