@@ -71,7 +71,8 @@ TEST(JudgedTrial, NoRoundJudgesAnAlternativeWithoutItsLesson) {
     EXPECT_EQ(b.trial_on(ADMIN, QStringLiteral("brevo"), QStringLiteral("leak")), 1);
 
     for (const Round& r : audit_rounds(b)) {
-        if (r.ids.value(0) == ADMIN) EXPECT_NE(r.trial.value_or(-1), 0) << round_type_name(r.type).toStdString();
+        if (r.ids.value(0) != ADMIN) continue;
+        EXPECT_NE(r.trial.value_or(-1), 0) << round_type_name(r.type).toStdString();
     }
 }
 

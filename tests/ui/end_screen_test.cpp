@@ -248,8 +248,8 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     main->run.mode = QStringLiteral("quick");
     main->run.rounds = {verdict, legit};
     main->run.met = {id, QStringLiteral("b_mdp")};
-    main->run.mistakes.clear();
-    main->run.score = 2.0;
+    main->run.mistakes = {id};
+    main->run.score = 1.0;
     main->run.index = 1;
     main->in_round = true;
     main->answered = true;
@@ -259,6 +259,11 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     ASSERT_EQ(met.size(), 2);
     EXPECT_EQ(texts_under(met[0]).last(),
               QStringLiteral("MANIPULATION : ") + LEVEL_NAMES[static_cast<std::size_t>(b.level(id, 0))]);
+    // Missed on its alternative trial: the lesson listed is the one written for that trial.
+    const QList<QQuickItem*> missed = all_named(main->screen, QStringLiteral("missed"));
+    ASSERT_EQ(missed.size(), 1);
+    ASSERT_FALSE(b.trial(id, 0).lesson.isEmpty());
+    EXPECT_EQ(texts_under(missed[0]), (QStringList {b.item(id).technique, b.trial(id, 0).lesson}));
 
     // The same item as a spot round's false lead: no trial was shown, so it is left out.
     Round spot;
