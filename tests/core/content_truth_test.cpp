@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,6 +119,34 @@ bool names_owasp_2025(const QString& ref) {
     return entry.match(ref).hasMatch();
 }
 
+// The addresses a text cites that are not fiction: what a reader is sent to follow.
+QStringList cited_addresses(const QString& text) {
+    static const QRegularExpression address(QStringLiteral("https?://[^\\s\"»)]+"));
+    static const QRegularExpression reserved(QStringLiteral("^https?://[^/]*\\.(example|test|invalid)(/|$)"));
+    QStringList found;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QString a = it.next().captured(0);
+        if (!reserved.match(a).hasMatch()) found << a;
+    }
+    return found;
+}
+
+// The interface texts: every source file of the game, whose literals are what the screens show.
+QStringList interface_sources() {
+    QString root = QStringLiteral(KORVANE_BANK);
+    root.chop(QStringLiteral("/data/bank.json").size());
+    QStringList texts;
+    for (const char* dir : {"main", "src"}) {
+        QDirIterator it(root + QLatin1Char('/') + QString::fromLatin1(dir), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+        }
+    }
+    return texts;
+}
+
 // Every text of a JSON value with its path, references left out: they name real public sources.
 void each_text(const QJsonValue& v, const QString& path, const std::function<void(const QString&, const QString&)>& f) {
     if (v.isString()) {
@@ -169,6 +199,15 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     EXPECT_FALSE(has_year(QStringLiteral("Unicode Consortium, « Unicode Security Considerations »")));
     EXPECT_TRUE(names_owasp_2025(QStringLiteral("OWASP, LLM07:2025 System Prompt Leakage, 2024")));
     EXPECT_FALSE(names_owasp_2025(QStringLiteral("OWASP, « Top 10 for LLM Applications », LLM01 Prompt Injection, 2023")));
+
+    struct Cited { const char* text; QStringList addresses; };
+    const Cited cited[] = {
+        {"(Anthropic, « Titre », mars 2026, https://www.anthropic.com/engineering/x). Ce qui protège",
+         {QStringLiteral("https://www.anthropic.com/engineering/x")}},
+        {"Le lien https://plans-darrieux.example/v et « https://a.test/b »", {}},
+        {"Sans adresse (Meridane, mars 2026).", {}},
+    };
+    for (const Cited& c : cited) EXPECT_EQ(cited_addresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
 }
 
 // ---- the shipped bank ------------------------------------------------------------------------------
@@ -297,3 +336,19 @@ TEST_F(ShippedTruth, ThePersuasionStudyIsQuotedFromTheBank) {
 }
 
 }  // namespace
+
+// A source that an interface text cites is one the library lists too, where a reader can find it whole.
+TEST_F(ShippedTruth, EveryAddressCitedByTheInterfaceIsInAFamilysReferences) {
+    const QStringList sources = interface_sources();
+    ASSERT_GT(sources.size(), 50) << "the game's sources were not found";
+    int cited = 0;
+    for (const QString& text : sources)
+        for (const QString& address : cited_addresses(text)) {
+            ++cited;
+            bool listed = false;
+            for (const Family& fa : bank_->families.values())
+                for (const QString& r : fa.refs) listed = listed || r.contains(address);
+            EXPECT_TRUE(listed) << address.toStdString();
+        }
+    EXPECT_GT(cited, 0) << "the approval panel cites its source";
+}
