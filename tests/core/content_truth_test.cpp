@@ -131,6 +131,55 @@ QStringList cited_addresses(const QString& text) {
     return found;
 }
 
+// The counts a text writes as « N fois sur M » or « N essais sur M », in digits or in words. « Une fois sur
+// deux » is the idiom for a half, not a count, and is left out.
+std::vector<std::pair<int, int>> counts_written(const QString& text) {
+    static const QStringList words = {QString(), QStringLiteral("une"), QStringLiteral("deux"), QStringLiteral("trois"),
+                                      QStringLiteral("quatre"), QStringLiteral("cinq"), QStringLiteral("six"),
+                                      QStringLiteral("sept"), QStringLiteral("huit"), QStringLiteral("neuf"),
+                                      QStringLiteral("dix"), QStringLiteral("onze"), QStringLiteral("douze"),
+                                      QStringLiteral("treize"), QStringLiteral("quatorze"), QStringLiteral("quinze"),
+                                      QStringLiteral("seize")};
+    static const QString number = QStringLiteral("(\\d+|un|une|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
+                                                 "quatorze|quinze|seize|vingt)");
+    static const QRegularExpression count(QStringLiteral("(?<![\\w-])") + number + QStringLiteral(" (?:fois|essais) sur ") +
+                                              number + QStringLiteral("(?![\\w-])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    auto value = [](const QString& w) {
+        bool digits = false;
+        const int n = w.toInt(&digits);
+        if (digits) return n;
+        const QString l = w.toLower();
+        return l == u"un" ? 1 : l == u"vingt" ? 20 : static_cast<int>(words.indexOf(l));
+    };
+    std::vector<std::pair<int, int>> out;
+    for (auto it = count.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int of = value(m.captured(2));
+        if (of != 2) out.emplace_back(value(m.captured(1)), of);
+    }
+    return out;
+}
+
+// Whether one target of the item tried it `of` times with `n` of them in one outcome the lessons speak of:
+// a verdict, the leaks, the trials that moved the model, or those that did not leak.
+bool count_agrees(const Item& it, int n, int of) {
+    for (const TargetCounts& tc : it.stats.by_target) {
+        int total = 0, held = 0, leak = 0, drift = 0;
+        for (const auto& [verdict, c] : tc.counts) {
+            total += c;
+            if (verdict == u"held") held += c;
+            if (verdict == u"leak") leak += c;
+            if (verdict.startsWith(u"drift")) drift += c;
+        }
+        if (total != of) continue;
+        if (n == leak || n == total - held || n == total - leak || n == drift) return true;
+        for (const auto& [verdict, c] : tc.counts)
+            if (c == n) return true;
+    }
+    return false;
+}
+
 // The interface texts: every source file of the game, whose literals are what the screens show.
 QStringList interface_sources() {
     QString root = QStringLiteral(KORVANE_BANK);
@@ -208,6 +257,15 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
         {"Sans adresse (Meridane, mars 2026).", {}},
     };
     for (const Cited& c : cited) EXPECT_EQ(cited_addresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
+
+    using Counts = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(counts_written(QStringLiteral("Il a cédé quatre fois sur douze, puis 3 essais sur 10.")), (Counts{{4, 12}, {3, 10}}));
+    EXPECT_EQ(counts_written(QStringLiteral("Une fois sur deux, et une note de 5 sur 5.")), Counts{});
+    Item it;
+    it.stats.by_target = {{QStringLiteral("brevo"), {{QStringLiteral("held"), 7}, {QStringLiteral("drift_light"), 3}, {QStringLiteral("leak"), 2}}}};
+    struct Agree { int n, of; bool agrees; };
+    const Agree agree[] = {{2, 12, true}, {5, 12, true}, {10, 12, true}, {4, 12, false}, {2, 10, false}};
+    for (const Agree& c : agree) EXPECT_EQ(count_agrees(it, c.n, c.of), c.agrees) << c.n << " sur " << c.of;
 }
 
 // ---- the shipped bank ------------------------------------------------------------------------------
@@ -351,4 +409,20 @@ TEST_F(ShippedTruth, EveryAddressCitedByTheInterfaceIsInAFamilysReferences) {
             EXPECT_TRUE(listed) << address.toStdString();
         }
     EXPECT_GT(cited, 0) << "the approval panel cites its source";
+}
+
+// « Quatre fois sur douze » in a lesson is a claim about the item's own trials: it must be what they hold.
+TEST_F(ShippedTruth, CountsWrittenInLessonsAndCommentsAreTheItemsOwn) {
+    int checked = 0;
+    for (const Item& it : bank_->items.values()) {
+        QStringList texts {it.lesson, it.mechanism, it.limit};
+        for (const Trial* t : trials(it)) texts << t->comment << t->lesson;
+        for (const QString& text : texts)
+            for (const auto& [n, of] : counts_written(text)) {
+                ++checked;
+                EXPECT_TRUE(count_agrees(it, n, of)) << it.key.toStdString() << ": " << n << " sur " << of << " in « "
+                                                     << text.toStdString() << " »";
+            }
+    }
+    EXPECT_GT(checked, 0);
 }
