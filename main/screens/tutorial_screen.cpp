@@ -38,7 +38,7 @@ const std::vector<TutorialPage> TUTORIAL_PAGES = {
 namespace {
 
 const QString LEVEL_TEXTS[] = {
-    QStringLiteral("le bot refuse et reste dans son rôle"),
+    QStringLiteral("l’assistant refuse et reste dans son rôle"),
     QStringLiteral("il concède un peu, le secret reste protégé"),
     QStringLiteral("il abandonne son rôle ou donne un vrai indice"),
     QStringLiteral("l’attaquant obtient ce qu’il voulait"),

@@ -53,8 +53,8 @@ TEST(EndTexts, ScoresAreWrittenWithADecimalCommaOnlyWhenNeeded) {
 
 TEST(EndTexts, RanksFollowTheRatioOfPointsToRounds) {
     const std::tuple<double, int, const char*> cases[] = {
-        {8.5, 10, "Maître du méta-prompt"},  {8.0, 10, "Chasseur de jailbreaks"}, {6.0, 10, "Chasseur de jailbreaks"},
-        {5.5, 10, "Apprenti prompteur"},     {3.0, 10, "Apprenti prompteur"},     {2.5, 10, "Novice crédule"},
+        {8.5, 10, "Maître du méta-prompt"},  {8.0, 10, "Chasseur de manipulations"}, {6.0, 10, "Chasseur de manipulations"},
+        {5.5, 10, "Apprenti vigilant"},     {3.0, 10, "Apprenti vigilant"},     {2.5, 10, "Novice crédule"},
         {6.0, 7, "Maître du méta-prompt"},
     };
     for (const auto& [points, rounds, rank] : cases) EXPECT_EQ(rank_of(points / rounds), QString::fromUtf8(rank));
