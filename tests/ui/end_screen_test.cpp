@@ -192,7 +192,7 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Révision : 2 entrées ratées reviendront demain dans « Révision ».")));
     const QStringList run_lines = discernment_lines(SaveData::signal_counts(QStringLiteral("HC")));
     EXPECT_TRUE(lines.contains(run_lines[0]));
-    EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("rank"))).value(0), QStringLiteral("APPRENTI PROMPTEUR"));
+    EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("rank"))).value(0), QStringLiteral("APPRENTI VIGILANT"));
 
     main->_show_intro();
     main->run.sure = {2, 3};
