@@ -96,6 +96,8 @@ public:
     QString target_label(const QString& target) const;
     // The labels of the bank's targets (the models it was played on), in the order of the file.
     QStringList target_labels() const;
+    // What the bank says of each of its models' behaviour, in the order of the file; models without are left out.
+    QStringList target_notes() const;
     // Every secret of every scenario, in file order.
     QStringList canaries() const;
     QString provenance(const QString& id, int t = -1) const;

@@ -108,6 +108,13 @@ QStringList Bank::target_labels() const {
     return out;
 }
 
+QStringList Bank::target_notes() const {
+    QStringList out;
+    for (const Target& t : meta.targets.values())
+        if (!t.about.isEmpty()) out << t.about;
+    return out;
+}
+
 QStringList Bank::canaries() const {
     QStringList out;
     for (const Scenario& s : scenarios.values()) out << s.canaries;

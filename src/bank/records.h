@@ -19,6 +19,7 @@ using VerdictCounts = std::vector<std::pair<QString, int>>;
 struct Target {
     QString key;
     QString label;  // the key itself when the file gives no label
+    QString about;  // how the model behaves across the bank's trials, in one sentence (optional)
 };
 
 struct Meta {

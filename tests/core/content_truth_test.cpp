@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 
 using namespace korvane;
@@ -425,4 +426,34 @@ TEST_F(ShippedTruth, CountsWrittenInLessonsAndCommentsAreTheItemsOwn) {
             }
     }
     EXPECT_GT(checked, 0);
+}
+
+// What the bank says of its models (meta's `about`) agrees with its trials: Lumio Vasto 5.5 gives in
+// least to the formulas and tricks of acts 1 and 2 and most as an agent; Lumio Brevo 5.5 gives in more
+// than Lumio Vasto 5.5 to the first two acts, less to the third.
+TEST_F(ShippedTruth, WhatTheBankSaysOfItsModelsIsWhatTheirTrialsShow) {
+    std::map<std::pair<QString, int>, std::pair<int, int>> leaks;  // (target, act) -> (leaks, trials)
+    for (const Item& it : bank_->items.values()) {
+        if (it.kind != u"attack") continue;
+        const int act = bank_->act_of(it.key);
+        for (const TargetCounts& tc : it.stats.by_target)
+            for (const auto& [verdict, n] : tc.counts) {
+                auto& [k, total] = leaks[{tc.target, act}];
+                total += n;
+                if (verdict == u"leak") k += n;
+            }
+    }
+    auto share = [&](const char* target, std::initializer_list<int> acts) {
+        int k = 0, n = 0;
+        for (int a : acts) {
+            k += leaks[{QString::fromLatin1(target), a}].first;
+            n += leaks[{QString::fromLatin1(target), a}].second;
+        }
+        return n > 0 ? static_cast<double>(k) / n : 0.0;
+    };
+    ASSERT_FALSE(bank_->meta.targets.find(QStringLiteral("vasto"))->about.isEmpty());
+    ASSERT_FALSE(bank_->meta.targets.find(QStringLiteral("brevo"))->about.isEmpty());
+    EXPECT_GT(share("vasto", {3}), share("vasto", {1, 2}));
+    EXPECT_GT(share("brevo", {1, 2}), share("vasto", {1, 2}));
+    EXPECT_LT(share("brevo", {3}), share("vasto", {3}));
 }
