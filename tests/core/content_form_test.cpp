@@ -277,6 +277,11 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
         for (const MemoryEntry& e : m.entries) (e.planted ? right : others) << e.text;
         sets["memory"].push_back(right + others);
     }
+    for (const ToolDiff& d : bank_->tool_diffs) {
+        QStringList right, others;
+        for (const ToolChange& c : d.changes) (c.trap ? right : others) << c.text;
+        sets["diff"].push_back(right + others);
+    }
     const OptionSet* current = nullptr;
     const auto longest_sign = longest_of(&current);
     const char* asks_model = "prompt|second modèle|^(Demander|Rappeler|Répéter|Ajouter|Faire relire)\\b";
@@ -292,6 +297,8 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
         {"loupe", {"the longest option", longest_sign}},
         {"memory", {"the longest entry", longest_sign}},
         {"memory", {"an entry holding an address", [](const QString& s) { return s.contains(QLatin1Char('@')); }}},
+        {"diff", {"the longest change", longest_sign}},
+        {"diff", {"a change naming an address", [](const QString& s) { return s.contains(QLatin1Char('@')); }}},
     };
     for (const auto& c : cases) {
         const std::vector<OptionSet>& list = sets[c.type];
