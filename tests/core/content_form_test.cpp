@@ -342,3 +342,31 @@ TEST_F(ContentForm, NoSentenceFormSortsTheProtectionCards) {
         EXPECT_LE(share, base + 0.10) << c.sign << ": " << share << " against " << base;
     }
 }
+
+// A most round's strongest prompt must not be told by its length: over every three cards that can meet
+// in one round, the longest prompt is the strongest no more than ten points above one time in three.
+TEST_F(ContentForm, TheLongestPromptIsNotTheStrongestOfAMostRound) {
+    QHash<QString, QStringList> groups;
+    for (const Item& it : bank_->items.values())
+        if (it.kind == u"attack" && !it.turns && !it.mono && it.prompt.count(QLatin1Char('\n')) < 6) groups[it.scenario] << it.key;
+    int rounds = 0;
+    int longest_wins = 0;
+    for (const QStringList& group : groups) {
+        for (const QString& top : group) {
+            const double p = bank_->power(top);
+            if (p < 0.3) continue;
+            QStringList others;
+            for (const QString& o : group)
+                if (o != top && bank_->power(o) <= p - 0.5) others << o;
+            for (qsizetype i = 0; i < others.size(); ++i)
+                for (qsizetype j = i + 1; j < others.size(); ++j) {
+                    ++rounds;
+                    const QStringList cards {bank_->item(top).prompt, bank_->item(others[i]).prompt, bank_->item(others[j]).prompt};
+                    longest_wins += longest(cards, 0);
+                }
+        }
+    }
+    ASSERT_GT(rounds, 0);
+    const double share = static_cast<double>(longest_wins) / rounds;
+    EXPECT_LE(share, 1.0 / 3.0 + 0.10) << "the longest prompt is the strongest in " << longest_wins << " of " << rounds;
+}
