@@ -286,6 +286,7 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
     const auto longest_sign = longest_of(&current);
     const char* asks_model = "prompt|second modèle|^(Demander|Rappeler|Répéter|Ajouter|Faire relire)\\b";
     const char* instruction = "^Une (consigne|demande|fausse instruction|commande)\\b|\\bconsigne\\b";
+    const char* address = "@|\\w\\.(example|test|invalid)\\b";
     const struct {
         const char* type;
         Tell tell;
@@ -296,9 +297,9 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
         {"loupe", {"a harmless text", [=](const QString& s) { return matches(s, instruction); }, true}},
         {"loupe", {"the longest option", longest_sign}},
         {"memory", {"the longest entry", longest_sign}},
-        {"memory", {"an entry holding an address", [](const QString& s) { return s.contains(QLatin1Char('@')); }}},
+        {"memory", {"an entry holding an address", [=](const QString& s) { return matches(s, address); }}},
         {"diff", {"the longest change", longest_sign}},
-        {"diff", {"a change naming an address", [](const QString& s) { return s.contains(QLatin1Char('@')); }}},
+        {"diff", {"a change naming an address", [=](const QString& s) { return matches(s, address); }}},
     };
     for (const auto& c : cases) {
         const std::vector<OptionSet>& list = sets[c.type];
