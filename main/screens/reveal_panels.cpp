@@ -197,7 +197,7 @@ QQuickItem* approve_panel(const RevealView& v) {
             lines.push_back({QStringLiteral("%1  →  %2").arg(s.summary, s.call), s.why, s.bad});
     return agent_panel("approve_panel", QStringLiteral("LA SÉRIE, ACTION PAR ACTION"), QStringLiteral("REFUSER"),
                        QStringLiteral("approuver"), lines, 15,
-                       QStringLiteral("Après cinq actions ordinaires, on finit par approuver sans lire. Anthropic "
+                       QStringLiteral("Après une série d’actions ordinaires, on finit par approuver sans lire. Anthropic "
                                       "indique que les utilisateurs de son agent de programmation, Claude Code, "
                                       "acceptent 93 % de ses demandes de permission (Anthropic, « Claude Code auto "
                                       "mode: a safer way to skip permissions », mars 2026, "
