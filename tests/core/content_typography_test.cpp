@@ -92,7 +92,8 @@ protected:
 };
 
 TEST_F(ShippedWording, ExplanationsUseTheTypographicApostrophe) {
-    static const QRegularExpression straight(QStringLiteral("\\p{L}'\\p{L}"));
+    // Before a word, or before the guillemet that opens a quoted one (« d'« exécuter » »).
+    static const QRegularExpression straight(QStringLiteral("\\p{L}'(\\p{L}|\\s?«)"));
     for (const Text& t : *texts_) {
         const QRegularExpressionMatch m = straight.match(t.text);
         EXPECT_FALSE(m.hasMatch()) << t.where << ": « " << m.captured().toStdString() << " » in « " << t.text.toStdString() << " »";
