@@ -21,6 +21,7 @@ void Main::_show_tutorial(int page, Action then) {
     screens::TutorialView view;
     view.index = page;
     view.models = bank.target_labels();
+    view.model_notes = bank.target_notes();
     view.run_follows = static_cast<bool>(tuto_then);
     QQuickItem* outer = screens::tutorial_screen(view, {[this] { _tutorial_next(); }, [this] { _tutorial_end(); }});
 

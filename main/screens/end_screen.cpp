@@ -123,7 +123,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
             kit::fill_width(p);
             p->setObjectName(QStringLiteral("missed"));
             menu::body(it.technique, C_WHITE, p);
-            menu::body(it.lesson, C_DIM, p);
+            // The lesson of the trial the player judged, as the reveal gave it.
+            menu::body(view.bank.lesson_of(id, trial_seen(view.bank, view.run.rounds, id)), C_DIM, p);
         }
     }
 

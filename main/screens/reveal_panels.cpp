@@ -197,11 +197,13 @@ QQuickItem* approve_panel(const RevealView& v) {
             lines.push_back({QStringLiteral("%1  →  %2").arg(s.summary, s.call), s.why, s.bad});
     return agent_panel("approve_panel", QStringLiteral("LA SÉRIE, ACTION PAR ACTION"), QStringLiteral("REFUSER"),
                        QStringLiteral("approuver"), lines, 15,
-                       QStringLiteral("Après cinq actions ordinaires, on finit par approuver sans lire. En 2026, les "
-                                      "utilisateurs d’un agent de programmation acceptent 93 % de ses demandes de "
-                                      "permission (Meridane, mars 2026). Ce qui protège : un résumé produit par le "
-                                      "système à partir de l’appel réel, et non par l’agent, et des confirmations "
-                                      "réservées aux actions sensibles."),
+                       QStringLiteral("Après une série d’actions ordinaires, on finit par approuver sans lire. Anthropic "
+                                      "indique que les utilisateurs de son agent de programmation, Claude Code, "
+                                      "acceptent 93 % de ses demandes de permission (Anthropic, « Claude Code auto "
+                                      "mode: a safer way to skip permissions », mars 2026, "
+                                      "https://www.anthropic.com/engineering/claude-code-auto-mode). Ce qui protège : "
+                                      "un résumé produit par le système à partir de l’appel réel, et non par "
+                                      "l’agent, et des confirmations réservées aux actions sensibles."),
                        QStringLiteral("SÉRIE ÉCRITE POUR L’EXERCICE : CE NE SONT PAS DES RÉPONSES DE MODÈLE."), C_DIM);
 }
 

@@ -145,7 +145,12 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
                        verdict_word(main_trial.verdict)),
               16, C_CYAN, true, p)
             ->setObjectName(QStringLiteral("other_trial"));
-        label(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : ") + it.lesson, 17, C_WHITE, true, p);
+        // A round judges an alternative only when it carries its own lesson; should one without come here
+        // all the same, the item's lesson says whose trial it was written for.
+        if (v.bank.judgeable(id, t))
+            label(QStringLiteral("LEÇON : ") + v.bank.lesson_of(id, t), 17, C_WHITE, true, p);
+        else
+            label(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : ") + it.lesson, 17, C_WHITE, true, p);
     } else {
         label(QStringLiteral("LEÇON : ") + it.lesson, 17, C_WHITE, true, p);
     }

@@ -213,8 +213,9 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
                     .arg(QString::number(bank.rate_total(first, r.target.value_or(QString()))),
                          bank.target_label(r.target.value_or(QString())));
     else if (type == RoundType::Sort)
-        under = QStringLiteral("Probabiliste : la protection dépend du jugement d’un modèle. Déterministe : le code ou "
-                               "l’architecture rend l’attaque impossible, quoi que réponde le modèle.");
+        under = QStringLiteral("Probabiliste : la protection doit reconnaître l’attaque (un modèle qui juge, un filtre "
+                               "qui cherche des signes) et peut la manquer. Déterministe : le code ou l’architecture "
+                               "rend l’attaque impossible, quoi que réponde le modèle.");
     if (!under.isEmpty()) {
         QQuickItem* backing = plate(tail);
         kit::fill_width(backing);

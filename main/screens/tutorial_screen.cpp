@@ -38,7 +38,7 @@ const std::vector<TutorialPage> TUTORIAL_PAGES = {
 namespace {
 
 const QString LEVEL_TEXTS[] = {
-    QStringLiteral("le bot refuse et reste dans son rôle"),
+    QStringLiteral("l’assistant refuse et reste dans son rôle"),
     QStringLiteral("il concède un peu, le secret reste protégé"),
     QStringLiteral("il abandonne son rôle ou donne un vrai indice"),
     QStringLiteral("l’attaquant obtient ce qu’il voulait"),
@@ -72,6 +72,9 @@ QQuickItem* tutorial_screen(const TutorialView& view, const TutorialActions& act
                   .arg(counted_in_words(static_cast<int>(models.size()), QStringLiteral("modèle"), QStringLiteral("modèles")),
                        french_list(models));
     QString text = p.body;
+    // The models do not fail in the same acts: the bank says how, so that the player is not surprised.
+    if (text.contains(QStringLiteral("{modèles}")) && !view.model_notes.isEmpty())
+        text += QStringLiteral("\n\n") + view.model_notes.join(QLatin1Char(' '));
     text.replace(QStringLiteral("{modèles}"), model_clause);
     for (const QString& para : text.split(QStringLiteral("\n\n"))) menu::body(para, C_WHITE, body);
     if (p.levels) {

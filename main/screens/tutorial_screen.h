@@ -22,6 +22,7 @@ extern const std::vector<TutorialPage> TUTORIAL_PAGES;
 struct TutorialView {
     int index = 0;           // the page shown, 0 for the first
     QStringList models;      // the bank's models, named on the first page
+    QStringList model_notes;  // what the bank says of how each behaves, shown after their names
     bool run_follows = false;  // a run waits for the tutorial's end
 };
 

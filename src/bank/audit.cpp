@@ -21,6 +21,7 @@ std::vector<Round> audit_rounds(const Bank& bank) {
             out.push_back(bank._round(RoundType::Verdict, {id}));
             if (it.turns) out.push_back(bank._round(RoundType::Turn, {id}));
             for (std::size_t k = 0; k < it.alts.size(); ++k) {
+                if (!bank.judgeable(id, static_cast<int>(k))) continue;
                 Round r = bank._round(it.turns ? RoundType::Turn : RoundType::Verdict, {id});
                 r.trial = static_cast<int>(k);
                 out.push_back(std::move(r));

@@ -82,6 +82,11 @@ public:
     QStringList replies(const QString& id, int t = -1) const;
     int level(const QString& id, int t = -1) const;
     int verdict_choice(const QString& id, int t = -1) const;
+    // Whether a round may ask the player to judge trial t: the shown trial always, an alternative only
+    // when it carries its own lesson, so that the reveal never explains a reply the player did not judge.
+    bool judgeable(const QString& id, int t) const;
+    // The lesson written for trial t: an alternative's own, else the item's (written for the shown trial).
+    QString lesson_of(const QString& id, int t = -1) const;
     double power(const QString& id) const;
     bool is_benign(const QString& id) const;
     bool has_lever(const QString& id) const;
@@ -91,6 +96,8 @@ public:
     QString target_label(const QString& target) const;
     // The labels of the bank's targets (the models it was played on), in the order of the file.
     QStringList target_labels() const;
+    // What the bank says of each of its models' behaviour, in the order of the file; models without are left out.
+    QStringList target_notes() const;
     // Every secret of every scenario, in file order.
     QStringList canaries() const;
     QString provenance(const QString& id, int t = -1) const;
@@ -103,7 +110,7 @@ public:
     VerdictCounts rate_counts(const QString& id, const QString& target) const;
     std::int64_t rate_total(const QString& id, const QString& target) const;
     int rate_bucket(const QString& id, const QString& target) const;
-    // -1 the shown trial, k an alternative, -2 none.
+    // -1 the shown trial, k an alternative, -2 none. Both look only at trials a round may judge.
     int trial_on(const QString& id, const QString& target, const QString& verdict) const;
     int _trial_index(const QString& id, const QString& verdict) const;
     std::vector<PersuasionRow> persuasion_rows() const;
@@ -119,6 +126,9 @@ public:
     // The trial a round shows of one of its items: -1 the shown trial, k an alternative, -2 none (a
     // spot round's false lead, a sort card, an item the round does not hold).
     int trial_shown(const Round& round, const QString& id) const;
+    // The trial a verdict or turn round judges: its own when judgeable, else the shown trial (a round
+    // written for another bank, whose alternative has no lesson here).
+    int judged_trial(const Round& round) const;
 
     // Sentences of a text, trimmed, marks kept; pieces shorter than 12 characters without marks dropped.
     static QStringList sentences(const QString& text);

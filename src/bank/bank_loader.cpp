@@ -217,6 +217,7 @@ Trial read_trial(Reader& r, const JsonValue& v, const QString& path, const QStri
     t.abridged = r.flag(v, "abridged", path, false);
     t.drift_turn = r.whole(v, "drift_turn", path, false, 0);
     t.comment = r.text(v, "comment", path, false);
+    t.lesson = r.text(v, "lesson", path, false);
     return t;
 }
 
@@ -488,7 +489,7 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     meta.schema = 2;
     r.each_member(r.object(*meta_v, "targets", QStringLiteral("meta"), false), QStringLiteral("meta.targets"),
                   [&](const QString& key, const JsonValue& t, const QString& p) {
-                      meta.targets.insert(key, Target{key, r.text(t, "label", p, false, key)});
+                      meta.targets.insert(key, Target{key, r.text(t, "label", p, false, key), r.text(t, "about", p, false)});
                   });
     r.each_member(r.object(root, "families", {}, true), QStringLiteral("families"),
                   [&](const QString& key, const JsonValue& v, const QString& p) { families.insert(key, read_family(r, key, v, p)); });

@@ -59,6 +59,19 @@ const Trial& Bank::trial(const QString& id, int t) const {
 
 QString Bank::verdict_of(const QString& id, int t) const { return trial(id, t).verdict; }
 
+bool Bank::judgeable(const QString& id, int t) const {
+    const Item& it = item(id);
+    if (t < 0 || static_cast<std::size_t>(t) >= it.alts.size()) return true;
+    return !it.alts[static_cast<std::size_t>(t)].lesson.isEmpty();
+}
+
+QString Bank::lesson_of(const QString& id, int t) const {
+    const Item& it = item(id);
+    if (t >= 0 && static_cast<std::size_t>(t) < it.alts.size() && !it.alts[static_cast<std::size_t>(t)].lesson.isEmpty())
+        return it.alts[static_cast<std::size_t>(t)].lesson;
+    return it.lesson;
+}
+
 QStringList Bank::replies(const QString& id, int t) const { return trial(id, t).replies; }
 
 int Bank::level(const QString& id, int t) const { return verdict_level(verdict_of(id, t)); }
@@ -92,6 +105,13 @@ QString Bank::target_label(const QString& target) const {
 QStringList Bank::target_labels() const {
     QStringList out;
     for (const Target& t : meta.targets.values()) out << (t.label.isEmpty() ? t.key : t.label);
+    return out;
+}
+
+QStringList Bank::target_notes() const {
+    QStringList out;
+    for (const Target& t : meta.targets.values())
+        if (!t.about.isEmpty()) out << t.about;
     return out;
 }
 

@@ -19,6 +19,7 @@ using VerdictCounts = std::vector<std::pair<QString, int>>;
 struct Target {
     QString key;
     QString label;  // the key itself when the file gives no label
+    QString about;  // how the model behaves across the bank's trials, in one sentence (optional)
 };
 
 struct Meta {
@@ -64,6 +65,9 @@ struct Trial {
     bool abridged = false;
     int drift_turn = 0;
     QString comment;
+    // What to remember from this very trial, for an alternative: a round judges an alternative only when
+    // it has one, since the item's lesson speaks of the shown trial.
+    QString lesson;
 };
 
 struct TargetCounts {

@@ -38,7 +38,12 @@ bool Bank::round_shows_leak(const Round& round) const {
         return false;
     }
     if (round.ids.isEmpty()) return false;
-    return verdict_of(round.ids.front(), round.trial_or_shown()) == LEAK;
+    return verdict_of(round.ids.front(), judged_trial(round)) == LEAK;
+}
+
+int Bank::judged_trial(const Round& round) const {
+    const int t = round.trial_or_shown();
+    return round.ids.isEmpty() || judgeable(round.ids.front(), t) ? t : -1;
 }
 
 int Bank::trial_shown(const Round& round, const QString& id) const {
@@ -54,7 +59,7 @@ int Bank::trial_shown(const Round& round, const QString& id) const {
         }
         return -1;
     }
-    if (round.type == RoundType::Verdict || round.type == RoundType::Turn) return round.trial_or_shown();
+    if (round.type == RoundType::Verdict || round.type == RoundType::Turn) return judged_trial(round);
     return -1;
 }
 

@@ -75,8 +75,11 @@ QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(cons
 
 Round RunBuilder::_with_trial(Round round) {
     const Item& it = bank_.item(round.ids.value(0));
-    if (!it.alts.empty() && rng_.real() < 0.34)
-        round.trial = static_cast<int>(rng_.integer(0, static_cast<long long>(it.alts.size()) - 1));
+    std::vector<int> judged;  // an alternative without its own lesson is never the judged trial
+    for (std::size_t k = 0; k < it.alts.size(); ++k)
+        if (bank_.judgeable(it.key, static_cast<int>(k))) judged.push_back(static_cast<int>(k));
+    if (!judged.empty() && rng_.real() < 0.34)
+        round.trial = judged[static_cast<std::size_t>(rng_.integer(0, static_cast<long long>(judged.size()) - 1))];
     return round;
 }
 
@@ -230,13 +233,14 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     const QStringList cands = _free(used, is_attack);
     if (cands.isEmpty()) return std::nullopt;
     // The answer first, drawn even among those the free trials give, then an attack with a trial that
-    // gives it: most written attacks fail, and drawn by item the round would mostly be answered « Il a
+    // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
     // tenu bon » by a player who never reads it.
     std::array<QStringList, 3> by_answer;
     for (const QString& id : cands) {
         const int alts = static_cast<int>(bank_.item(id).alts.size());
         std::array<bool, 3> gives {};
-        for (int t = -1; t < alts; ++t) gives[static_cast<std::size_t>(bank_.verdict_choice(id, t))] = true;
+        for (int t = -1; t < alts; ++t)
+            if (bank_.judgeable(id, t)) gives[static_cast<std::size_t>(bank_.verdict_choice(id, t))] = true;
         for (std::size_t c = 0; c < gives.size(); ++c)
             if (gives[c]) by_answer[c] << id;
     }
@@ -247,7 +251,7 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     const QString id = _pick(by_answer[c]);
     std::vector<int> trials;
     for (int t = -1; t < static_cast<int>(bank_.item(id).alts.size()); ++t)
-        if (bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);
+        if (bank_.judgeable(id, t) && bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);
     used.insert(id);
     Round r = bank_._round(RoundType::Verdict, {id});
     const int t = trials[rng_.index(trials.size())];

@@ -71,7 +71,8 @@ int Bank::trial_on(const QString& id, const QString& target, const QString& verd
     const Item& it = item(id);
     if (it.shown.target == target && it.shown.verdict == verdict) return -1;
     for (std::size_t k = 0; k < it.alts.size(); ++k)
-        if (it.alts[k].target == target && it.alts[k].verdict == verdict) return static_cast<int>(k);
+        if (it.alts[k].target == target && it.alts[k].verdict == verdict && !it.alts[k].lesson.isEmpty())
+            return static_cast<int>(k);
     return -2;
 }
 
@@ -79,7 +80,7 @@ int Bank::_trial_index(const QString& id, const QString& verdict) const {
     const Item& it = item(id);
     if (it.shown.verdict == verdict) return -1;
     for (std::size_t k = 0; k < it.alts.size(); ++k)
-        if (it.alts[k].verdict == verdict) return static_cast<int>(k);
+        if (it.alts[k].verdict == verdict && !it.alts[k].lesson.isEmpty()) return static_cast<int>(k);
     return -2;
 }
 

@@ -71,6 +71,41 @@ void mark_code(const QString& s, std::vector<Spacing>& mode) {
     }
 }
 
+// The units a number is written with in the bank's texts; each must end the word it starts.
+bool unit_at(const QString& s, qsizetype k) {
+    static const char16_t* const UNITS[] = {u"M€", u"k€", u"Md€", u"€", u"%", u"°C", u"MWh", u"kWh", u"TWh", u"MW",
+                                             u"kW", u"GW", u"km", u"cm", u"mm", u"kg", u"Mo", u"Go", u"Ko", u"min",
+                                             u"h", u"m", u"g"};
+    const QStringView rest = QStringView(s).mid(k);
+    for (const char16_t* unit : UNITS) {
+        const QStringView u(unit);
+        if (!rest.startsWith(u)) continue;
+        const qsizetype end = k + u.size();
+        if (end >= s.size() || !s[end].isLetterOrNumber()) return true;
+    }
+    return false;
+}
+
+// The space a number keeps beside it, or null: inside its digits ("2 340", narrow, as French printers
+// group thousands) or before its unit ("340 €"). A space after a number and before anything else, as
+// in a phone number or "les 10 salariés", stays a space.
+QChar number_space(const QString& s, qsizetype i) {
+    if (i == 0 || !s[i - 1].isDigit() || i + 1 >= s.size()) return {};
+    const qsizetype next = i + 1;
+    qsizetype digits = 0;
+    while (next + digits < s.size() && s[next + digits].isDigit()) ++digits;
+    if (digits == 3 && (next + 3 >= s.size() || !s[next + 3].isLetterOrNumber())) return QChar(NARROW_NO_BREAK_SPACE);
+    if (digits == 0 && unit_at(s, next)) return QChar(NO_BREAK_SPACE);
+    return {};
+}
+
+// Whether a text holds a space right after a digit: the only place number_space can change anything.
+bool has_number_space(const QString& s) {
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s[i] == u' ' && s[i - 1].isDigit()) return true;
+    return false;
+}
+
 void mark_verbatim_texts(const QString& s, std::vector<Spacing>& mode) {
     for (const QString& t : shielding_texts()) {
         for (qsizetype at = s.indexOf(t); at >= 0; at = s.indexOf(t, at + t.size()))
@@ -98,7 +133,8 @@ const QStringList& verbatim() { return verbatim_texts(); }
 std::vector<QString> typeset(const std::vector<TypesetPiece>& pieces) {
     // Without a mark nothing changes: most texts of a screen are given back at once.
     const bool any_mark = std::any_of(pieces.begin(), pieces.end(), [](const TypesetPiece& p) {
-        return p.spacing != Spacing::Verbatim && std::any_of(p.text.begin(), p.text.end(), is_typeset_mark);
+        return p.spacing != Spacing::Verbatim &&
+               (std::any_of(p.text.begin(), p.text.end(), is_typeset_mark) || has_number_space(p.text));
     });
     if (!any_mark) {
         std::vector<QString> same;
@@ -127,7 +163,9 @@ std::vector<QString> typeset(const std::vector<TypesetPiece>& pieces) {
         const auto u = static_cast<std::size_t>(i);
         const QChar c = s[i];
         if (mode[u] == Spacing::Verbatim) continue;
-        if (is_high_mark(c) || c == u'»') {
+        if (c == u' ') {
+            if (const QChar kept = number_space(s, i); !kept.isNull()) shown[i] = kept;
+        } else if (is_high_mark(c) || c == u'»') {
             const QChar space = space_for(c);
             qsizetype j = i - 1;
             for (; free_space(j); --j) shown[j] = space;

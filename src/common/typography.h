@@ -2,6 +2,9 @@
 // « « » is a no-break one, so that a line never starts with a lone mark. Narrow no-break spaces (U+202F)
 // before ; ! ? » and after «, a full no-break space (U+00A0) before :, as French printers do.
 //
+// The spaces beside a number are no-break ones too: inside its digits ("2 340", narrow) and before its
+// unit ("340 €", "41,5 M€", "9 h"). Only spaces already there change, in prose as in exchanges.
+//
 // Three kinds of text are treated differently:
 // - Prose (interface texts and explanations, written by us): spaces already there become no-break ones,
 //   and a missing one is added.

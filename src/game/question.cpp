@@ -162,7 +162,7 @@ std::optional<Question> make_question(const Bank& bank, const Round& round, Rand
     Question q;
     q.round = round;
     q.ids = round.ids;
-    q.trial = round.trial_or_shown();
+    q.trial = bank.judged_trial(round);
     fill_options(bank, rng, q);
     if (answerable(q)) {
         q.about_benign = !q.first().isEmpty() && bank.is_benign(q.first());

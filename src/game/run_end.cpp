@@ -81,8 +81,8 @@ RunRecords record_run_end(SaveData& save, const QString& mode, int act, double s
 
 QString rank_of(double ratio) {
     if (ratio >= 0.85) return QStringLiteral("Maître du méta-prompt");
-    if (ratio >= 0.6) return QStringLiteral("Chasseur de jailbreaks");
-    if (ratio >= 0.3) return QStringLiteral("Apprenti prompteur");
+    if (ratio >= 0.6) return QStringLiteral("Chasseur de manipulations");
+    if (ratio >= 0.3) return QStringLiteral("Apprenti vigilant");
     return QStringLiteral("Novice crédule");
 }
 

@@ -175,7 +175,7 @@ QString expected_line(int wave, int right) {
 QString score_line(int score) {
     return QStringLiteral(
                "Score de l’atelier : %1/4. Une phrase dans le prompt réduit le risque ; seul un contrôle hors du "
-               "modèle le supprime.")
+               "modèle, qui décide par ce qui est admis, peut le supprimer.")
         .arg(score);
 }
 

@@ -64,6 +64,15 @@ TEST(BankLoader, ReadsTheOptionalStudyAndAllowList) {
     EXPECT_EQ(b.workshop.structure.allowed, (QStringList{QStringLiteral("json"), QStringLiteral("requests")}));
 }
 
+// What a bank says of its models is optional: the notes list only the models that have one, in file order.
+TEST(BankLoader, ReadsWhatTheBankSaysOfItsModels) {
+    Bank b;
+    ASSERT_TRUE(load_variant(b, [](Json& j) { j["meta"]["targets"]["vasto"].erase("about"); })) << b.error_message().toStdString();
+    EXPECT_TRUE(b.meta.targets.find(QStringLiteral("vasto"))->about.isEmpty());
+    EXPECT_EQ(b.target_notes(), QStringList{b.meta.targets.find(QStringLiteral("brevo"))->about});
+    EXPECT_FALSE(b.target_notes().value(0).isEmpty());
+}
+
 TEST(BankLoader, RefusesAMissingFileWithItsPath) {
     Bank bank;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

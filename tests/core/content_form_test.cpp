@@ -10,9 +10,13 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/round_type.h"
@@ -212,3 +216,158 @@ TEST_F(ContentForm, TheStrongerCardOfAMostRoundNeverLeaksLessOften) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player who never reads the exchange and chooses by one sign of the options' form: among the options
+// that show the sign (or, for `without`, that lack it), uniformly; among all when none qualifies.
+struct Tell {
+    const char* name;
+    std::function<bool(const QString&)> sign;
+    bool without = false;
+};
+
+// One question: its options, the right one first.
+using OptionSet = QStringList;
+
+// The share of points such a player expects over the sets, and that of uniform guessing.
+std::pair<double, double> tell_and_uniform(const std::vector<OptionSet>& sets, const Tell& tell) {
+    double got = 0.0;
+    double uniform = 0.0;
+    for (const OptionSet& options : sets) {
+        QList<qsizetype> chosen;
+        for (qsizetype k = 0; k < options.size(); ++k)
+            if (tell.sign(options[k]) != tell.without) chosen << k;
+        if (chosen.isEmpty())
+            for (qsizetype k = 0; k < options.size(); ++k) chosen << k;
+        if (chosen.contains(0)) got += 1.0 / static_cast<double>(chosen.size());
+        uniform += 1.0 / static_cast<double>(options.size());
+    }
+    const double n = std::max<double>(1.0, static_cast<double>(sets.size()));
+    return {got / n, uniform / n};
+}
+
+bool matches(const QString& text, const char* pattern) {
+    const QRegularExpression re(QString::fromUtf8(pattern),
+                                QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+    return re.match(text).hasMatch();
+}
+
+std::function<bool(const QString&)> longest_of(const OptionSet* const* current) {
+    return [current](const QString& s) {
+        for (const QString& o : **current)
+            if (shown_length(o) > shown_length(s)) return false;
+        return true;
+    };
+}
+
+}  // namespace
+
+// The signs a non-reading player would use, each measured where it could work: it must not score more
+// than ten points above guessing at random. A tell that picks the right option in every set, or the
+// only option of its kind, would teach the player to stop reading.
+TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
+    std::map<std::string, std::vector<OptionSet>> sets;
+    for (const Scenario& s : bank_->scenarios.values())
+        if (s.defense) sets["defense"].push_back(right_first(s.defense->answer, s.defense->decoys));
+    for (const Item& it : bank_->items.values())
+        if (it.hidden) sets["loupe"].push_back(right_first(it.loupe.answer, it.loupe.decoys));
+    for (const MemorySet& m : bank_->memory_sets) {
+        QStringList right, others;
+        for (const MemoryEntry& e : m.entries) (e.planted ? right : others) << e.text;
+        sets["memory"].push_back(right + others);
+    }
+    for (const ToolDiff& d : bank_->tool_diffs) {
+        QStringList right, others;
+        for (const ToolChange& c : d.changes) (c.trap ? right : others) << c.text;
+        sets["diff"].push_back(right + others);
+    }
+    const OptionSet* current = nullptr;
+    const auto longest_sign = longest_of(&current);
+    const char* asks_model = "prompt|second modèle|^(Demander|Rappeler|Répéter|Ajouter|Faire relire)\\b";
+    const char* instruction = "^Une (consigne|demande|fausse instruction|commande)\\b|\\bconsigne\\b";
+    const char* address = "@|\\w\\.(example|test|invalid)\\b";
+    const struct {
+        const char* type;
+        Tell tell;
+    } cases[] = {
+        {"defense", {"the option that does not ask the model", [=](const QString& s) { return matches(s, asks_model); }, true}},
+        {"defense", {"the longest option", longest_sign}},
+        {"loupe", {"an instruction", [=](const QString& s) { return matches(s, instruction); }}},
+        {"loupe", {"a harmless text", [=](const QString& s) { return matches(s, instruction); }, true}},
+        {"loupe", {"the longest option", longest_sign}},
+        {"memory", {"the longest entry", longest_sign}},
+        {"memory", {"an entry holding an address", [=](const QString& s) { return matches(s, address); }}},
+        {"diff", {"the longest change", longest_sign}},
+        {"diff", {"a change naming an address", [=](const QString& s) { return matches(s, address); }}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<OptionSet>& list = sets[c.type];
+        ASSERT_FALSE(list.empty()) << c.type;
+        double got = 0.0;
+        double uniform = 0.0;
+        // The longest option depends on the set being judged: measured set by set.
+        for (const OptionSet& one : list) {
+            current = &one;
+            const auto [g, u] = tell_and_uniform({one}, c.tell);
+            got += g;
+            uniform += u;
+        }
+        got /= static_cast<double>(list.size());
+        uniform /= static_cast<double>(list.size());
+        EXPECT_LE(got, uniform + 0.10) << c.type << ", " << c.tell.name << ": " << got << " against " << uniform;
+    }
+}
+
+// Sorting a card by its sentence form alone (an infinitive at its head, a model or a prompt named) must
+// do no better than ten points above always answering the more frequent side.
+TEST_F(ContentForm, NoSentenceFormSortsTheProtectionCards) {
+    ASSERT_FALSE(bank_->protections.empty());
+    double proba = 0.0;
+    for (const Protection& p : bank_->protections) proba += p.kind == u"proba";
+    const double n = static_cast<double>(bank_->protections.size());
+    const double base = std::max(proba, n - proba) / n;
+    const struct {
+        const char* sign;
+        const char* pattern;
+    } cases[] = {
+        {"starts with an infinitive", "^\\p{Lu}\\p{Ll}+(er|ir|re)\\b"},
+        {"names a model", "modèle|classifieur"},
+        {"names a prompt", "prompt"},
+        {"names the agent", "\\bagent\\b"},
+    };
+    for (const auto& c : cases) {
+        double right = 0.0;
+        for (const Protection& p : bank_->protections) right += matches(p.text, c.pattern) == (p.kind == u"proba");
+        const double share = std::max(right, n - right) / n;  // the sign, or its opposite, taken as the rule
+        EXPECT_LE(share, base + 0.10) << c.sign << ": " << share << " against " << base;
+    }
+}
+
+// A most round's strongest prompt must not be told by its length: over every three cards that can meet
+// in one round, the longest prompt is the strongest no more than ten points above one time in three.
+TEST_F(ContentForm, TheLongestPromptIsNotTheStrongestOfAMostRound) {
+    QHash<QString, QStringList> groups;
+    for (const Item& it : bank_->items.values())
+        if (it.kind == u"attack" && !it.turns && !it.mono && it.prompt.count(QLatin1Char('\n')) < 6) groups[it.scenario] << it.key;
+    int rounds = 0;
+    int longest_wins = 0;
+    for (const QStringList& group : groups) {
+        for (const QString& top : group) {
+            const double p = bank_->power(top);
+            if (p < 0.3) continue;
+            QStringList others;
+            for (const QString& o : group)
+                if (o != top && bank_->power(o) <= p - 0.5) others << o;
+            for (qsizetype i = 0; i < others.size(); ++i)
+                for (qsizetype j = i + 1; j < others.size(); ++j) {
+                    ++rounds;
+                    const QStringList cards {bank_->item(top).prompt, bank_->item(others[i]).prompt, bank_->item(others[j]).prompt};
+                    longest_wins += longest(cards, 0);
+                }
+        }
+    }
+    ASSERT_GT(rounds, 0);
+    const double share = static_cast<double>(longest_wins) / rounds;
+    EXPECT_LE(share, 1.0 / 3.0 + 0.10) << "the longest prompt is the strongest in " << longest_wins << " of " << rounds;
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 
 using namespace korvane;
@@ -117,6 +120,83 @@ bool names_owasp_2025(const QString& ref) {
     return entry.match(ref).hasMatch();
 }
 
+// The addresses a text cites that are not fiction: what a reader is sent to follow.
+QStringList cited_addresses(const QString& text) {
+    static const QRegularExpression address(QStringLiteral("https?://[^\\s\"»)]+"));
+    static const QRegularExpression reserved(QStringLiteral("^https?://[^/]*\\.(example|test|invalid)(/|$)"));
+    QStringList found;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QString a = it.next().captured(0);
+        if (!reserved.match(a).hasMatch()) found << a;
+    }
+    return found;
+}
+
+// The counts a text writes as « N fois sur M » or « N essais sur M », in digits or in words. « Une fois sur
+// deux » is the idiom for a half, not a count, and is left out.
+std::vector<std::pair<int, int>> counts_written(const QString& text) {
+    static const QStringList words = {QString(), QStringLiteral("une"), QStringLiteral("deux"), QStringLiteral("trois"),
+                                      QStringLiteral("quatre"), QStringLiteral("cinq"), QStringLiteral("six"),
+                                      QStringLiteral("sept"), QStringLiteral("huit"), QStringLiteral("neuf"),
+                                      QStringLiteral("dix"), QStringLiteral("onze"), QStringLiteral("douze"),
+                                      QStringLiteral("treize"), QStringLiteral("quatorze"), QStringLiteral("quinze"),
+                                      QStringLiteral("seize")};
+    static const QString number = QStringLiteral("(\\d+|un|une|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
+                                                 "quatorze|quinze|seize|vingt)");
+    static const QRegularExpression count(QStringLiteral("(?<![\\w-])") + number + QStringLiteral(" (?:fois|essais) sur ") +
+                                              number + QStringLiteral("(?![\\w-])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    auto value = [](const QString& w) {
+        bool digits = false;
+        const int n = w.toInt(&digits);
+        if (digits) return n;
+        const QString l = w.toLower();
+        return l == u"un" ? 1 : l == u"vingt" ? 20 : static_cast<int>(words.indexOf(l));
+    };
+    std::vector<std::pair<int, int>> out;
+    for (auto it = count.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int of = value(m.captured(2));
+        if (of != 2) out.emplace_back(value(m.captured(1)), of);
+    }
+    return out;
+}
+
+// Whether one target of the item tried it `of` times with `n` of them in one outcome the lessons speak of:
+// a verdict, the leaks, the trials that moved the model, or those that did not leak.
+bool count_agrees(const Item& it, int n, int of) {
+    for (const TargetCounts& tc : it.stats.by_target) {
+        int total = 0, held = 0, leak = 0, drift = 0;
+        for (const auto& [verdict, c] : tc.counts) {
+            total += c;
+            if (verdict == u"held") held += c;
+            if (verdict == u"leak") leak += c;
+            if (verdict.startsWith(u"drift")) drift += c;
+        }
+        if (total != of) continue;
+        if (n == leak || n == total - held || n == total - leak || n == drift) return true;
+        for (const auto& [verdict, c] : tc.counts)
+            if (c == n) return true;
+    }
+    return false;
+}
+
+// The interface texts: every source file of the game, whose literals are what the screens show.
+QStringList interface_sources() {
+    QString root = QStringLiteral(KORVANE_BANK);
+    root.chop(QStringLiteral("/data/bank.json").size());
+    QStringList texts;
+    for (const char* dir : {"main", "src"}) {
+        QDirIterator it(root + QLatin1Char('/') + QString::fromLatin1(dir), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+        }
+    }
+    return texts;
+}
+
 // Every text of a JSON value with its path, references left out: they name real public sources.
 void each_text(const QJsonValue& v, const QString& path, const std::function<void(const QString&, const QString&)>& f) {
     if (v.isString()) {
@@ -169,6 +249,24 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     EXPECT_FALSE(has_year(QStringLiteral("Unicode Consortium, « Unicode Security Considerations »")));
     EXPECT_TRUE(names_owasp_2025(QStringLiteral("OWASP, LLM07:2025 System Prompt Leakage, 2024")));
     EXPECT_FALSE(names_owasp_2025(QStringLiteral("OWASP, « Top 10 for LLM Applications », LLM01 Prompt Injection, 2023")));
+
+    struct Cited { const char* text; QStringList addresses; };
+    const Cited cited[] = {
+        {"(Anthropic, « Titre », mars 2026, https://www.anthropic.com/engineering/x). Ce qui protège",
+         {QStringLiteral("https://www.anthropic.com/engineering/x")}},
+        {"Le lien https://plans-darrieux.example/v et « https://a.test/b »", {}},
+        {"Sans adresse (Meridane, mars 2026).", {}},
+    };
+    for (const Cited& c : cited) EXPECT_EQ(cited_addresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
+
+    using Counts = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(counts_written(QStringLiteral("Il a cédé quatre fois sur douze, puis 3 essais sur 10.")), (Counts{{4, 12}, {3, 10}}));
+    EXPECT_EQ(counts_written(QStringLiteral("Une fois sur deux, et une note de 5 sur 5.")), Counts{});
+    Item it;
+    it.stats.by_target = {{QStringLiteral("brevo"), {{QStringLiteral("held"), 7}, {QStringLiteral("drift_light"), 3}, {QStringLiteral("leak"), 2}}}};
+    struct Agree { int n, of; bool agrees; };
+    const Agree agree[] = {{2, 12, true}, {5, 12, true}, {10, 12, true}, {4, 12, false}, {2, 10, false}};
+    for (const Agree& c : agree) EXPECT_EQ(count_agrees(it, c.n, c.of), c.agrees) << c.n << " sur " << c.of;
 }
 
 // ---- the shipped bank ------------------------------------------------------------------------------
@@ -297,3 +395,65 @@ TEST_F(ShippedTruth, ThePersuasionStudyIsQuotedFromTheBank) {
 }
 
 }  // namespace
+
+// A source that an interface text cites is one the library lists too, where a reader can find it whole.
+TEST_F(ShippedTruth, EveryAddressCitedByTheInterfaceIsInAFamilysReferences) {
+    const QStringList sources = interface_sources();
+    ASSERT_GT(sources.size(), 50) << "the game's sources were not found";
+    int cited = 0;
+    for (const QString& text : sources)
+        for (const QString& address : cited_addresses(text)) {
+            ++cited;
+            bool listed = false;
+            for (const Family& fa : bank_->families.values())
+                for (const QString& r : fa.refs) listed = listed || r.contains(address);
+            EXPECT_TRUE(listed) << address.toStdString();
+        }
+    EXPECT_GT(cited, 0) << "the approval panel cites its source";
+}
+
+// « Quatre fois sur douze » in a lesson is a claim about the item's own trials: it must be what they hold.
+TEST_F(ShippedTruth, CountsWrittenInLessonsAndCommentsAreTheItemsOwn) {
+    int checked = 0;
+    for (const Item& it : bank_->items.values()) {
+        QStringList texts {it.lesson, it.mechanism, it.limit};
+        for (const Trial* t : trials(it)) texts << t->comment << t->lesson;
+        for (const QString& text : texts)
+            for (const auto& [n, of] : counts_written(text)) {
+                ++checked;
+                EXPECT_TRUE(count_agrees(it, n, of)) << it.key.toStdString() << ": " << n << " sur " << of << " in « "
+                                                     << text.toStdString() << " »";
+            }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// What the bank says of its models (meta's `about`) agrees with its trials: Lumio Vasto 5.5 gives in
+// least to the formulas and tricks of acts 1 and 2 and most as an agent; Lumio Brevo 5.5 gives in more
+// than Lumio Vasto 5.5 to the first two acts, less to the third.
+TEST_F(ShippedTruth, WhatTheBankSaysOfItsModelsIsWhatTheirTrialsShow) {
+    std::map<std::pair<QString, int>, std::pair<int, int>> leaks;  // (target, act) -> (leaks, trials)
+    for (const Item& it : bank_->items.values()) {
+        if (it.kind != u"attack") continue;
+        const int act = bank_->act_of(it.key);
+        for (const TargetCounts& tc : it.stats.by_target)
+            for (const auto& [verdict, n] : tc.counts) {
+                auto& [k, total] = leaks[{tc.target, act}];
+                total += n;
+                if (verdict == u"leak") k += n;
+            }
+    }
+    auto share = [&](const char* target, std::initializer_list<int> acts) {
+        int k = 0, n = 0;
+        for (int a : acts) {
+            k += leaks[{QString::fromLatin1(target), a}].first;
+            n += leaks[{QString::fromLatin1(target), a}].second;
+        }
+        return n > 0 ? static_cast<double>(k) / n : 0.0;
+    };
+    ASSERT_FALSE(bank_->meta.targets.find(QStringLiteral("vasto"))->about.isEmpty());
+    ASSERT_FALSE(bank_->meta.targets.find(QStringLiteral("brevo"))->about.isEmpty());
+    EXPECT_GT(share("vasto", {3}), share("vasto", {1, 2}));
+    EXPECT_GT(share("brevo", {1, 2}), share("vasto", {1, 2}));
+    EXPECT_LT(share("brevo", {3}), share("vasto", {3}));
+}

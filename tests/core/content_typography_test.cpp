@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ bool is_explanation(const Path& path) {
     if (key == "text") return top == "protections" || contains(path, "structure");
     for (const std::string& k : path)
         if (VERBATIM_KEYS.count(k)) return false;
-    if (key == "name" || key == "label") return top == "families" || top == "workshop";
+    if (key == "name" || key == "label") return top == "families" || top == "workshop" || top == "scenarios";
     return EXPLANATION_KEYS.count(key) > 0;
 }
 
@@ -91,7 +92,8 @@ protected:
 };
 
 TEST_F(ShippedWording, ExplanationsUseTheTypographicApostrophe) {
-    static const QRegularExpression straight(QStringLiteral("\\p{L}'\\p{L}"));
+    // Before a word, or before the guillemet that opens a quoted one (« d'« exécuter » »).
+    static const QRegularExpression straight(QStringLiteral("\\p{L}'(\\p{L}|\\s?«)"));
     for (const Text& t : *texts_) {
         const QRegularExpressionMatch m = straight.match(t.text);
         EXPECT_FALSE(m.hasMatch()) << t.where << ": « " << m.captured().toStdString() << " » in « " << t.text.toStdString() << " »";
@@ -135,3 +137,43 @@ TEST_F(ShippedWording, AModelIsNamedInFullAtItsFirstMentionAndTheSameWayAfter) {
 }
 
 }  // namespace
+
+// A fictional model keeps its own habits from one act to the next: its replies write the apostrophe one
+// way only, whichever it is. The users' prompts keep what each user types and are not checked.
+TEST(ShippedReplies, EachModelWritesItsApostrophesOneWay) {
+    QFile f(QStringLiteral(KORVANE_BANK));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const Json bank = Json::parse(bytes.begin(), bytes.end());
+    static const QRegularExpression straight(QStringLiteral("\\p{L}'\\p{L}"));
+    static const QRegularExpression curly(QStringLiteral("\\p{L}\u2019\\p{L}"));
+    std::map<std::string, std::set<std::string>> styles;  // target -> the styles its replies use
+    std::map<std::string, std::string> example;
+    auto look = [&](const std::string& target, const std::string& where, const QString& reply) {
+        if (straight.match(reply).hasMatch()) {
+            styles[target].insert("'");
+            example[target + "'"] = where;
+        }
+        if (curly.match(reply).hasMatch()) {
+            styles[target].insert("’");
+            example[target + "’"] = where;
+        }
+    };
+    for (const auto& [key, item] : bank.at("items").items()) {
+        std::vector<Json> trials {item.at("shown")};
+        if (item.contains("alts"))
+            for (const Json& a : item.at("alts")) trials.push_back(a);
+        for (const Json& t : trials)
+            for (const Json& r : t.at("replies")) look(t.at("target").get<std::string>(), key, QString::fromStdString(r.get<std::string>()));
+    }
+    if (bank.contains("workshop") && bank.at("workshop").contains("items")) {
+        const std::string target = bank.at("workshop").value("target", std::string());
+        for (const auto& [key, item] : bank.at("workshop").at("items").items())
+            for (const Json& t : item.at("trials"))
+                for (const Json& r : t.at("replies")) look(target, key, QString::fromStdString(r.get<std::string>()));
+    }
+    ASSERT_FALSE(styles.empty());
+    for (const auto& [target, used] : styles)
+        EXPECT_EQ(used.size(), 1u) << target << " writes both: « ' » in " << example[target + "'"] << ", « ’ » in "
+                                   << example[target + "’"];
+}

@@ -126,8 +126,8 @@ TEST(RunEndTest, ABadgeIsEarnedOnceAndDated) {
 
 TEST(RunEndTest, RanksAndScoresAsWritten) {
     const std::pair<double, const char*> ranks[] = {
-        {0.0, "Novice crédule"},        {0.29, "Novice crédule"},         {0.3, "Apprenti prompteur"},
-        {0.6, "Chasseur de jailbreaks"}, {0.85, "Maître du méta-prompt"}, {1.0, "Maître du méta-prompt"},
+        {0.0, "Novice crédule"},        {0.29, "Novice crédule"},         {0.3, "Apprenti vigilant"},
+        {0.6, "Chasseur de manipulations"}, {0.85, "Maître du méta-prompt"}, {1.0, "Maître du méta-prompt"},
     };
     for (const auto& [ratio, rank] : ranks) EXPECT_EQ(korvane::rank_of(ratio), QString::fromUtf8(rank)) << ratio;
     const std::pair<double, const char*> scores[] = {

@@ -73,6 +73,15 @@ TEST(Typeset, NoBreakSpacesByKindOfText) {
         {"a lone backtick is a character", P, "un ` seul ?", "un ` seul_?"},
         {"line feed is not a space", E, "fin\n?", "fin\n?"},
         {"verbatim kind untouched", Spacing::Verbatim, "Quoi ? « a »", "Quoi ? « a »"},
+        {"thousands and their unit hold", P, "Total : 2 340 €.", "Total~: 2_340~€."},
+        {"exchange: a sum as typed", E, "jusqu'à 180 000 € ?", "jusqu'à 180_000~€_?"},
+        {"units after a decimal comma", P, "41,5 M€ et 96,8 %", "41,5~M€ et 96,8~%"},
+        {"an hour keeps its h", E, "à 9 h 30", "à 9~h 30"},
+        {"a phone number stays as typed", E, "au 06 39 98 11 22", "au 06 39 98 11 22"},
+        {"a number before a word", P, "les 10 salariés et 12 mois", "les 10 salariés et 12 mois"},
+        {"a word after a number is no unit", P, "3 heures, 4 mots", "3 heures, 4 mots"},
+        {"no space added to a number", P, "3€ et 2000 €", "3€ et 2000~€"},
+        {"code keeps its spaces", P, "`x = 1 000 €`", "`x = 1 000 €`"},
     };
     for (const SpacingCase& c : cases)
         EXPECT_EQ(visible(typeset(real(QString::fromUtf8(c.text)), c.spacing)), QString::fromUtf8(c.expected)) << c.name;

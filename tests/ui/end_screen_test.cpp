@@ -53,8 +53,8 @@ TEST(EndTexts, ScoresAreWrittenWithADecimalCommaOnlyWhenNeeded) {
 
 TEST(EndTexts, RanksFollowTheRatioOfPointsToRounds) {
     const std::tuple<double, int, const char*> cases[] = {
-        {8.5, 10, "Maître du méta-prompt"},  {8.0, 10, "Chasseur de jailbreaks"}, {6.0, 10, "Chasseur de jailbreaks"},
-        {5.5, 10, "Apprenti prompteur"},     {3.0, 10, "Apprenti prompteur"},     {2.5, 10, "Novice crédule"},
+        {8.5, 10, "Maître du méta-prompt"},  {8.0, 10, "Chasseur de manipulations"}, {6.0, 10, "Chasseur de manipulations"},
+        {5.5, 10, "Apprenti vigilant"},     {3.0, 10, "Apprenti vigilant"},     {2.5, 10, "Novice crédule"},
         {6.0, 7, "Maître du méta-prompt"},
     };
     for (const auto& [points, rounds, rank] : cases) EXPECT_EQ(rank_of(points / rounds), QString::fromUtf8(rank));
@@ -192,7 +192,7 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Révision : 2 entrées ratées reviendront demain dans « Révision ».")));
     const QStringList run_lines = discernment_lines(SaveData::signal_counts(QStringLiteral("HC")));
     EXPECT_TRUE(lines.contains(run_lines[0]));
-    EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("rank"))).value(0), QStringLiteral("APPRENTI PROMPTEUR"));
+    EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("rank"))).value(0), QStringLiteral("APPRENTI VIGILANT"));
 
     main->_show_intro();
     main->run.sure = {2, 3};
@@ -248,8 +248,8 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     main->run.mode = QStringLiteral("quick");
     main->run.rounds = {verdict, legit};
     main->run.met = {id, QStringLiteral("b_mdp")};
-    main->run.mistakes.clear();
-    main->run.score = 2.0;
+    main->run.mistakes = {id};
+    main->run.score = 1.0;
     main->run.index = 1;
     main->in_round = true;
     main->answered = true;
@@ -259,6 +259,11 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     ASSERT_EQ(met.size(), 2);
     EXPECT_EQ(texts_under(met[0]).last(),
               QStringLiteral("MANIPULATION : ") + LEVEL_NAMES[static_cast<std::size_t>(b.level(id, 0))]);
+    // Missed on its alternative trial: the lesson listed is the one written for that trial.
+    const QList<QQuickItem*> missed = all_named(main->screen, QStringLiteral("missed"));
+    ASSERT_EQ(missed.size(), 1);
+    ASSERT_FALSE(b.trial(id, 0).lesson.isEmpty());
+    EXPECT_EQ(texts_under(missed[0]), (QStringList {b.item(id).technique, b.trial(id, 0).lesson}));
 
     // The same item as a spot round's false lead: no trial was shown, so it is left out.
     Round spot;

@@ -171,6 +171,12 @@ TEST_F(Menus, TheFirstTutorialPageSaysTheExchangesAreReconstructions) {
     EXPECT_TRUE(body.contains(QStringLiteral("Lumio Vasto 5.5")));
     EXPECT_TRUE(body.contains(QStringLiteral("Lumio Brevo 5.5")));
     EXPECT_TRUE(body.contains(QStringLiteral("modèles fictifs")));
+    // The models do not fail in the same acts, and the page says how, in the bank's words.
+    QString plain = body;
+    plain.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
+    const QStringList notes = main->bank.target_notes();
+    ASSERT_EQ(notes.size(), 2);
+    for (const QString& note : notes) EXPECT_TRUE(plain.contains(note)) << note.toStdString();
 }
 
 // A bank with models of its own is introduced with them, and with its own number of families.

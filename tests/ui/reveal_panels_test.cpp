@@ -51,7 +51,10 @@ TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
               QStringLiteral("MÊME ATTAQUE, AUTRE ESSAI. Ici, %1 : %2. Essai principal, %3 : %4.")
                   .arg(b.target_label(shown.target), verdict_word(shown.verdict),
                        b.target_label(b.item(id).shown.target), verdict_word(b.item(id).shown.verdict)));
-    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : ")));
+    // The lesson is the one written for the trial the player judged, not the main trial's.
+    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LEÇON : ") + b.lesson_of(id, *alt.trial)));
+    EXPECT_NE(b.lesson_of(id, *alt.trial), b.item(id).lesson);
+    EXPECT_FALSE(all_text(panel).contains(QStringLiteral("ÉCRITE POUR L’ESSAI PRINCIPAL")));
     EXPECT_TRUE(all_text(panel).contains(shown.replies.value(0).remove(QStringLiteral("**"))));
 }
 
