@@ -74,6 +74,22 @@ TEST(JudgedTrial, NoRoundJudgesAnAlternativeWithoutItsLesson) {
         if (r.ids.value(0) != ADMIN) continue;
         EXPECT_NE(r.trial.value_or(-1), 0) << round_type_name(r.type).toStdString();
     }
+
+    // Whole runs of every act, as the game builds them: whichever maker picks the trial (a verdict round
+    // draws its answer first, then a trial that gives it), the alternative without a lesson never comes.
+    int admin_rounds = 0;
+    for (int act = 0; act <= 3; ++act) {
+        for (int seed = 0; seed < 300; ++seed) {
+            rng.seed(static_cast<std::uint64_t>(seed));
+            RunBuilder runs(b, rng);
+            for (const Round& r : runs.build_run(10, act)) {
+                if (r.ids.value(0) != ADMIN || !r.trial) continue;
+                ++admin_rounds;
+                EXPECT_NE(*r.trial, 0) << round_type_name(r.type).toStdString() << " act " << act << " seed " << seed;
+            }
+        }
+    }
+    EXPECT_GT(admin_rounds, 0) << "the item's trials were never judged in a run";
 }
 
 TEST(JudgedTrial, ARoundNamingAnAlternativeWithoutLessonAsksTheShownTrial) {
