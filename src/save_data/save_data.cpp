@@ -1,5 +1,6 @@
 #include "save_data/save_data.h"
 
+#include "save_data/journal_file.h"
 #include "save_data/whole_write.h"
 
 #include <QDateTime>
@@ -235,7 +236,7 @@ const std::map<std::string, std::string, std::less<>>& home_sections() {
         {"tutorial_done", "settings"}, {"history", "learning"},   {"confusions", "learning"},
         {"recent", "learning"},      {"sure_total", "learning"},  {"sure_ok", "learning"},
         {"act_best", "campaign"},    {"daily", "progress"},       {"badges", "progress"},
-        {"last_day", "progress"},
+        {"last_day", "progress"},    {"days", "journal"},
     };
     return homes;
 }
@@ -413,6 +414,7 @@ void SaveData::reset() {
     daily = DailyRecord {};
     badges.clear();
     last_day = -1;
+    journal.clear();
 }
 
 bool SaveData::load_file() {
@@ -607,6 +609,7 @@ void SaveData::apply(const ParsedFile& file) {
         for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX));
     }
     last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX);
+    journal = read_journal(root["journal"].as_table(), DAY_MAX, COUNT_MAX);
 }
 
 std::string SaveData::save_text() const {
@@ -658,6 +661,7 @@ std::string SaveData::save_text() const {
         w.raw(it == badges.cbegin() ? " " : ", ").text(it.key()).raw(" = ").integer(it.value());
     w.raw(badges.isEmpty() ? "}\n" : " }\n");
     w.key("last_day").integer(last_day).raw("\n");
+    write_journal(w.out, journal);
     return std::move(w.out);
 }
 
@@ -763,6 +767,10 @@ int SaveData::legit_streak() const {
         if (signals[i] == u'C') ++n;
     }
     return n;
+}
+
+void SaveData::note_in_journal(const QString& signal, int confidence, bool right, const QString& family) {
+    note_answer(journal, today(), signal, confidence, right, family);
 }
 
 double SaveData::today_daily_score() const {

@@ -27,6 +27,7 @@
 #include "common/discernment.h"
 #include "common/learning_record.h"
 #include "common/ordered_map.h"
+#include "save_data/journal.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -96,6 +97,8 @@ public:
     DailyRecord daily;
     QMap<QString, int> badges;  // badge id -> day number it was earned
     int last_day = -1;          // day number of the last finished run; -1 when none
+    // [journal]
+    Journal journal;  // what was judged on each day played (save_data/journal.h)
 
     // ---- not stored --------------------------------------------------------------------------------
     QString path;             // the file; set by the game (see resolve_save_args)
@@ -160,6 +163,9 @@ public:
     int legit_streak() const;
     // The stored daily score when it is today's, else -1.
     double today_daily_score() const;
+    // One answer in today's entry of the journal: its decision letter ("" for none), the confidence level
+    // (0 to 2) and the family of the item whose review it fed ("" for none).
+    void note_in_journal(const QString& signal, int confidence, bool right, const QString& family);
 
 private:
     struct ParsedFile;
