@@ -156,6 +156,11 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         leave->setObjectName(QStringLiteral("home"));
         on_press(leave, actions.home);
     }
+    if (actions.progress) {
+        QQuickItem* progress = menu::secondary_button(QStringLiteral("Tes progrès"), again_row);
+        progress->setObjectName(QStringLiteral("progress"));
+        on_press(progress, actions.progress);
+    }
 
     return page;
 }
