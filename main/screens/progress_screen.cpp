@@ -117,8 +117,11 @@ QQuickItem* families_card(const Bank& bank, const ProgressFigures& f, const Prog
     menu::small_line(QStringLiteral("MAÎTRISE PAR FAMILLE"), C_CYAN, c);
     for (const FamilyFigure& ff : f.families) {
         const Family* fam = bank.families.find(ff.key);
-        chart_line(QStringLiteral("FAMILLE %1 — %2 · %3")
-                             .arg(ff.key, fam ? fam->name.toUpper() : QString(), mastery_text(ff.mastery)),
+        // Over thirty days, a family without answers may well have been played before them.
+        const QString said = ff.mastery.seen == 0 && f.span == ProgressSpan::LastThirtyDays
+                                 ? QStringLiteral("AUCUNE RÉPONSE CES 30 JOURS")
+                                 : mastery_text(ff.mastery);
+        chart_line(QStringLiteral("FAMILLE %1 — %2 · %3").arg(ff.key, fam ? fam->name.toUpper() : QString(), said),
                          ff.mastery.seen > 0 ? C_WHITE : C_DIM, c);
         const double share = ff.mastery.seen > 0 ? static_cast<double>(ff.mastery.ok) / static_cast<double>(ff.mastery.seen) : 0.0;
         share_bar(share, mastered(ff.mastery) ? C_GREEN : C_YELLOW, SHARE_BAR_H / 2 + 2, c);
