@@ -99,8 +99,8 @@ QQuickItem* calibration_card(const ProgressFigures& f, QQuickItem* parent) {
     return c;
 }
 
-QQuickItem* families_card(const Bank& bank, const ProgressFigures& f, const ProgressActions& a, QQuickItem* parent) {
-    QQuickItem* c = card("families", parent);
+QQuickItem* work_card(const Bank& bank, const ProgressFigures& f, const ProgressActions& a, QQuickItem* parent) {
+    QQuickItem* c = card("to_work", parent);
     menu::small_line(QStringLiteral("À TRAVAILLER ENSUITE"), C_CYAN, c);
     if (f.to_work.isEmpty())
         menu::body(QStringLiteral("Toutes les familles de la banque sont maîtrisées sur cette période."), C_GREEN, c);
@@ -114,17 +114,32 @@ QQuickItem* families_card(const Bank& bank, const ProgressFigures& f, const Prog
         b->setObjectName(QStringLiteral("work_%1").arg(n++));
         on_press(b, [open = a.family, key] { open(key); });
     }
+    return c;
+}
+
+// Every family's mastery, a line and a bar each; in two columns on a wide window.
+QQuickItem* mastery_card(const Bank& bank, const ProgressFigures& f, bool wide, QQuickItem* parent) {
+    QQuickItem* c = card("families", parent);
     menu::small_line(QStringLiteral("MAÎTRISE PAR FAMILLE"), C_CYAN, c);
+    QQuickItem* rows = wide ? grid(2, c, 14) : column(c, 8);
+    kit::fill_width(rows);
     for (const FamilyFigure& ff : f.families) {
+        QQuickItem* one = column(nullptr, 4);
         const Family* fam = bank.families.find(ff.key);
         // Over thirty days, a family without answers may well have been played before them.
         const QString said = ff.mastery.seen == 0 && f.span == ProgressSpan::LastThirtyDays
                                  ? QStringLiteral("AUCUNE RÉPONSE CES 30 JOURS")
                                  : mastery_text(ff.mastery);
         chart_line(QStringLiteral("FAMILLE %1 — %2 · %3").arg(ff.key, fam ? fam->name.toUpper() : QString(), said),
-                         ff.mastery.seen > 0 ? C_WHITE : C_DIM, c);
+                   ff.mastery.seen > 0 ? C_WHITE : C_DIM, one);
         const double share = ff.mastery.seen > 0 ? static_cast<double>(ff.mastery.ok) / static_cast<double>(ff.mastery.seen) : 0.0;
-        share_bar(share, mastered(ff.mastery) ? C_GREEN : C_YELLOW, SHARE_BAR_H / 2 + 2, c);
+        share_bar(share, mastered(ff.mastery) ? C_GREEN : C_YELLOW, SHARE_BAR_H / 2 + 2, one);
+        if (wide) {
+            hold_in_column(one, rows);
+        } else {
+            kit::fill_width(one);
+            place(one, rows);
+        }
     }
     return c;
 }
@@ -165,13 +180,14 @@ QQuickItem* progress_screen(const ProgressView& v, const ProgressActions& a) {
         ->setObjectName(QStringLiteral("sources"));
     if (v.wide) {
         kit::side_by_side({discernment_card(f, nullptr), balance_card(f, nullptr)}, 16, list);
-        kit::side_by_side({calibration_card(f, nullptr), families_card(v.bank, f, a, nullptr)}, 16, list);
+        kit::side_by_side({calibration_card(f, nullptr), work_card(v.bank, f, a, nullptr)}, 16, list);
     } else {
         discernment_card(f, list);
         balance_card(f, list);
         calibration_card(f, list);
-        families_card(v.bank, f, a, list);
+        work_card(v.bank, f, a, list);
     }
+    mastery_card(v.bank, f, v.wide, list);
     QQuickItem* area = scroll(list, 120, stack);
     area->setObjectName(QStringLiteral("progress_scroll"));
     kit::set_accessible_name(area, QStringLiteral("Tes progrès"));
