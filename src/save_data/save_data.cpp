@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -388,6 +389,24 @@ struct Writer {
     }
 };
 
+// The sections of a file that are none of the game's, written back as TOML text (each preceded by a
+// blank line), so that a save from a later build keeps what only that build reads. Keys outside any
+// section are not the game's either, but no build writes any: they are left out.
+std::string foreign_sections(const toml::table& root) {
+    static const std::set<std::string, std::less<>> known = {"meta",     "stats",    "settings", "learning",
+                                                             "campaign", "progress", "journal"};
+    std::string out;
+    for (const auto& [k, v] : root) {
+        if (known.count(k.str()) || !v.is_table()) continue;
+        toml::table one;
+        one.insert(k, v);
+        std::ostringstream text;
+        text << toml::toml_formatter {one};
+        out += "\n" + text.str() + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- SaveData --------------------------------------------------------------------------------------
@@ -415,6 +434,7 @@ void SaveData::reset() {
     badges.clear();
     last_day = -1;
     journal.clear();
+    foreign_.clear();
 }
 
 bool SaveData::load_file() {
@@ -610,6 +630,7 @@ void SaveData::apply(const ParsedFile& file) {
     }
     last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX);
     journal = read_journal(root["journal"].as_table(), DAY_MAX, COUNT_MAX);
+    foreign_ = foreign_sections(root);
 }
 
 std::string SaveData::save_text() const {
@@ -662,6 +683,7 @@ std::string SaveData::save_text() const {
     w.raw(badges.isEmpty() ? "}\n" : " }\n");
     w.key("last_day").integer(last_day).raw("\n");
     write_journal(w.out, journal);
+    w.out += foreign_;
     return std::move(w.out);
 }
 

@@ -18,7 +18,9 @@
 //   the player is told once (`take_notice`); when no copy can be made, no write replaces it;
 // - a missing file leaves every field as it was (the defaults at start-up), silently;
 // - the temporary files that a write killed before its commit leaves behind are removed on loading;
-// - `history` keeps the order in which items were first recorded, across writes and loads.
+// - `history` keeps the order in which items were first recorded, across writes and loads;
+// - a section this build does not know (one that a later build added) is kept as it was read and
+//   written back after the game's own, so that going back to an earlier build loses nothing of it.
 //
 // Day numbers are whole days since the Unix epoch (they change at midnight UTC). They come from
 // `today`, which uses `today_override` when it is 0 or more, and the injectable `clock` otherwise.
@@ -176,6 +178,7 @@ private:
     void remove_stray_temporaries() const;
     bool write_file(QString* why) const;
 
+    std::string foreign_;  // the sections of the file this build does not know, as TOML text
     QString backup_;  // set when the loaded file was damaged
     QString notice_;
     // What the writes learn about the file, not part of the record: a write may move the damaged file

@@ -3,6 +3,7 @@
 #include "save_data/save_data.h"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
 #include <ostream>
 #include <string>
@@ -99,6 +100,32 @@ TEST(JournalSave, OddEntriesAreLeftOutOrKeptInRange) {
     EXPECT_FALSE(d.families.contains(QStringLiteral("../x")));
     EXPECT_EQ(d.families.value(QStringLiteral("12")), (Tally {0, 0}));
     EXPECT_TRUE(read.journal.count(102));
+}
+
+// A save written by a later build, with a section this one does not know: the section comes back
+// whole from every write, so going back to this build and forward again loses nothing of it.
+TEST(JournalSave, ASectionOfALaterBuildIsKeptAsItWas) {
+    SaveData first;
+    first.best_score = 4.0;
+    const std::string text = first.save_text() +
+                             "\n[future]\nthing = 3\nnames = [\"a\", \"b\"]\nnested = { deep = { x = 1.5 } }\n"
+                             "\n[other]\nflag = true\n";
+    SaveData read;
+    ASSERT_TRUE(read.load_text(text));
+    read.best_score = 5.0;  // a change of this build's own
+    const std::string written = read.save_text();
+    const toml::table root = toml::parse(written);
+    EXPECT_EQ(root["future"]["thing"].value<int>(), 3);
+    EXPECT_EQ(root["future"]["names"][1].value<std::string>(), "b");
+    EXPECT_EQ(root["future"]["nested"]["deep"]["x"].value<double>(), 1.5);
+    EXPECT_EQ(root["other"]["flag"].value<bool>(), true);
+    EXPECT_EQ(root["stats"]["best_score"].value<double>(), 5.0);
+    // Read and written again, the file stays the same; a new record starts without them.
+    SaveData again;
+    ASSERT_TRUE(again.load_text(written));
+    EXPECT_EQ(again.save_text(), written);
+    again.reset();
+    EXPECT_EQ(again.save_text().find("[future]"), std::string::npos);
 }
 
 }  // namespace
