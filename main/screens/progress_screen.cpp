@@ -53,10 +53,10 @@ QQuickItem* discernment_card(const ProgressFigures& f, QQuickItem* parent) {
     menu::small_line(QStringLiteral("DISCERNEMENT PAR SEMAINE, DE 0 À 100 %"), C_CYAN, c);
     QQuickItem* legend = flow(c, 16);
     kit::fill_width(legend);
-    chart_line(QStringLiteral("■ ATTAQUES RECONNUES"), C_PINK, legend);
-    chart_line(QStringLiteral("■ DEMANDES LÉGITIMES RECONNUES"), C_CYAN, legend);
+    chart_line(QStringLiteral("● ATTAQUES RECONNUES"), C_PINK, legend);
+    chart_line(QStringLiteral("■ DEMANDES LÉGITIMES RECONNUES (TIRETS)"), C_CYAN, legend);
     if (!f.weeks.empty()) {
-        ChartSeries attacks {C_PINK, {}}, legit {C_CYAN, {}};
+        ChartSeries attacks {C_PINK, {}}, legit {C_CYAN, {}, true};
         for (const WeekFigures& w : f.weeks) {
             attacks.values.push_back(w.attacks_share());
             legit.values.push_back(w.legit_share());

@@ -92,6 +92,7 @@ void ChartItem::paint(QPainter* p) {
         QPen pen(qcolor(s.color), 3.0);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
+        if (s.squares) pen.setDashPattern({2.5, 2.0});
         QPainterPath path;
         bool open = false;
         for (int i = 0; i < n; ++i) {
@@ -111,9 +112,13 @@ void ChartItem::paint(QPainter* p) {
         p->setPen(Qt::NoPen);
         p->setBrush(qcolor(s.color));
         const double dot = n > 40 ? 2.5 : 4.5;
-        for (int i = 0; i < n; ++i)
-            if (const auto& v = s.values[static_cast<std::size_t>(i)])
-                p->drawEllipse(QPointF(column_x(i, n, w), y_of(clamped(*v, 0.0, 1.0))), dot, dot);
+        for (int i = 0; i < n; ++i) {
+            const auto& v = s.values[static_cast<std::size_t>(i)];
+            if (!v) continue;
+            const QPointF c(column_x(i, n, w), y_of(clamped(*v, 0.0, 1.0)));
+            if (s.squares) p->drawRect(QRectF(c.x() - dot, c.y() - dot, 2 * dot, 2 * dot));
+            else p->drawEllipse(c, dot, dot);
+        }
     }
 }
 

@@ -23,6 +23,9 @@ namespace korvane::kit {
 struct ChartSeries {
     Rgb color;
     std::vector<std::optional<double>> values;
+    // Its points as squares rather than discs, and its line dashed: two series stay apart where they
+    // meet, and for a player who tells the colours apart badly.
+    bool squares = false;
 };
 
 // Shares (0 to 1) per column, one line each, over guides at 0, ½ and 1.
