@@ -7,8 +7,6 @@
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
-#include <QQuickWindow>
-
 namespace korvane {
 
 void Main::_show_intro() {
@@ -40,7 +38,6 @@ void Main::_show_intro() {
         view.next_step = next_step_text(step, view.due);
         view.next_done = step == NextStep::Done;
     }
-    view.short_window = window() && window()->height() < 640;
 
     // The small buttons click as they open; the large entries have their own sounds.
     auto clicking = [this](Action then) {

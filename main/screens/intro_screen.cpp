@@ -47,13 +47,20 @@ QQuickItem* page_with_version(QQuickItem*& box) {
     return page;
 }
 
+// The height of the intro's page below which its lines come closer: that of a window about 620 pixels
+// tall, under the header.
+constexpr double SHORT_PAGE = 525.0;
+
 }  // namespace
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     QQuickItem* box = nullptr;
     QQuickItem* page = page_with_version(box);
-    // The whole of it within the smallest window: there, the lines come closer to make room for the habit.
-    QQuickItem* stack = kit::centred_column(box, v.short_window ? 6 : 10);
+    QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
+    // In a window hardly taller than the smallest, the lines come closer to make room for the habit's,
+    // also when the window is resized with the intro on display.
+    auto tighten = [page, stack] { kit::set_spacing(stack, page->height() > 0 && page->height() < SHORT_PAGE ? 6 : 10); };
+    QObject::connect(page, &QQuickItem::heightChanged, stack, tighten);
     kit::fill_width(stack);
     kit::fill_height(stack);
 

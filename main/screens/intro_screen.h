@@ -25,7 +25,6 @@ struct IntroView {
     QString streak;             // the daily streak, in the intro's capitals
     QString next_step;          // the day's next step
     bool next_done = false;     // nothing left for today
-    bool short_window = false;  // the window is hardly taller than the smallest
 };
 
 struct IntroActions {

@@ -141,6 +141,19 @@ TEST_F(ProgressScreen, TheIntroShowsTheStreakAndTheDaysNextStep) {
     }
 }
 
+TEST_F(ProgressScreen, TheIntroMakesRoomForTheHabitWhenTheWindowShrinks) {
+    begin([](SaveData& s) { s.text_size = 2; });
+    window.resize(960, 600);
+    main->setSize(window.size());
+    layout();
+    for (const char* name : {"streak", "hint", "progress"}) {
+        QQuickItem* item = on_screen(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_LE(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).bottom(), 601.0) << name;
+    }
+    window.resize(1280, 800);
+}
+
 struct ProgressGallery : MainTest {};
 
 TEST_F(ProgressGallery, AtTheSmallestAndAFullHdWindowAtEachTextSize) {
