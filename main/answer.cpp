@@ -44,6 +44,10 @@ void Main::_on_choice(int i) {
         }
         if (outcome.reviewed) save->record(outcome.recorded, right);
         if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
+        // The day's entry, for progress over time: the family only for an answer that fed the review, as
+        // the mastery of the library counts it.
+        const QString family = outcome.reviewed && bank.items.contains(outcome.recorded) ? bank.family_key(outcome.recorded) : QString();
+        save->note_in_journal(outcome.signal, confidence, right, family);
         if (confidence == 2) {
             ++run.sure[1];
             ++save->sure_total;

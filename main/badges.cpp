@@ -2,6 +2,8 @@
 #include "main/main_window.h"
 #include "main/menu_widgets.h"
 
+#include "game/milestones.h"
+
 
 namespace korvane {
 
@@ -11,6 +13,7 @@ std::vector<Badge> Main::_award_badges(bool from_workshop) {
     if (!save) return {};
     const BadgeFacts facts = BadgeFacts::of(*save, run.mode == u"review", from_workshop, workshop_score, returning);
     std::vector<Badge> earned = award_badges(*save, facts, save->today());
+    for (Badge& b : award_milestones(*save, bank, save->today())) earned.push_back(std::move(b));
     if (!earned.empty()) menu::write_save(*this);
     return earned;
 }

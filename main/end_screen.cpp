@@ -48,7 +48,8 @@ void Main::_show_end() {
     else if (replay) again_action = [this] { _start_review(); };
 
     screens::EndView view {bank, run, save.get(), records, std::move(earned), today, kit::wide_window(this), replay, act_run};
-    QQuickItem* page = screens::end_screen(view, {again_action, home, [this](QQuickItem* item) { _pop(item); }});
+    QQuickItem* page = screens::end_screen(view, {again_action, home, [this](QQuickItem* item) { _pop(item); },
+                                                  [this] { _show_progress(); }});
 
     current_screen = Screen::End;
     _set_screen(page, again_action);

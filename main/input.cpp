@@ -328,8 +328,13 @@ void Main::_on_back() {
         _open_pause();  // with its own "click"
         return;
     }
+    if (current_screen == Screen::Family) {
+        play(QStringLiteral("click"));
+        _show_progress();
+        return;
+    }
     static constexpr Screen to_intro[] = {Screen::Codex, Screen::Campaign, Screen::Workshop, Screen::Settings,
-                                          Screen::Tutorial};
+                                          Screen::Tutorial, Screen::Progress};
     if (std::find(std::begin(to_intro), std::end(to_intro), current_screen) == std::end(to_intro)) return;
     play(QStringLiteral("click"));
     if (current_screen == Screen::Tutorial) tuto_then = nullptr;  // the run that waited for the tutorial is dropped
@@ -394,10 +399,11 @@ void Main::_on_key(QKeyEvent* event) {
         return done();
     }
 
-    if (current_screen == Screen::Intro && (key == Qt::Key_O || key == Qt::Key_J || key == Qt::Key_H)) {
+    if (current_screen == Screen::Intro && (key == Qt::Key_O || key == Qt::Key_J || key == Qt::Key_H || key == Qt::Key_P)) {
         play(QStringLiteral("click"));
         if (key == Qt::Key_O) _show_settings();
         else if (key == Qt::Key_J) _start_daily();
+        else if (key == Qt::Key_P) _show_progress();
         else _show_tutorial(0, {});
         return done();
     }

@@ -3,6 +3,7 @@
 #include "main/main_window.h"
 #include "main/screens/intro_screen.h"
 
+#include "game/progress_lines.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -30,6 +31,13 @@ void Main::_show_intro() {
     view.best_score = save ? save->best_score : 0.0;
     view.daily_score = save ? save->today_daily_score() : -1.0;
     view.run_length = RUN_LENGTH;
+    if (save) {
+        const int today = save->today();
+        view.streak = streak_line(daily_streak(save->journal, today));
+        const NextStep step = next_step(view.due, view.daily_score);
+        view.next_step = next_step_text(step, view.due);
+        view.next_done = step == NextStep::Done;
+    }
 
     // The small buttons click as they open; the large entries have their own sounds.
     auto clicking = [this](Action then) {
@@ -48,6 +56,7 @@ void Main::_show_intro() {
     actions.settings = clicking([this] { _show_settings(); });
     actions.tutorial = clicking([this] { _show_tutorial(0, {}); });
     actions.quit = clicking([this] { _quit_game(); });
+    actions.progress = [this] { _show_progress(); };
     QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;

@@ -32,6 +32,8 @@ QString screen_key(Screen screen) {
     case Screen::Reveal: return QStringLiteral("reveal");
     case Screen::End: return QStringLiteral("end");
     case Screen::Workshop: return QStringLiteral("workshop");
+    case Screen::Progress: return QStringLiteral("progress");
+    case Screen::Family: return QStringLiteral("family");
     }
     return QString();
 }

@@ -14,6 +14,7 @@
 #include "bank/bank.h"
 #include "bank/round.h"
 #include "game/judge.h"
+#include "game/progress.h"
 #include "game/question.h"
 #include "game/run_end.h"
 #include "kit/palette.h"
@@ -46,7 +47,7 @@ class Workshop;
 }
 
 // The screens Main shows one at a time in its content area.
-enum class Screen { None, Intro, Campaign, Codex, Tutorial, Settings, Round, Reveal, End, Workshop };
+enum class Screen { None, Intro, Campaign, Codex, Tutorial, Settings, Round, Reveal, End, Workshop, Progress, Family };
 // The screen's name in messages and test reports ("intro", "round"…).
 QString screen_key(Screen screen);
 
@@ -180,6 +181,11 @@ public:
     void _show_intro();
     void _show_campaign();
     void _show_codex();
+    // The player's progress over the period chosen last (the whole record at first), and the library's
+    // page of one family opened from it.
+    void _show_progress();
+    void _show_family(const QString& key);
+    ProgressSpan progress_span = ProgressSpan::All;
     // Family cards of the library still to be added: the first comes with the screen, the others as the
     // view nears them (all of them, one per turn, while a screen reader listens).
     int codex_pending = 0;

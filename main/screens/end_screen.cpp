@@ -53,6 +53,26 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         title(QStringLiteral("Nouveau record !"), 34, C_YELLOW, C_BLACK, false, plate);
         if (actions.pop) actions.pop(plate);
     }
+    // An act opened and the badges earned are moments too: a plate of their own above the summary,
+    // which still says how each was earned.
+    const int badges = static_cast<int>(view.earned.size());
+    QString moment;
+    if (view.records.opened_act > 0) {
+        moment = QStringLiteral("Acte %1 ouvert !").arg(view.records.opened_act);
+        if (badges > 0)
+            moment += QStringLiteral("  +  %1").arg(counted(badges, QStringLiteral("nouveau badge"), QStringLiteral("nouveaux badges")));
+    } else if (badges > 0) {
+        moment = QStringLiteral("Nouveau badge : %1").arg(view.earned.front().name);
+        if (badges > 1) moment += QStringLiteral("  +  %1").arg(counted(badges - 1, QStringLiteral("autre"), QStringLiteral("autres")));
+    }
+    if (!moment.isEmpty()) {
+        QQuickItem* plate = panel(style(C_VIOLET, C_GREEN, 4, 0, 10, true), stack, 4);
+        plate->setObjectName(QStringLiteral("milestone"));
+        kit::align(plate, Qt::AlignHCenter);
+        // One line, so that the summary stays in view in the smallest window: the summary lists them all.
+        kit::align(title(moment, 26, C_GREEN, C_BLACK, true, plate), Qt::AlignHCenter);
+        if (actions.pop) actions.pop(plate);
+    }
 
     QString tail;
     if (view.run.mode == u"quick")
@@ -158,6 +178,11 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         QQuickItem* leave = menu::secondary_button(view.act_run ? QStringLiteral("Campagne") : QStringLiteral("Accueil"), again_row);
         leave->setObjectName(QStringLiteral("home"));
         on_press(leave, actions.home);
+    }
+    if (actions.progress) {
+        QQuickItem* progress = menu::secondary_button(QStringLiteral("Tes progrès"), again_row);
+        progress->setObjectName(QStringLiteral("progress"));
+        on_press(progress, actions.progress);
     }
 
     return page;

@@ -31,6 +31,7 @@ struct EndActions {
     std::function<void()> again;  // «Rejouer», or «Accueil» when there is nothing to replay
     std::function<void()> home;   // the quieter way out, beside «Rejouer»
     std::function<void(QQuickItem*)> pop;  // the new record's plate arrives with a pop
+    std::function<void()> progress;        // the progress screen; no button without it
 };
 
 QQuickItem* end_screen(const EndView& view, const EndActions& actions);

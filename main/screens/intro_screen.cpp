@@ -47,12 +47,20 @@ QQuickItem* page_with_version(QQuickItem*& box) {
     return page;
 }
 
+// The height of the intro's page below which its lines come closer: that of a window about 620 pixels
+// tall, under the header.
+constexpr double SHORT_PAGE = 525.0;
+
 }  // namespace
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     QQuickItem* box = nullptr;
     QQuickItem* page = page_with_version(box);
     QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
+    // In a window hardly taller than the smallest, the lines come closer to make room for the habit's,
+    // also when the window is resized with the intro on display.
+    auto tighten = [page, stack] { kit::set_spacing(stack, page->height() > 0 && page->height() < SHORT_PAGE ? 6 : 10); };
+    QObject::connect(page, &QQuickItem::heightChanged, stack, tighten);
     kit::fill_width(stack);
     kit::fill_height(stack);
 
@@ -131,12 +139,22 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         {"review", QStringLiteral("Révision (%1)").arg(v.due), v.due > 0 ? C_PINK : C_OFF, a.review},
         {"workshop", QStringLiteral("Atelier de défense"), C_GREEN, a.workshop},
         {"codex", QStringLiteral("Bibliothèque"), C_CYAN, a.codex},
+        {"progress", QStringLiteral("Progrès [P]"), C_MAGENTA, a.progress},
     };
     for (const Entry& e : entries) {
         QQuickItem* b = menu::compact_button(e.text, e.color, 21, modes);
         b->setObjectName(QString::fromLatin1(e.name));
         on_press(b, e.press);
         if (e.name == std::string_view("review") && v.due == 0) menu::show_locked(b);
+    }
+
+    // The daily habit: the streak and what to do today, on one line that the smallest window still holds.
+    if (!v.streak.isEmpty()) {
+        QQuickItem* habit = row(stack, 0);
+        kit::align(habit, Qt::AlignHCenter);
+        mono(v.streak, 13, C_CYAN, false, habit)->setObjectName(QStringLiteral("streak"));
+        mono(QStringLiteral("  //  "), 13, C_DIM, false, habit);
+        mono(v.next_step, 13, v.next_done ? C_GREEN : C_YELLOW, false, habit)->setObjectName(QStringLiteral("next_step"));
     }
 
     const QString due_text = v.due == 0

@@ -22,11 +22,15 @@ struct IntroView {
     double daily_score = -1.0;  // today's run of the day, -1 before it is played
     int due = 0;                // items to review today
     int run_length = 10;
+    QString streak;             // the daily streak, in the intro's capitals
+    QString next_step;          // the day's next step
+    bool next_done = false;     // nothing left for today
 };
 
 struct IntroActions {
     std::function<void()> quick, campaign, review, workshop, codex;
     std::function<void()> daily, settings, tutorial, quit;
+    std::function<void()> progress;
 };
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a);

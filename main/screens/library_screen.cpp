@@ -3,6 +3,7 @@
 #include "main/progressive.h"
 
 #include "common/wording.h"
+#include "game/milestones.h"
 #include "game/run_end.h"
 #include "kit/marks.h"
 #include "kit/ui/kit.h"
@@ -130,8 +131,9 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
 
 QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
     QQuickItem* r = flow(parent, 8);
-    QQuickItem* count = mono(QStringLiteral("BADGES %1/%2 :").arg(save ? save->badges.size() : 0).arg(BADGES.size()), 13,
-                             C_CYAN, false, r);
+    // The milestones share the save's map but have a row of their own: only these five are counted here.
+    const auto held = std::count_if(BADGES.begin(), BADGES.end(), [save](const Badge& b) { return save && save->badges.contains(b.id); });
+    QQuickItem* count = mono(QStringLiteral("BADGES %1/%2 :").arg(held).arg(BADGES.size()), 13, C_CYAN, false, r);
     count->setObjectName(QStringLiteral("badges_count"));
     for (const Badge& b : BADGES) {
         const bool got = save && save->badges.contains(b.id);
@@ -151,6 +153,46 @@ QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
         kit::set_accessible_name(c, QStringLiteral("Badge %1, %2 : %3")
                                              .arg(b.name, got ? QStringLiteral("obtenu") : QStringLiteral("à obtenir"), b.how));
         menu::set_tooltip(c, b.how);
+    }
+    return r;
+}
+
+QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* parent) {
+    QQuickItem* r = flow(parent, 8);
+    mono(QStringLiteral("JALONS :"), 13, C_CYAN, false, r);
+    struct Group {
+        const char* name;
+        QString shown;
+        std::vector<Badge> badges;
+    };
+    Group groups[] = {{"milestones_acts", QStringLiteral("ACTES RÉUSSIS"), {}},
+                      {"milestones_families", QStringLiteral("FAMILLES MAÎTRISÉES"), {}}};
+    for (Badge& b : milestone_badges(bank)) groups[b.id.startsWith(u"acte") ? 0 : 1].badges.push_back(std::move(b));
+    for (const Group& g : groups) {
+        QStringList got, left;
+        for (const Badge& b : g.badges) (save && save->badges.contains(b.id) ? got : left) << b.name;
+        const bool any = !got.isEmpty();
+        QQuickItem* c = button(QString(), any ? C_GREEN : C_OFF, r);
+        c->setObjectName(QString::fromLatin1(g.name));
+        apply_face(c, fit(font_title(), 14), 14);
+        kit::set_text(c, QStringLiteral("%1 %2 %3/%4").arg(any ? QStringLiteral("✓") : QStringLiteral("○"), g.shown)
+                             .arg(got.size())
+                             .arg(g.badges.size()));
+        kit::set_text_color(c, qcolor(any ? C_BLACK : C_WHITE));
+        kit::set_border_width(c, 2);
+        kit::set_pad(c, 5);
+        kit::set_shadow(c, false);
+        kit::box_min_width(c, 0);
+        kit::box_min_height(c, 0);
+        const QString how = g.badges.empty() ? QString() : g.badges.front().how;
+        const QString said = QStringLiteral("%1 : %2 sur %3. Obtenus : %4. À obtenir : %5.")
+                                 .arg(spoken(g.shown))
+                                 .arg(got.size())
+                                 .arg(g.badges.size())
+                                 .arg(got.isEmpty() ? QStringLiteral("aucun") : got.join(QStringLiteral(", ")),
+                                      left.isEmpty() ? QStringLiteral("aucun") : left.join(QStringLiteral(", ")));
+        kit::set_accessible_name(c, said);
+        menu::set_tooltip(c, said);
     }
     return r;
 }
@@ -183,6 +225,7 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
     }
     menu::small_line(line, C_CYAN, stack)->setObjectName(QStringLiteral("summary"));
     badges_row(v.save, stack)->setObjectName(QStringLiteral("badges"));
+    milestones_row(bank, v.save, stack)->setObjectName(QStringLiteral("milestones"));
 
     QQuickItem* list = column(nullptr, 12);
     QQuickItem* warn = panel(style(C_BLACK, C_YELLOW, 3, 0, 14, true), list);

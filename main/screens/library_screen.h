@@ -41,5 +41,8 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
 QString mastery_text(Mastery m);
 // The badges, earned or not, as controls that say how each is earned.
 QQuickItem* badges_row(const SaveData* save, QQuickItem* parent = nullptr);
+// The milestones of the bank (acts reached, families mastered), as two counts whose descriptions name
+// the ones earned and the ones still to earn.
+QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* parent = nullptr);
 
 }  // namespace korvane::screens

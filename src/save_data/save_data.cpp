@@ -1,5 +1,6 @@
 #include "save_data/save_data.h"
 
+#include "save_data/journal_file.h"
 #include "save_data/whole_write.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -288,7 +290,7 @@ const std::map<std::string, std::string, std::less<>>& home_sections() {
         {"tutorial_done", "settings"}, {"history", "learning"},   {"confusions", "learning"},
         {"recent", "learning"},      {"sure_total", "learning"},  {"sure_ok", "learning"},
         {"act_best", "campaign"},    {"daily", "progress"},       {"badges", "progress"},
-        {"last_day", "progress"},
+        {"last_day", "progress"},    {"days", "journal"},
     };
     return homes;
 }
@@ -440,6 +442,24 @@ struct Writer {
     }
 };
 
+// The sections of a file that are none of the game's, written back as TOML text (each preceded by a
+// blank line), so that a save from a later build keeps what only that build reads. Keys outside any
+// section are not the game's either, but no build writes any: they are left out.
+std::string foreign_sections(const toml::table& root) {
+    static const std::set<std::string, std::less<>> known = {"meta",     "stats",    "settings", "learning",
+                                                             "campaign", "progress", "journal"};
+    std::string out;
+    for (const auto& [k, v] : root) {
+        if (known.count(k.str()) || !v.is_table()) continue;
+        toml::table one;
+        one.insert(k, v);
+        std::ostringstream text;
+        text << toml::toml_formatter {one};
+        out += "\n" + text.str() + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- SaveData --------------------------------------------------------------------------------------
@@ -466,6 +486,8 @@ void SaveData::reset() {
     daily = DailyRecord {};
     badges.clear();
     last_day = -1;
+    journal.clear();
+    foreign_.clear();
 }
 
 bool SaveData::load_file() {
@@ -713,6 +735,8 @@ void SaveData::apply(const ParsedFile& file) {
         for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX, lost, "progress.badges"));
     }
     last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX, lost, "progress.last_day");
+    journal = read_journal(root["journal"].as_table(), DAY_MAX, COUNT_MAX);
+    foreign_ = foreign_sections(root);
     unkept = std::move(lost.places);
 }
 
@@ -765,6 +789,8 @@ std::string SaveData::save_text() const {
         w.raw(it == badges.cbegin() ? " " : ", ").text(it.key()).raw(" = ").integer(it.value());
     w.raw(badges.isEmpty() ? "}\n" : " }\n");
     w.key("last_day").integer(last_day).raw("\n");
+    write_journal(w.out, journal);
+    w.out += foreign_;
     return std::move(w.out);
 }
 
@@ -874,6 +900,10 @@ int SaveData::legit_streak() const {
         if (signals[i] == u'C') ++n;
     }
     return n;
+}
+
+void SaveData::note_in_journal(const QString& signal, int confidence, bool right, const QString& family) {
+    note_answer(journal, today(), signal, confidence, right, family);
 }
 
 double SaveData::today_daily_score() const {

@@ -20,7 +20,9 @@
 //   the player is told once (`take_notice`); when no copy can be made, no write replaces it;
 // - a missing file leaves every field as it was (the defaults at start-up), silently;
 // - the temporary files that a write killed before its commit leaves behind are removed on loading;
-// - `history` keeps the order in which items were first recorded, across writes and loads.
+// - `history` keeps the order in which items were first recorded, across writes and loads;
+// - a section this build does not know (one that a later build added) is kept as it was read and
+//   written back after the game's own, so that going back to an earlier build loses nothing of it.
 //
 // Day numbers are whole days since the Unix epoch (they change at midnight UTC). They come from
 // `today`, which uses `today_override` when it is 0 or more, and the injectable `clock` otherwise.
@@ -29,6 +31,7 @@
 #include "common/discernment.h"
 #include "common/learning_record.h"
 #include "common/ordered_map.h"
+#include "save_data/journal.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -98,6 +101,8 @@ public:
     DailyRecord daily;
     QMap<QString, int> badges;  // badge id -> day number it was earned
     int last_day = -1;          // day number of the last finished run; -1 when none
+    // [journal]
+    Journal journal;  // what was judged on each day played (save_data/journal.h)
 
     // ---- not stored --------------------------------------------------------------------------------
     QString path;             // the file; set by the game (see resolve_save_args)
@@ -173,6 +178,9 @@ public:
     int legit_streak() const;
     // The stored daily score when it is today's, else -1.
     double today_daily_score() const;
+    // One answer in today's entry of the journal: its decision letter ("" for none), the confidence level
+    // (0 to 2) and the family of the item whose review it fed ("" for none).
+    void note_in_journal(const QString& signal, int confidence, bool right, const QString& family);
 
 private:
     struct ParsedFile;
@@ -184,6 +192,7 @@ private:
     void remove_stray_temporaries() const;
     bool write_file(QString* why) const;
 
+    std::string foreign_;  // the sections of the file this build does not know, as TOML text
     QString backup_;  // set when the loaded file was damaged
     QString notice_;
     // What the writes learn about the file, not part of the record: a write may move the damaged file

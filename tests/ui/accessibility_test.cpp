@@ -264,6 +264,7 @@ TEST_F(ScreenAccessibilityTest, IntroControlsAreNamedButtonsThatPressLikeAClick)
         {"daily", QStringLiteral("Partie du jour"), QStringLiteral("J"), true},
         {"settings", QStringLiteral("Réglages"), QStringLiteral("O"), true},
         {"tutorial", QStringLiteral("Comment jouer"), QStringLiteral("H"), true},
+        {"progress", QStringLiteral("Progrès"), QStringLiteral("P"), false},
     };
     const QSet<QObject*> exposed = objects_of(tree(window));
     for (const Case& c : cases) {
@@ -294,6 +295,46 @@ TEST_F(ScreenAccessibilityTest, IntroControlsAreNamedButtonsThatPressLikeAClick)
     assistive_press(named("settings"));
     layout();
     EXPECT_EQ(main->current_screen, Screen::Settings);
+}
+
+TEST_F(ScreenAccessibilityTest, TheProgressChartsAreReadThroughTheirWords) {
+    const int today = main->save->today();
+    for (int back = 20; back >= 0; back -= 2) {
+        JournalDay& d = main->save->journal[today - back];
+        d.signals = {3, 0, 2, 1};
+        d.confidence = {Tally {1, 2}, Tally {2, 3}, Tally {3, 3}};
+    }
+    main->_show_progress();
+    layout();
+    ASSERT_EQ(main->current_screen, Screen::Progress);
+    const QSet<QObject*> exposed = objects_of(tree(window));
+    QList<QQuickItem*> all;
+    round_test::collect(screen(), all);
+    int charts = 0;
+    for (QQuickItem* item : all) {
+        if (!item->inherits("korvane::kit::ChartItem")) continue;
+        ++charts;
+        EXPECT_EQ(iface(item), nullptr);
+        EXPECT_FALSE(exposed.contains(item));
+    }
+    EXPECT_GT(charts, 0);
+    // What the balance chart draws, said in words that a screen reader reaches.
+    QQuickItem* lean = named("lean");
+    ASSERT_TRUE(lean);
+    EXPECT_TRUE(exposed.contains(lean));
+    QString said = name_of(lean);
+    said.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // French typesetting's spaces
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Tu penches vers « attaque » : 67 % des demandes légitimes"))) << said.toStdString();
+    // The two periods are checkable buttons, the one on display checked.
+    for (const auto& [object, checked] : {std::pair {"span_all", true}, std::pair {"span_recent", false}}) {
+        QAccessibleInterface* i = iface(named(object));
+        ASSERT_TRUE(i) << object;
+        EXPECT_EQ(i->role(), QAccessible::Button) << object;
+        EXPECT_TRUE(i->state().checkable) << object;
+        EXPECT_EQ(static_cast<bool>(i->state().checked), checked) << object;
+    }
+    for (QAccessibleInterface* n : tree(window))
+        EXPECT_FALSE(n->text(QAccessible::Name).isEmpty()) << n->object()->metaObject()->className();
 }
 
 TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {

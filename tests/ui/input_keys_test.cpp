@@ -392,19 +392,20 @@ TEST_F(KeyPlay, ArrowsFollowTheGeometryOfTheScreen) {
     };
     key(Qt::Key_Right);  // the first press only places the focus
     ASSERT_EQ(focus_name(), "daily");
-    // The intro screen: four option buttons in a row above five modes, the review one disabled.
+    // The intro screen: four option buttons in a row above six entries, the review one disabled.
     const Case path[] = {
         {Qt::Key_Right, "settings"}, {Qt::Key_Right, "tutorial"}, {Qt::Key_Right, "quit"},
-        {Qt::Key_Right, "quit"},  // nothing further that way
+        {Qt::Key_Right, "progress"},  // nothing further in its row: the nearest one beyond, below
+        {Qt::Key_Right, "progress"},  // nothing further that way
+        {Qt::Key_Up, "quit"},
         {Qt::Key_Left, "tutorial"},  {Qt::Key_Left, "settings"}, {Qt::Key_Left, "daily"},
         {Qt::Key_Up, "daily"},
         {Qt::Key_Down, "campaign"},  // the mode under the daily button
         {Qt::Key_Right, "workshop"},  // the disabled review is passed over
         {Qt::Key_Right, "codex"},
-        {Qt::Key_Right, "quit"},  // nothing further in the row: the nearest one beyond, above
-        {Qt::Key_Left, "tutorial"},  {Qt::Key_Left, "settings"}, {Qt::Key_Left, "daily"},
-        {Qt::Key_Down, "campaign"},
-        {Qt::Key_Tab, "workshop"},   {Qt::Key_Backtab, "campaign"},
+        {Qt::Key_Right, "progress"},
+        {Qt::Key_Left, "codex"},
+        {Qt::Key_Tab, "progress"},   {Qt::Key_Backtab, "codex"},
     };
     for (const Case& c : path) {
         key(c.key);

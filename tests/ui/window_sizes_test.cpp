@@ -152,6 +152,20 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     check(QStringLiteral("tutorial"));
     main->_show_workshop();
     check(QStringLiteral("workshop"));
+    // The progress screen with something in every chart, over both periods, and a family's page.
+    const int today = main->save->today();
+    for (int back = 40; back >= 0; back -= 2) {
+        JournalDay& d = main->save->journal[today - back];
+        d.signals = {3, 1, back > 20 ? 2 : 0, 2};
+        d.confidence = {Tally {1, 2}, Tally {2, 3}, Tally {3, 3}};
+    }
+    for (const ProgressSpan span : {ProgressSpan::All, ProgressSpan::LastThirtyDays}) {
+        main->progress_span = span;
+        main->_show_progress();
+        check(span == ProgressSpan::All ? QStringLiteral("progress") : QStringLiteral("progress_30"));
+    }
+    main->_show_family(main->bank.families.key_at(0));
+    check(QStringLiteral("progress_family"));
     // The end of a run of one round.
     begin({audit_round(RoundType::Technique)});
     main->_on_choice(main->question.correct);
