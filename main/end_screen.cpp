@@ -48,6 +48,7 @@ void Main::_show_end() {
     else if (replay) again_action = [this] { _start_review(); };
 
     screens::EndView view {bank, run, save.get(), records, std::move(earned), today, kit::wide_window(this), replay, act_run};
+    view.due_left = due_left;
     QQuickItem* page = screens::end_screen(view, {again_action, home, [this](QQuickItem* item) { _pop(item); }});
 
     current_screen = Screen::End;

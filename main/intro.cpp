@@ -22,6 +22,7 @@ void Main::_show_intro() {
     if (save)
         for (const QString& id : save->due_ids())
             if (bank.items.contains(id)) ++view.due;
+    if (save) view.review_daily = save->review_daily;
     view.items = bank.items.size();
     view.trials = bank.total_trials();
     view.models = bank.target_labels();
@@ -51,7 +52,9 @@ void Main::_show_intro() {
     QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;
-    _set_screen(page, [this] { _start_run(); });
+    // A day with items due begins with the review; the intro's first entry says so too.
+    if (view.due > 0) _set_screen(page, [this] { _start_review(); });
+    else _set_screen(page, [this] { _start_run(); });
 }
 
 }  // namespace korvane

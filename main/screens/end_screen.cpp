@@ -3,6 +3,8 @@
 
 #include "common/discernment.h"
 #include "common/wording.h"
+#include "game/review_days.h"
+#include "game/round_type.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -103,6 +105,14 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
                        .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
                    C_YELLOW, summary);
+    if (view.run.mode == u"review" && view.save) {
+        QStringList reviewed;
+        for (const Round& r : view.run.rounds)
+            if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.ids.front();
+        for (const QString& line : {comeback_line(reviewed, view.save->history, view.today),
+                                    backlog_line(view.due_left, view.save->review_daily)})
+            if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));
+    }
     if (view.records.opened_act > 0) {
         const auto name = Bank::ACT_NAMES.find(view.records.opened_act);
         menu::body(QStringLiteral("Acte %1 ouvert : %2.")
@@ -136,7 +146,11 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         p->setObjectName(QStringLiteral("met"));
         QQuickItem* line = row(p, 14);
         kit::fill_width(line);
-        menu::body(QStringLiteral("%1  ·  %2").arg(it.technique, view.bank.scenario_of(id).bot), C_WHITE, line);
+        QString what = QStringLiteral("%1  ·  %2").arg(it.technique, view.bank.scenario_of(id).bot);
+        // After a review, each item says when it comes back.
+        if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(id) : nullptr)
+            what += QStringLiteral("  ·  revient ") + comeback_phrase(e->due - view.today);
+        menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);
         else meter(view.bank.level(id, t), QStringLiteral("MANIPULATION : "), line);
     }

@@ -125,10 +125,15 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         Rgb color;
         const std::function<void()>& press;
     };
+    const bool review_first = v.due > 0;
+    const Entry quick {"quick", review_first ? QStringLiteral("Partie rapide") : QStringLiteral("Partie rapide  ▶"), C_YELLOW, a.quick};
+    const Entry review {"review",
+                        review_first ? QStringLiteral("Révision (%1)  ▶").arg(v.due) : QStringLiteral("Révision (%1)").arg(v.due),
+                        review_first ? C_PINK : C_OFF, a.review};
     const Entry entries[] = {
-        {"quick", QStringLiteral("Partie rapide  ▶"), C_YELLOW, a.quick},
+        review_first ? review : quick,
         {"campaign", QStringLiteral("Campagne"), C_YELLOW, a.campaign},
-        {"review", QStringLiteral("Révision (%1)").arg(v.due), v.due > 0 ? C_PINK : C_OFF, a.review},
+        review_first ? quick : review,
         {"workshop", QStringLiteral("Atelier de défense"), C_GREEN, a.workshop},
         {"codex", QStringLiteral("Bibliothèque"), C_CYAN, a.codex},
     };
@@ -139,11 +144,12 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         if (e.name == std::string_view("review") && v.due == 0) menu::show_locked(b);
     }
 
-    const QString due_text = v.due == 0
-                                 ? QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")
-                                 : QStringLiteral("  //  %1 AUJOURD’HUI")
-                                       .arg(counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR")));
-    menu::small_line(QStringLiteral("ENTRÉE : PARTIE RAPIDE") + due_text, C_DIM, stack, true)
+    const QString due_count = counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR"));
+    QString due_text = QStringLiteral("  //  %1 AUJOURD’HUI").arg(due_count);
+    if (v.due == 0) due_text = QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN");
+    else if (v.due > v.review_daily)
+        due_text = QStringLiteral("  //  %1 : %2 AUJOURD’HUI, LES AUTRES LES JOURS SUIVANTS").arg(due_count).arg(v.review_daily);
+    menu::small_line((review_first ? QStringLiteral("ENTRÉE : RÉVISION") : QStringLiteral("ENTRÉE : PARTIE RAPIDE")) + due_text, C_DIM, stack, true)
         ->setObjectName(QStringLiteral("hint"));
 
     return page;

@@ -21,6 +21,7 @@ struct IntroView {
     double best_score = 0.0;
     double daily_score = -1.0;  // today's run of the day, -1 before it is played
     int due = 0;                // items to review today
+    int review_daily = 10;      // of which a review takes at most this many
     int run_length = 10;
 };
 

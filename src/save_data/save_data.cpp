@@ -235,7 +235,8 @@ const std::map<std::string, std::string, std::less<>>& home_sections() {
         {"tutorial_done", "settings"}, {"history", "learning"},   {"confusions", "learning"},
         {"recent", "learning"},      {"sure_total", "learning"},  {"sure_ok", "learning"},
         {"act_best", "campaign"},    {"daily", "progress"},       {"badges", "progress"},
-        {"last_day", "progress"},
+        {"last_day", "progress"},    {"review_daily", "settings"}, {"guided_done", "progress"},
+        {"types_met", "progress"},
     };
     return homes;
 }
@@ -404,6 +405,7 @@ void SaveData::reset() {
     reduce_motion = false;
     text_size = 0;
     tutorial_done = false;
+    review_daily = REVIEW_DAILY;
     history.clear();
     confusions.clear();
     recent.clear();
@@ -413,6 +415,8 @@ void SaveData::reset() {
     daily = DailyRecord {};
     badges.clear();
     last_day = -1;
+    guided_done = false;
+    types_met.clear();
 }
 
 bool SaveData::load_file() {
@@ -562,6 +566,7 @@ void SaveData::apply(const ParsedFile& file) {
     reduce_motion = to_bool(key(settings, "reduce_motion"), false);
     text_size = to_int(key(settings, "text_size"), 0, 0, TEXT_SIZE_MAX);
     tutorial_done = to_bool(key(settings, "tutorial_done"), false);
+    review_daily = to_int(key(settings, "review_daily"), REVIEW_DAILY, 1, REVIEW_DAILY_MAX);
 
     // history: written as an array of tables {id, streak, due, seen, ok}, which keeps its order; a table
     // of tables (id -> entry) is read too, in the parser's order.
@@ -607,6 +612,8 @@ void SaveData::apply(const ParsedFile& file) {
         for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX));
     }
     last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX);
+    guided_done = to_bool(key(progress, "guided_done"), false);
+    types_met = to_text(key(progress, "types_met"), {});
 }
 
 std::string SaveData::save_text() const {
@@ -624,6 +631,7 @@ std::string SaveData::save_text() const {
     w.key("reduce_motion").boolean(reduce_motion).raw("\n");
     w.key("text_size").integer(text_size).raw("\n");
     w.key("tutorial_done").boolean(tutorial_done).raw("\n");
+    w.key("review_daily").integer(review_daily).raw("\n");
 
     w.raw("\n[learning]\n");
     w.key("history").raw("[");
@@ -658,6 +666,8 @@ std::string SaveData::save_text() const {
         w.raw(it == badges.cbegin() ? " " : ", ").text(it.key()).raw(" = ").integer(it.value());
     w.raw(badges.isEmpty() ? "}\n" : " }\n");
     w.key("last_day").integer(last_day).raw("\n");
+    w.key("guided_done").boolean(guided_done).raw("\n");
+    w.key("types_met").text(types_met).raw("\n");
     return std::move(w.out);
 }
 

@@ -77,8 +77,8 @@ TEST_F(Menus, TheIntroCountsOnlyDueItemsThatTheBankHolds) {
         s.best_score = 4.5;
     });
     const QStringList t = texts_under(main->screen);
-    EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (1)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : PARTIE RAPIDE  //  1 ENTRÉE À REVOIR AUJOURD’HUI")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (1)  ▶")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : RÉVISION  //  1 ENTRÉE À REVOIR AUJOURD’HUI")));
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE DU JOUR : 7,5/10")));
     EXPECT_TRUE(t.contains(QStringLiteral("RECORD : 4,5 / 10")));
     EXPECT_TRUE(named(main->screen, QStringLiteral("review"))->isEnabled());

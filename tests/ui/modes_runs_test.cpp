@@ -182,8 +182,9 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     ASSERT_GE(due, tomorrow);
     QQuickItem* review = button_of("review");
     EXPECT_TRUE(review->isEnabled());
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (%1)").arg(due)));
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("ENTRÉE : PARTIE RAPIDE  //  %1 %2 À REVOIR AUJOURD’HUI")
+    // A day with items due leads with the review: its entry comes first and Enter starts it.
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (%1)  ▶").arg(due)));
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("ENTRÉE : RÉVISION  //  %1 %2 À REVOIR AUJOURD’HUI")
                                            .arg(due)
                                            .arg(due == 1 ? QStringLiteral("ENTRÉE") : QStringLiteral("ENTRÉES"))));
     click(window, review);
@@ -196,7 +197,7 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
         return ids;
     };
     EXPECT_EQ(ids_of(main->run.rounds),
-              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, Main::RUN_LENGTH)));
+              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, SaveData::REVIEW_DAILY)));
     play_to_end(main, [](int) { return true; });
     EXPECT_TRUE(main->save->badges.contains(QStringLiteral("revision")));
     EXPECT_EQ(main->save->badges.value(QStringLiteral("revision")), DAY + 1);
