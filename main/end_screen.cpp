@@ -21,6 +21,7 @@ void Main::_show_end() {
     std::vector<Badge> earned;
     RunRecords records;
     if (save) {
+        if (run.mode == u"first") save->guided_done = true;
         records = record_run_end(*save, run.mode, run.act, run.score, today);
         earned = _award_badges(false);
         menu::write_save(*this);

@@ -3,6 +3,8 @@
 #include "main/main_window.h"
 #include "main/screens/intro_screen.h"
 
+#include "game/first_session.h"
+
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -31,6 +33,7 @@ void Main::_show_intro() {
     view.best_score = save ? save->best_score : 0.0;
     view.daily_score = save ? save->today_daily_score() : -1.0;
     view.run_length = RUN_LENGTH;
+    if (save && first_session_due(*save)) view.first_session = static_cast<int>(FIRST_SESSION_TYPES.size());
 
     // The small buttons click as they open; the large entries have their own sounds.
     auto clicking = [this](Action then) {
@@ -41,6 +44,7 @@ void Main::_show_intro() {
     };
     screens::IntroActions actions;
     actions.quick = [this] { _start_run(); };
+    actions.first = [this] { _start_first(); };
     actions.campaign = [this] { _show_campaign(); };
     actions.review = [this] { _start_review(); };
     actions.workshop = [this] { _show_workshop(); };
@@ -52,8 +56,10 @@ void Main::_show_intro() {
     QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;
-    // A day with items due begins with the review; the intro's first entry says so too.
-    if (view.due > 0) _set_screen(page, [this] { _start_review(); });
+    // A newcomer begins with the guided run, a day with items due with the review; the intro's first
+    // entry says so too.
+    if (view.first_session > 0) _set_screen(page, [this] { _start_first(); });
+    else if (view.due > 0) _set_screen(page, [this] { _start_review(); });
     else _set_screen(page, [this] { _start_run(); });
 }
 

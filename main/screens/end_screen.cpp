@@ -64,6 +64,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                    .arg(view.run.act)
                    .arg(format_score(view.save ? view.save->act_best.value(QString::number(view.run.act), 0.0) : view.run.score));
     else if (view.run.mode == u"review") tail = QStringLiteral("RÉVISION");
+    else if (view.run.mode == u"first") tail = QStringLiteral("PARTIE GUIDÉE");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(view.today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
                                       .arg(format_score(view.run.score))
@@ -113,6 +114,10 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                                     backlog_line(view.due_left, view.save->review_daily)})
             if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));
     }
+    if (view.run.mode == u"first")
+        menu::body(QStringLiteral("Partie guidée finie. La suite : la partie rapide, dix manches mêlées de tout le jeu."),
+                   C_GREEN, summary)
+            ->setObjectName(QStringLiteral("next_step"));
     if (view.records.opened_act > 0) {
         const auto name = Bank::ACT_NAMES.find(view.records.opened_act);
         menu::body(QStringLiteral("Acte %1 ouvert : %2.")

@@ -23,11 +23,13 @@ struct IntroView {
     int due = 0;                // items to review today
     int review_daily = 10;      // of which a review takes at most this many
     int run_length = 10;
+    int first_session = 0;      // rounds of the guided run a newcomer starts with; 0 once it was played
 };
 
 struct IntroActions {
     std::function<void()> quick, campaign, review, workshop, codex;
     std::function<void()> daily, settings, tutorial, quit;
+    std::function<void()> first;  // the guided run
 };
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a);

@@ -23,6 +23,7 @@ struct TutorialView {
     int index = 0;           // the page shown, 0 for the first
     QStringList models;      // the bank's models, named on the first page
     bool run_follows = false;  // a run waits for the tutorial's end
+    int pages = 0;           // the pages of this showing, from the first; 0 for all of them
 };
 
 struct TutorialActions {

@@ -150,6 +150,8 @@ QString Autoplay::pick_entry() {
         return {};
     }
     if (runs_done_ == 0 && !first_entry_.isEmpty()) return first_entry_;
+    // A newcomer's intro offers the guided run in the place of the quick run, until it is played.
+    if (find_named(main_.screen, QStringLiteral("first"))) return QStringLiteral("first");
     int n_due = 0;
     for (const QString& id : main_.save->due_ids()) n_due += main_.bank.items.contains(id) ? 1 : 0;
     const bool due = n_due > 0;
