@@ -43,6 +43,8 @@ void Main::_on_choice(int i) {
             save->push_signal(outcome.signal);
         }
         if (outcome.reviewed) save->record(outcome.recorded, right);
+        // A sibling answered is the due item reviewed: its interval moves with the answer.
+        if (outcome.reviewed && question.round.stands_for) save->record(*question.round.stands_for, right);
         if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
         if (confidence == 2) {
             ++run.sure[1];

@@ -43,7 +43,7 @@ bool Main::_act_unlocked(int act) const {
 void Main::_start_review() {
     if (!save) return;
     const QStringList due = save->due_ids();
-    std::vector<Round> rounds = build_review(bank, rng, due, save->confusions, std::max(1, save->review_daily));
+    std::vector<Round> rounds = build_review(bank, rng, due, save->confusions, std::max(1, save->review_daily), &save->history);
     if (rounds.empty()) return;
     _begin(QStringLiteral("review"), rounds);
 }

@@ -109,7 +109,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     if (view.run.mode == u"review" && view.save) {
         QStringList reviewed;
         for (const Round& r : view.run.rounds)
-            if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.ids.front();
+            if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.stands_for.value_or(r.ids.front());
         for (const QString& line : {comeback_line(reviewed, view.save->history, view.today),
                                     backlog_line(view.due_left, view.save->review_daily)})
             if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));

@@ -3,6 +3,7 @@
 
 #include "bank/bank.h"
 #include "common/learning_record.h"
+#include "common/ordered_map.h"
 #include "platform/random.h"
 
 #include <QString>
@@ -16,7 +17,10 @@ namespace korvane {
 Round round_for(const Bank& bank, Random& rng, const QString& id);
 // The due items in the given order (earliest due first), each followed by a contrast round for
 // each confusion recorded about it; keys the bank no longer holds are skipped. Never shuffled.
+// Each due item comes back as a sibling (bank/review_siblings.h, chosen with `history` when given) whenever
+// the bank has one: the round is about the sibling and `stands_for` names the due item.
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
-                                const std::vector<Confusion>& confusions, int n = 10);
+                                const std::vector<Confusion>& confusions, int n = 10,
+                                const OrderedMap<HistoryEntry>* history = nullptr);
 
 }  // namespace korvane

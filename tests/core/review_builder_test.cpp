@@ -25,9 +25,10 @@ using korvane::test::load_run_bank;
 
 namespace {
 
+// The item each round reviews: the due item a sibling stands for, else the round's first item.
 QStringList first_ids(const std::vector<Round>& rounds) {
     QStringList ids;
-    for (const Round& r : rounds) ids << r.ids.value(0);
+    for (const Round& r : rounds) ids << r.stands_for.value_or(r.ids.value(0));
     return ids;
 }
 

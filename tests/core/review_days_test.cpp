@@ -81,14 +81,15 @@ TEST_F(ReviewSpread, ABacklogIsServedOverTheNextDaysOldestFirst) {
         const std::vector<Round> rounds = build_review(*bank_, rng, due, {}, SaveData::REVIEW_DAILY);
         EXPECT_LE(rounds.size(), 10u) << "day " << day;
         for (const Round& r : rounds) {
-            const QString& id = r.ids.front();
+            const QString id = r.stands_for.value_or(r.ids.front());
             EXPECT_FALSE(served.contains(id)) << id.toStdString() << " served twice";
             // The first day's misses pass before the second day's.
             if (served.size() < 13) {
                 EXPECT_TRUE(first_day.contains(id)) << "day " << day << ": " << id.toStdString();
             }
             served.insert(id);
-            save.record(id, true);
+            save.record(r.ids.front(), true);
+            if (r.stands_for) save.record(*r.stands_for, true);
         }
     }
     EXPECT_EQ(served.size(), 26);

@@ -198,8 +198,13 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
         return ids;
     };
     EXPECT_EQ(ids_of(main->run.rounds),
-              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, SaveData::REVIEW_DAILY)));
+              ids_of(build_review(main->bank, main->rng, main->save->due_ids(), main->save->confusions, SaveData::REVIEW_DAILY, &main->save->history)));
+    QStringList reviewed;  // a sibling's answer counts for the due item it stands for
+    for (const Round& r : main->run.rounds)
+        if (!r.contrast) reviewed << r.stands_for.value_or(r.ids.front());
     play_to_end(main, [](int) { return true; });
+    for (const QString& id : reviewed)
+        EXPECT_GT(main->save->history.find(id)->due, DAY + 1) << id.toStdString() << " is still due after a right answer";
     EXPECT_TRUE(main->save->badges.contains(QStringLiteral("revision")));
     EXPECT_EQ(main->save->badges.value(QStringLiteral("revision")), DAY + 1);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("Nouveau badge : Révision faite. Finir une partie de révision : les erreurs "
