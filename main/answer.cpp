@@ -42,10 +42,12 @@ void Main::_on_choice(int i) {
             run.signals += outcome.signal;
             save->push_signal(outcome.signal);
         }
-        if (outcome.reviewed) save->record(outcome.recorded, right);
-        // A sibling answered is the due item reviewed: its interval moves with the answer.
-        if (outcome.reviewed && question.round.stands_for) save->record(*question.round.stands_for, right);
-        if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
+        // A sibling answered reviews the due item it stands for: the answer moves that item's interval
+        // (and a confusion is that item's), while the sibling, shown to test the technique rather than a
+        // text, enters no review of its own.
+        const std::optional<QString>& stands_for = question.round.stands_for;
+        if (outcome.reviewed) save->record(stands_for.value_or(outcome.recorded), right);
+        if (!outcome.confusion.isEmpty()) save->push_confusion(stands_for.value_or(question.first()), outcome.confusion);
         if (confidence == 2) {
             ++run.sure[1];
             ++save->sure_total;

@@ -88,8 +88,7 @@ TEST_F(ReviewSpread, ABacklogIsServedOverTheNextDaysOldestFirst) {
                 EXPECT_TRUE(first_day.contains(id)) << "day " << day << ": " << id.toStdString();
             }
             served.insert(id);
-            save.record(r.ids.front(), true);
-            if (r.stands_for) save.record(*r.stands_for, true);
+            save.record(id, true);
         }
     }
     EXPECT_EQ(served.size(), 26);

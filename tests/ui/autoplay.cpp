@@ -280,7 +280,8 @@ bool Autoplay::answer_round(double skill) {
         else main_._on_choice(i);
 
         // What the answer must have added to the learning record.
-        const QString recorded = type == RoundType::Most ? ids.value(correct) : ids.value(0);
+        // A review's sibling counts for the due item it stands for.
+        const QString recorded = main_.question.round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
         if (enters_review(type) && !recorded.isEmpty()) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];
