@@ -152,8 +152,12 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         QQuickItem* line = row(p, 14);
         kit::fill_width(line);
         QString what = QStringLiteral("%1  ·  %2").arg(it.technique, view.bank.scenario_of(id).bot);
-        // After a review, each item says when it comes back.
-        if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(id) : nullptr)
+        // After a review, each item says when it comes back; a sibling, when the due item it stood for does
+        // (they share family and answer).
+        QString reviewed = id;
+        for (const Round& r : view.run.rounds)
+            if (r.stands_for && r.ids.value(0) == id) reviewed = *r.stands_for;
+        if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(reviewed) : nullptr)
             what += QStringLiteral("  ·  revient ") + comeback_phrase(e->due - view.today);
         menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);
