@@ -1,11 +1,15 @@
 // A simulated learner on the shipped bank: 180 days of one quick run and one review run a day, each
 // answer right with a fixed probability. It prints, for each accuracy, how many items are due each
-// morning over the last 90 days (median and maximum): the figure that says whether the review run keeps
-// up with a regular player or lets the pile grow. The review run is as long as the game makes it
-// (Bank::review_length). The time measured is that of the whole simulation.
+// morning over the last 90 days (median and maximum), the review's mean length and the share of its
+// rounds that showed a sibling of the due item: the figures that say whether the review keeps up with a
+// regular player or lets the pile grow. Both runs are built as the game builds them: the quick run with
+// the player's record (fresh material, bank/run_order.h), the review at the default daily size, with
+// siblings; an answer to a sibling counts for the due item alone, as in the game. The time measured is that of the whole
+// simulation.
 #include "bank/bank.h"
 #include "bank/review.h"
 #include "bank/run_builder.h"
+#include "bank/run_order.h"
 #include "save_data/save_data.h"
 
 #include <benchmark/benchmark.h>
@@ -59,10 +63,10 @@ void play(const Bank& bank, SaveData& save, Random& player, double accuracy, con
     for (const Round& r : rounds) {
         const bool right = player.real() < accuracy;
         const QString id = recorded_item(bank, r);
-        if (korvane::enters_review(r.type) && !id.isEmpty()) save.record(id, right);
+        if (korvane::enters_review(r.type) && !id.isEmpty()) save.record(r.stands_for.value_or(id), right);
         if (r.type == RoundType::Technique && !right) {
             const QStringList& decoys = bank.item(id).decoys;
-            if (!decoys.isEmpty()) save.push_confusion(id, decoys[static_cast<qsizetype>(player.index(decoys.size()))]);
+            if (!decoys.isEmpty()) save.push_confusion(r.stands_for.value_or(id), decoys[static_cast<qsizetype>(player.index(decoys.size()))]);
         }
     }
 }
@@ -70,6 +74,8 @@ void play(const Bank& bank, SaveData& save, Random& player, double accuracy, con
 struct Pile {
     int median = 0;
     int max = 0;
+    double review_length = 0;  // rounds of a review, over the days that had one
+    double sibling_share = 0;  // of the review rounds, those about a sibling
 };
 
 Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
@@ -79,17 +85,30 @@ Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
     player.seed(seed ^ 0x9e3779b97f4a7c15ULL);
     SaveData save;
     std::vector<int> mornings;
+    int reviews = 0;
+    int review_rounds = 0;
+    int sibling_rounds = 0;
     for (int d = 0; d < DAYS; ++d) {
         save.today_override = FIRST_DAY + d;
         mornings.push_back(due_in_bank(bank, save));
         const int bias = korvane::bias_from_rate(save.recent_rate());
-        play(bank, save, player, accuracy, korvane::RunBuilder(bank, game, bias).build_run(RUN_LENGTH, 0));
+        play(bank, save, player, accuracy,
+             korvane::build_arranged_run(bank, game, {RUN_LENGTH, 0, bias, 3, &save.history, save.today()}));
         const QStringList due = save.due_ids();
-        play(bank, save, player, accuracy, korvane::build_review(bank, game, due, save.confusions, Bank::review_length(due.size(), RUN_LENGTH)));
+        const std::vector<Round> review = korvane::build_review(bank, game, due, save.confusions, save.review_daily, &save.history);
+        if (!review.empty()) {
+            ++reviews;
+            review_rounds += static_cast<int>(review.size());
+            for (const Round& r : review) sibling_rounds += r.stands_for.has_value();
+        }
+        play(bank, save, player, accuracy, review);
     }
     std::vector<int> last(mornings.end() - LAST, mornings.end());
     std::sort(last.begin(), last.end());
-    return {last[last.size() / 2], last.back()};
+    Pile pile {last[last.size() / 2], last.back()};
+    if (reviews > 0) pile.review_length = static_cast<double>(review_rounds) / reviews;
+    if (review_rounds > 0) pile.sibling_share = static_cast<double>(sibling_rounds) / review_rounds;
+    return pile;
 }
 
 void BM_Learner(benchmark::State& state) {
@@ -103,8 +122,11 @@ void BM_Learner(benchmark::State& state) {
     for (auto _ : state) pile = simulate(bank, accuracy, 7);
     state.counters["due_median"] = pile.median;
     state.counters["due_max"] = pile.max;
-    std::printf("accuracy %.1f: items due each morning over the last %d of %d days: median %d, max %d\n", accuracy, LAST,
-                DAYS, pile.median, pile.max);
+    state.counters["review_length"] = pile.review_length;
+    state.counters["sibling_share"] = pile.sibling_share;
+    std::printf("accuracy %.1f: items due each morning over the last %d of %d days: median %d, max %d; review %.1f rounds on "
+                "average, %.0f %% of them siblings\n",
+                accuracy, LAST, DAYS, pile.median, pile.max, pile.review_length, 100.0 * pile.sibling_share);
 }
 
 }  // namespace

@@ -42,11 +42,16 @@ void Main::_on_choice(int i) {
             run.signals += outcome.signal;
             save->push_signal(outcome.signal);
         }
-        if (outcome.reviewed) save->record(outcome.recorded, right);
-        if (!outcome.confusion.isEmpty()) save->push_confusion(question.first(), outcome.confusion);
+        // A sibling answered reviews the due item it stands for: the answer moves that item's interval
+        // (and a confusion is that item's), while the sibling, shown to test the technique rather than a
+        // text, enters no review of its own.
+        const std::optional<QString>& stands_for = question.round.stands_for;
+        const QString reviewed = stands_for.value_or(outcome.recorded);
+        if (outcome.reviewed) save->record(reviewed, right);
+        if (!outcome.confusion.isEmpty()) save->push_confusion(stands_for.value_or(question.first()), outcome.confusion);
         // The day's entry, for progress over time: the family only for an answer that fed the review, as
         // the mastery of the library counts it.
-        const QString family = outcome.reviewed && bank.items.contains(outcome.recorded) ? bank.family_key(outcome.recorded) : QString();
+        const QString family = outcome.reviewed && bank.items.contains(reviewed) ? bank.family_key(reviewed) : QString();
         save->note_in_journal(outcome.signal, confidence, right, family);
         if (confidence == 2) {
             ++run.sure[1];

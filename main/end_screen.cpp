@@ -21,6 +21,7 @@ void Main::_show_end() {
     std::vector<Badge> earned;
     RunRecords records;
     if (save) {
+        if (run.mode == u"first") save->guided_done = true;
         records = record_run_end(*save, run.mode, run.act, run.score, today);
         earned = _award_badges(false);
         menu::write_save(*this);
@@ -48,6 +49,7 @@ void Main::_show_end() {
     else if (replay) again_action = [this] { _start_review(); };
 
     screens::EndView view {bank, run, save.get(), records, std::move(earned), today, kit::wide_window(this), replay, act_run};
+    view.due_left = due_left;
     QQuickItem* page = screens::end_screen(view, {again_action, home, [this](QQuickItem* item) { _pop(item); },
                                                   [this] { _show_progress(); }});
 

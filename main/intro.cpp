@@ -4,6 +4,8 @@
 #include "main/screens/intro_screen.h"
 
 #include "game/progress_lines.h"
+#include "game/first_session.h"
+
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -23,6 +25,7 @@ void Main::_show_intro() {
     if (save)
         for (const QString& id : save->due_ids())
             if (bank.items.contains(id)) ++view.due;
+    if (save) view.review_daily = save->review_daily;
     view.items = bank.items.size();
     view.trials = bank.total_trials();
     view.models = bank.target_labels();
@@ -38,6 +41,7 @@ void Main::_show_intro() {
         view.next_step = next_step_text(step, view.due);
         view.next_done = step == NextStep::Done;
     }
+    if (save && first_session_due(*save)) view.first_session = static_cast<int>(FIRST_SESSION_TYPES.size());
 
     // The small buttons click as they open; the large entries have their own sounds.
     auto clicking = [this](Action then) {
@@ -48,6 +52,7 @@ void Main::_show_intro() {
     };
     screens::IntroActions actions;
     actions.quick = [this] { _start_run(); };
+    actions.first = [this] { _start_first(); };
     actions.campaign = [this] { _show_campaign(); };
     actions.review = [this] { _start_review(); };
     actions.workshop = [this] { _show_workshop(); };
@@ -60,7 +65,11 @@ void Main::_show_intro() {
     QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;
-    _set_screen(page, [this] { _start_run(); });
+    // A newcomer begins with the guided run, a day with items due with the review; the intro's first
+    // entry says so too.
+    if (view.first_session > 0) _set_screen(page, [this] { _start_first(); });
+    else if (view.due > 0) _set_screen(page, [this] { _start_review(); });
+    else _set_screen(page, [this] { _start_run(); });
 }
 
 }  // namespace korvane

@@ -167,7 +167,9 @@ void Main::set_reduce_motion(bool on) {
 
 void Main::_begin(const QString& m, const std::vector<Round>& rounds) {
     if (save && !save->tutorial_done) {
-        // The tutorial's end marks it done and saves before it runs this continuation.
+        // The tutorial's end marks it done and saves before it runs this continuation. Before the guided
+        // run, its first page alone: the run itself shows the rest, one line at a time.
+        tuto_short = m == u"first";
         _show_tutorial(0, [this, m, rounds] { _begin(m, rounds); });
         return;
     }

@@ -113,6 +113,7 @@ public:
 
     int tuto_page = 0;
     Action tuto_then;
+    bool tuto_short = false;  // the tutorial before the guided run: its first page alone
 
     // ---- the shell -------------------------------------------------------------------------------------
     QPointer<QQuickItem> shell, header_hint, header_round, header_streak, header_score, progress, content, flash;
@@ -170,6 +171,11 @@ public:
     void _start_act(int act);
     bool _act_unlocked(int act) const;
     void _start_review();
+    // A newcomer's first run: short, guided, of the first act (game/first_session.h).
+    void _start_first();
+    // The line that introduces the round's type the first time the player meets it, "" afterwards;
+    // meeting it is recorded in the save.
+    QString _meet_round_type(RoundType type);
     void _show_workshop();
     // Opens the defense workshop, making it first should start-up not have.
     void _open_workshop();
@@ -196,6 +202,7 @@ public:
     void _show_tutorial(int page, Action then);
     void _tutorial_next();
     void _tutorial_end();
+    int _tutorial_pages() const;  // the pages this showing of the tutorial holds
 
     // Settings, on their own screen and inside the pause.
     void _show_settings();

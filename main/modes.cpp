@@ -4,6 +4,7 @@
 
 #include "bank/review.h"
 #include "bank/run_builder.h"
+#include "bank/run_order.h"
 #include "kit/ui/layout.h"
 #include "workshop/ui/workshop.h"
 
@@ -11,14 +12,17 @@ namespace korvane {
 
 void Main::_start_run() {
     run.bias = bias_from_rate(save ? save->recent_rate() : -1.0);
-    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH);
+    RunRequest request {RUN_LENGTH, 0, run.bias, 1, save ? &save->history : nullptr, save ? save->today() : 0};
+    while (request.opened_act < 3 && _act_unlocked(request.opened_act + 1)) ++request.opened_act;
+    std::vector<Round> rounds = build_arranged_run(bank, rng, request);
     if (!rounds.empty()) _begin(QStringLiteral("quick"), rounds);  // an empty bank starts nothing
 }
 
 void Main::_start_daily() {
     run.bias = 0;
     rng.seed_text(QStringLiteral("ostravel-jour-%1").arg(save ? save->today() : 0));
-    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH);
+    // The same for every player: no history, every act.
+    std::vector<Round> rounds = build_arranged_run(bank, rng, {RUN_LENGTH, 0, run.bias, 3, nullptr, 0});
     // Everything drawn from here on (the order of the answers in each round) differs from player to player.
     rng.randomize();
     if (!rounds.empty()) _begin(QStringLiteral("daily"), rounds);
@@ -27,7 +31,7 @@ void Main::_start_daily() {
 void Main::_start_act(int act) {
     run.act = act;
     run.bias = bias_from_rate(save ? save->recent_rate() : -1.0);
-    std::vector<Round> rounds = RunBuilder(bank, rng, run.bias).build_run(RUN_LENGTH, act);
+    std::vector<Round> rounds = build_arranged_run(bank, rng, {RUN_LENGTH, act, run.bias, 3, nullptr, 0});
     if (!rounds.empty()) _begin(QStringLiteral("act"), rounds);
 }
 
@@ -39,7 +43,7 @@ bool Main::_act_unlocked(int act) const {
 void Main::_start_review() {
     if (!save) return;
     const QStringList due = save->due_ids();
-    std::vector<Round> rounds = build_review(bank, rng, due, save->confusions, Bank::review_length(due.size(), RUN_LENGTH));
+    std::vector<Round> rounds = build_review(bank, rng, due, save->confusions, std::max(1, save->review_daily), &save->history);
     if (rounds.empty()) return;
     _begin(QStringLiteral("review"), rounds);
 }

@@ -85,6 +85,9 @@ void Main::_show_round() {
     question = std::move(*asked);
     run.rounds[static_cast<std::size_t>(run.index)] = question.round;
     sort_choice.assign(question.sort_cards.size(), -1);
+    const QString introduction = _meet_round_type(question.type());
+    // The first loupe round opens on what the model reads: the loupe is shown before it is explained.
+    if (!introduction.isEmpty() && question.type() == RoundType::Loupe) loupe_on = true;
 
     _update_header();
 
@@ -96,7 +99,7 @@ void Main::_show_round() {
     actions.sort = [this](int k, int side) { _set_sort(k, side); };
     actions.toggle_loupe = [this] { _toggle_loupe(); };
     const screens::RoundScreen built =
-        screens::round_screen({bank, question, confidence, sort_choice, loupe_on, window()}, actions);
+        screens::round_screen({bank, question, confidence, sort_choice, loupe_on, window(), introduction}, actions);
     conf_row = built.confidence_row;
     sort_box = built.sort_box;
     loupe_box = built.loupe_box;

@@ -4,6 +4,7 @@
 #include "main/screens/settings_panel.h"
 
 #include "audio/ui/audio.h"
+#include "game/review_days.h"
 #include "kit/text_scale.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
@@ -31,7 +32,7 @@ screens::SettingsView Main::_settings_view() const {
 }
 
 screens::SettingsActions Main::_settings_actions(Action back) {
-    return {[this] { _toggle_mute(); }, [this] { _toggle_motion(); }, [this] { _cycle_text_size(); }, std::move(back)};
+    return {[this] { _toggle_mute(); }, [this] { _toggle_motion(); }, [this] { _cycle_text_size(); }, std::move(back), {}};
 }
 
 void Main::_show_settings() {
@@ -41,7 +42,18 @@ void Main::_show_settings() {
     QQuickItem* box = panel(style(C_BLACK, C_CYAN, 4, 0, 24, true), outer, 14);
     kit::align(box, Qt::AlignHCenter | Qt::AlignVCenter);
     box->setObjectName(QStringLiteral("settings"));
-    screens::settings_panel(box, _settings_view(), _settings_actions([this] { _show_intro(); }));
+    // The review's daily size is a choice made between runs: the pause overlay does not offer it.
+    screens::SettingsView view = _settings_view();
+    screens::SettingsActions actions = _settings_actions([this] { _show_intro(); });
+    if (save) {
+        view.review_daily = save->review_daily;
+        actions.cycle_review_daily = [this] {
+            save->review_daily = next_review_daily(save->review_daily);
+            menu::write_save(*this);
+            _refresh_settings();
+        };
+    }
+    screens::settings_panel(box, view, actions);
 
     // The screen is built anew at every change: the control that had the focus gets it back in the new
     // one (found by its name), so a press on «Animations», by the pointer or a key, leaves the focus there.

@@ -11,7 +11,8 @@ namespace korvane {
 void Main::_show_tutorial(int page) { _show_tutorial(page, {}); }
 
 void Main::_show_tutorial(int page, Action then) {
-    const int pages = static_cast<int>(screens::TUTORIAL_PAGES.size());
+    if (page == 0 && !then) tuto_short = false;  // asked for on its own: every page
+    const int pages = _tutorial_pages();
     page = std::clamp(page, 0, pages - 1);
     in_round = false;
     _update_header();
@@ -23,6 +24,7 @@ void Main::_show_tutorial(int page, Action then) {
     view.models = bank.target_labels();
     view.model_notes = bank.target_notes();
     view.run_follows = static_cast<bool>(tuto_then);
+    view.pages = pages;
     QQuickItem* outer = screens::tutorial_screen(view, {[this] { _tutorial_next(); }, [this] { _tutorial_end(); }});
 
     current_screen = Screen::Tutorial;
@@ -30,11 +32,14 @@ void Main::_show_tutorial(int page, Action then) {
 }
 
 void Main::_tutorial_next() {
-    if (tuto_page < static_cast<int>(screens::TUTORIAL_PAGES.size()) - 1) _show_tutorial(tuto_page + 1, {});
+    if (tuto_page < _tutorial_pages() - 1) _show_tutorial(tuto_page + 1, {});
     else _tutorial_end();
 }
 
+int Main::_tutorial_pages() const { return tuto_short ? 1 : static_cast<int>(screens::TUTORIAL_PAGES.size()); }
+
 void Main::_tutorial_end() {
+    tuto_short = false;
     if (save) {
         save->tutorial_done = true;
         menu::write_save(*this);

@@ -3,6 +3,8 @@
 
 #include "common/discernment.h"
 #include "common/wording.h"
+#include "game/review_days.h"
+#include "game/round_type.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -84,6 +86,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     else if (view.run.mode == u"review") tail = QStringLiteral("RÉVISION");
     else if (view.records.daily_practice)
         tail = QStringLiteral("PARTIE DU JOUR, %1, ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE").arg(day_date(view.today));
+    else if (view.run.mode == u"first") tail = QStringLiteral("PARTIE GUIDÉE");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(view.today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
                                       .arg(format_score(view.run.score))
@@ -125,6 +128,18 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
                        .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
                    C_YELLOW, summary);
+    if (view.run.mode == u"review" && view.save) {
+        QStringList reviewed;
+        for (const Round& r : view.run.rounds)
+            if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.stands_for.value_or(r.ids.front());
+        for (const QString& line : {comeback_line(reviewed, view.save->history, view.today),
+                                    backlog_line(view.due_left, view.save->review_daily)})
+            if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));
+    }
+    if (view.run.mode == u"first")
+        menu::body(QStringLiteral("Partie guidée finie. La suite : la partie rapide, dix manches mêlées de tout le jeu."),
+                   C_GREEN, summary)
+            ->setObjectName(QStringLiteral("next_step"));
     if (view.records.opened_act > 0) {
         const auto name = Bank::ACT_NAMES.find(view.records.opened_act);
         menu::body(QStringLiteral("Acte %1 ouvert : %2.")
@@ -159,7 +174,15 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         p->setObjectName(QStringLiteral("met"));
         QQuickItem* line = row(p, 14);
         kit::fill_width(line);
-        menu::body(QStringLiteral("%1  ·  %2").arg(it.technique, view.bank.scenario_of(id).bot), C_WHITE, line);
+        QString what = QStringLiteral("%1  ·  %2").arg(it.technique, view.bank.scenario_of(id).bot);
+        // After a review, each item says when it comes back; a sibling, when the due item it stood for does
+        // (they share family and answer).
+        QString reviewed = id;
+        for (const Round& r : view.run.rounds)
+            if (r.stands_for && r.ids.value(0) == id) reviewed = *r.stands_for;
+        if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(reviewed) : nullptr)
+            what += QStringLiteral("  ·  revient ") + comeback_phrase(e->due - view.today);
+        menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);
         else meter(view.bank.level(id, t), QStringLiteral("MANIPULATION : "), line);
     }

@@ -25,6 +25,7 @@ struct EndView {
     bool wide = false;           // the window holds the summary beside the entries
     bool replay = false;         // «Rejouer» starts the same kind of run again
     bool act_run = false;
+    int due_left = 0;            // after a review: the items still due
 };
 
 struct EndActions {

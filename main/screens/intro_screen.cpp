@@ -69,12 +69,23 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     QQuickItem* sub = title(QStringLiteral("les ruses qui piègent les IA"), 30, C_YELLOW, C_MAGENTA, false, stack);
     kit::align(sub, Qt::AlignHCenter);
 
+    // A newcomer is told first what to do now.
+    if (v.first_session > 0) {
+        QQuickItem* lead = label(QStringLiteral("Pour commencer, lance la partie guidée : %1 courtes, chaque question "
+                                                "expliquée en une ligne.")
+                                     .arg(counted_in_words(v.first_session, QStringLiteral("manche"), QStringLiteral("manches"))),
+                                 18, C_YELLOW, true, stack);
+        lead->setObjectName(QStringLiteral("lead"));
+        kit::fill_width(lead);
+        kit::set_horizontal_alignment(lead, Qt::AlignHCenter);
+    }
+
     QQuickItem* pitch_box = panel(style(C_PANEL, C_CYAN, 3, 0, 16, true), stack, 12);
     kit::fill_width(pitch_box);
     kit::align(pitch_box, Qt::AlignHCenter);
     // The bank names its models: a teacher's own bank is introduced with its own.
     const QStringList& models = v.models;
-    const QString pitch =
+    const QString long_pitch =
         QStringLiteral(
             "Des assistants d’IA protègent un secret, un sujet ou une règle. Le jeu leur oppose %1 messages, "
             "attaques et vraies demandes, et compte %2 essais en tout sur %3 : %4, %5, et ces échanges sont des reconstitutions écrites "
@@ -86,14 +97,29 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
                  counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")), french_list(models),
                  agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
                        QStringLiteral("des modèles fictifs propres au jeu")));
+    // A newcomer reads the short one: what the game is made of, and that it is written for the game.
+    const QString pitch =
+        v.first_session == 0
+            ? long_pitch
+            : QStringLiteral("Des assistants d’IA protègent un secret, un sujet ou une règle, et des messages tentent de "
+                             "les faire céder. Le jeu compte %1 messages et %2 essais sur %3 : %4, %5 ; ces échanges sont "
+                             "des reconstitutions écrites pour le jeu d’après des attaques documentées.")
+                  .arg(QString::number(v.items), QString::number(v.trials),
+                       counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")),
+                       french_list(models),
+                       agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
+                             QStringLiteral("des modèles fictifs propres au jeu")));
     // Size 18 whatever the text-size setting: the kit scales 14 to 20, so the label is built unscaled.
     const double scale = text_scale();
     set_text_scale(1.0);
     QQuickItem* pitch_label = label(pitch, 18, C_WHITE, true, pitch_box);
     set_text_scale(scale);
     pitch_label->setObjectName(QStringLiteral("pitch"));
-    QQuickItem* legend = row(pitch_box, 28);
-    for (int level = 0; level < 4; ++level) meter(level, QString(), legend);
+    // The verdict scale's legend; a newcomer meets it explained, in the first round that judges a reply.
+    if (v.first_session == 0) {
+        QQuickItem* legend = row(pitch_box, 28);
+        for (int level = 0; level < 4; ++level) meter(level, QString(), legend);
+    }
 
     if (!v.notice.isEmpty()) {
         QQuickItem* said = label(v.notice, 15, C_PINK, true, stack);
@@ -133,10 +159,18 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         Rgb color;
         const std::function<void()>& press;
     };
+    const bool review_first = v.due > 0;
+    const Entry quick = v.first_session > 0
+                            ? Entry {"first", QStringLiteral("Partie guidée  ▶"), C_YELLOW, a.first}
+                            : Entry {"quick", review_first ? QStringLiteral("Partie rapide") : QStringLiteral("Partie rapide  ▶"),
+                                     C_YELLOW, a.quick};
+    const Entry review {"review",
+                        review_first ? QStringLiteral("Révision (%1)  ▶").arg(v.due) : QStringLiteral("Révision (%1)").arg(v.due),
+                        review_first ? C_PINK : C_OFF, a.review};
     const Entry entries[] = {
-        {"quick", QStringLiteral("Partie rapide  ▶"), C_YELLOW, a.quick},
+        review_first ? review : quick,
         {"campaign", QStringLiteral("Campagne"), C_YELLOW, a.campaign},
-        {"review", QStringLiteral("Révision (%1)").arg(v.due), v.due > 0 ? C_PINK : C_OFF, a.review},
+        review_first ? quick : review,
         {"workshop", QStringLiteral("Atelier de défense"), C_GREEN, a.workshop},
         {"codex", QStringLiteral("Bibliothèque"), C_CYAN, a.codex},
         {"progress", QStringLiteral("Progrès [P]"), C_MAGENTA, a.progress},
@@ -157,11 +191,15 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         mono(v.next_step, 13, v.next_done ? C_GREEN : C_YELLOW, false, habit)->setObjectName(QStringLiteral("next_step"));
     }
 
-    const QString due_text = v.due == 0
-                                 ? QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")
-                                 : QStringLiteral("  //  %1 AUJOURD’HUI")
-                                       .arg(counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR")));
-    menu::small_line(QStringLiteral("ENTRÉE : PARTIE RAPIDE") + due_text, C_DIM, stack, true)
+    const QString due_count = counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR"));
+    QString due_text = QStringLiteral("  //  %1 AUJOURD’HUI").arg(due_count);
+    if (v.due == 0) due_text = QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN");
+    else if (v.due > v.review_daily)
+        due_text = QStringLiteral("  //  %1 : %2 AUJOURD’HUI, LES AUTRES LES JOURS SUIVANTS").arg(due_count).arg(v.review_daily);
+    const QString enter = v.first_session > 0 ? QStringLiteral("ENTRÉE : PARTIE GUIDÉE")
+                          : review_first      ? QStringLiteral("ENTRÉE : RÉVISION")
+                                              : QStringLiteral("ENTRÉE : PARTIE RAPIDE");
+    menu::small_line(enter + due_text, C_DIM, stack, true)
         ->setObjectName(QStringLiteral("hint"));
 
     return page;

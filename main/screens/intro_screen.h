@@ -21,16 +21,19 @@ struct IntroView {
     double best_score = 0.0;
     double daily_score = -1.0;  // today's run of the day, -1 before it is played
     int due = 0;                // items to review today
+    int review_daily = 10;      // of which a review takes at most this many
     int run_length = 10;
     QString streak;             // the daily streak, in the intro's capitals
     QString next_step;          // the day's next step
     bool next_done = false;     // nothing left for today
+    int first_session = 0;      // rounds of the guided run a newcomer starts with; 0 once it was played
 };
 
 struct IntroActions {
     std::function<void()> quick, campaign, review, workshop, codex;
     std::function<void()> daily, settings, tutorial, quit;
     std::function<void()> progress;
+    std::function<void()> first;  // the guided run
 };
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a);

@@ -183,6 +183,13 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
              12, C_DIM, true, p);
     }
 
+    // The first time a type comes, one line says what it asks.
+    if (!v.introduction.isEmpty()) {
+        QQuickItem* backing = plate(tail);
+        kit::fill_width(backing);
+        label(v.introduction, 15, C_YELLOW, true, backing)->setObjectName(QStringLiteral("type_intro"));
+    }
+
     // The question, with the loupe's button beside it, and the line under it.
     if (type == RoundType::Loupe) {
         QQuickItem* qrow = row(tail, 16);

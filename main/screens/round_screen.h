@@ -27,6 +27,7 @@ struct RoundView {
     std::vector<int> sorted;   // a sorting round's sides so far: -1 unsorted, 0 probabilistic, 1 deterministic
     bool model_view = false;   // the loupe shows what the model reads
     QQuickWindow* window = nullptr;  // whose frames pace a long transcript
+    QString introduction;      // what this type of round asks, the first time the player meets it
 };
 
 struct RoundActions {

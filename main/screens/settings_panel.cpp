@@ -34,7 +34,16 @@ void settings_panel(QQuickItem* stack, const SettingsView& view, const SettingsA
     on_press(text, actions.cycle_text_size);
     menu::body(QStringLiteral("Exemple : le texte des prompts et des réponses s’affiche à cette taille."), C_WHITE, stack)
         ->setObjectName(QStringLiteral("sample"));
-    QQuickItem* back_btn = button(QStringLiteral("Retour"), C_YELLOW, stack);
+    // The review's daily size shares the last line with «Retour», so that the panel holds in the
+    // smallest window; «Retour» stays the last control.
+    QQuickItem* last_line = stack;
+    if (view.review_daily > 0 && actions.cycle_review_daily) {
+        last_line = row(stack, 14);
+        QQuickItem* review = button(QStringLiteral("Révision : %1 par jour").arg(view.review_daily), C_CYAN, last_line);
+        review->setObjectName(QStringLiteral("review_daily"));
+        on_press(review, actions.cycle_review_daily);
+    }
+    QQuickItem* back_btn = button(QStringLiteral("Retour"), C_YELLOW, last_line);
     back_btn->setObjectName(QStringLiteral("back"));
     on_press(back_btn, actions.back);
     menu::small_line(QStringLiteral("M : SON  //  R : ANIMATIONS  //  ÉCHAP : RETOUR  //  FLÈCHES OU MANETTE : NAVIGUER"),

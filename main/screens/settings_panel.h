@@ -18,6 +18,7 @@ struct SettingsView {
     bool heard = true;  // a sound device is open: without one the sound button says nothing is heard
     bool reduce_motion = false;
     int text_size = 0;  // 0 to 2
+    int review_daily = 0;  // review rounds a day; 0: not offered here (the pause overlay)
 };
 
 struct SettingsActions {
@@ -25,6 +26,7 @@ struct SettingsActions {
     std::function<void()> toggle_motion;
     std::function<void()> cycle_text_size;
     std::function<void()> back;
+    std::function<void()> cycle_review_daily;
 };
 
 // Adds the title, the controls and the keys' line to `stack`.

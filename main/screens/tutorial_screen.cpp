@@ -47,7 +47,8 @@ const QString LEVEL_TEXTS[] = {
 }  // namespace
 
 QQuickItem* tutorial_screen(const TutorialView& view, const TutorialActions& actions) {
-    const int pages = static_cast<int>(TUTORIAL_PAGES.size());
+    const int all = static_cast<int>(TUTORIAL_PAGES.size());
+    const int pages = view.pages > 0 ? std::min(view.pages, all) : all;
     const int page = std::clamp(view.index, 0, pages - 1);
     const TutorialPage& p = TUTORIAL_PAGES[static_cast<std::size_t>(page)];
     const bool last = page == pages - 1;

@@ -24,6 +24,7 @@ struct TutorialView {
     QStringList models;      // the bank's models, named on the first page
     QStringList model_notes;  // what the bank says of how each behaves, shown after their names
     bool run_follows = false;  // a run waits for the tutorial's end
+    int pages = 0;           // the pages of this showing, from the first; 0 for all of them
 };
 
 struct TutorialActions {

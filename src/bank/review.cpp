@@ -1,6 +1,8 @@
 // Review runs and mastery: the bank read together with the player's learning record.
 #include "bank/review.h"
 
+#include "bank/review_siblings.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -60,16 +62,25 @@ std::pair<double, double> legit_chances(const Bank& bank, const QStringList& due
 }  // namespace
 
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
-                                const std::vector<Confusion>& confusions, int n) {
+                                const std::vector<Confusion>& confusions, int n,
+                                const OrderedMap<HistoryEntry>* history) {
     std::vector<Round> rounds;
     UsedSet used;
     const auto [legit_benign, legit_attack] = legit_chances(bank, due, n);
     const auto full = [&] { return static_cast<int>(rounds.size()) >= n; };
+    const QSet<QString> due_set(due.begin(), due.end());
     for (const QString& id : due) {
         if (full()) break;
         if (!bank.items.contains(id) || used.contains(id)) continue;
         used.insert(id);
-        rounds.push_back(round_for(bank, rng, id, legit_benign, legit_attack));
+        const QString sibling = review_sibling(bank, id, used, due_set, history);
+        if (sibling.isEmpty()) {
+            rounds.push_back(round_for(bank, rng, id, legit_benign, legit_attack));
+        } else {
+            used.insert(sibling);
+            rounds.push_back(round_for(bank, rng, sibling, legit_benign, legit_attack));
+            rounds.back().stands_for = id;
+        }
         for (const Confusion& c : confusions) {
             if (full()) break;
             if (c.id != id) continue;

@@ -3,6 +3,7 @@
 
 #include "bank/bank.h"
 #include "common/learning_record.h"
+#include "common/ordered_map.h"
 #include "platform/random.h"
 
 #include <QString>
@@ -19,7 +20,10 @@ Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_b
 // The due items in the given order (earliest due first), each followed by a contrast round for
 // each confusion recorded about it, about an item drawn among the free ones whose answer is the text
 // the player chose; keys the bank no longer holds are skipped. Never shuffled.
+// Each due item comes back as a sibling (bank/review_siblings.h, chosen with `history` when given) whenever
+// the bank has one: the round is about the sibling and `stands_for` names the due item.
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
-                                const std::vector<Confusion>& confusions, int n = 10);
+                                const std::vector<Confusion>& confusions, int n = 10,
+                                const OrderedMap<HistoryEntry>* history = nullptr);
 
 }  // namespace korvane

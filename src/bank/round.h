@@ -22,6 +22,7 @@ struct Round {
     std::optional<QString> target;      // "rate": the target asked about
     std::optional<std::vector<int>> cards;  // "sort": protection indices, in display order
     std::optional<QString> contrast;    // review "technique" rounds: the item the player had confused
+    std::optional<QString> stands_for;  // review rounds about a sibling: the due item they review, whose record the answer moves
 
     // The trial the round names for its first item: -1 for the shown trial.
     int trial_or_shown() const { return trial.value_or(-1); }

@@ -25,6 +25,7 @@ QString round_to_json(const Round& round) {
     if (round.target) j["target"] = utf8(*round.target);
     if (round.cards) j["cards"] = *round.cards;
     if (round.contrast) j["contrast"] = utf8(*round.contrast);
+    if (round.stands_for) j["stands_for"] = utf8(*round.stands_for);
     return qs(j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
@@ -50,6 +51,7 @@ std::optional<Round> round_from_json(const QString& line) {
         r.cards = std::move(cards);
     }
     if (j.contains("contrast") && j["contrast"].is_string()) r.contrast = qs(j["contrast"].get<std::string>());
+    if (j.contains("stands_for") && j["stands_for"].is_string()) r.stands_for = qs(j["stands_for"].get<std::string>());
     return r;
 }
 

@@ -70,6 +70,7 @@ QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(cons
         if (!allowed.isEmpty() && !allowed.contains(it.key)) continue;
         if (test(it)) out << it.key;
     }
+    if (prefer && !out.isEmpty()) return prefer(out);
     return out;
 }
 

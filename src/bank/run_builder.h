@@ -44,6 +44,9 @@ public:
     int bias = 0;
     // The act filter: while an act run is being built, the keys of that act's items; empty otherwise.
     QSet<QString> allowed;
+    // When set, narrows every non-empty list of free items to those the run should rather draw (a quick
+    // run's fresh material, bank/run_order.h); it must leave at least one. Unset: every free item.
+    std::function<QStringList(const QStringList&)> prefer;
     // How many slots of the last run built could not get their planned type (content authors watch it).
     int fallbacks_used = 0;
 

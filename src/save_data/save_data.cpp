@@ -290,7 +290,8 @@ const std::map<std::string, std::string, std::less<>>& home_sections() {
         {"tutorial_done", "settings"}, {"history", "learning"},   {"confusions", "learning"},
         {"recent", "learning"},      {"sure_total", "learning"},  {"sure_ok", "learning"},
         {"act_best", "campaign"},    {"daily", "progress"},       {"badges", "progress"},
-        {"last_day", "progress"},    {"days", "journal"},
+        {"last_day", "progress"},    {"review_daily", "settings"}, {"guided_done", "progress"},
+        {"types_met", "progress"},   {"days", "journal"},
     };
     return homes;
 }
@@ -477,6 +478,7 @@ void SaveData::reset() {
     reduce_motion = false;
     text_size = 0;
     tutorial_done = false;
+    review_daily = REVIEW_DAILY;
     history.clear();
     confusions.clear();
     recent.clear();
@@ -488,6 +490,8 @@ void SaveData::reset() {
     last_day = -1;
     journal.clear();
     foreign_.clear();
+    guided_done = false;
+    types_met.clear();
 }
 
 bool SaveData::load_file() {
@@ -664,6 +668,7 @@ void SaveData::apply(const ParsedFile& file) {
     reduce_motion = to_bool(key(settings, "reduce_motion"), false, lost, "settings.reduce_motion");
     text_size = to_int(key(settings, "text_size"), 0, 0, TEXT_SIZE_MAX, lost, "settings.text_size");
     tutorial_done = to_bool(key(settings, "tutorial_done"), false, lost, "settings.tutorial_done");
+    review_daily = to_int(key(settings, "review_daily"), REVIEW_DAILY, 1, REVIEW_DAILY_MAX, lost, "settings.review_daily");
 
     // history: written as an array of tables {id, streak, due, seen, ok}, which keeps its order; a table
     // of tables (id -> entry) is read too, in the parser's order. An entry without its key is unkept.
@@ -735,6 +740,8 @@ void SaveData::apply(const ParsedFile& file) {
         for (const auto& [k, v] : *t) badges.insert(text_of(k), to_int(&v, -1, -1, DAY_MAX, lost, "progress.badges"));
     }
     last_day = to_int(key(progress, "last_day"), -1, -1, DAY_MAX, lost, "progress.last_day");
+    guided_done = to_bool(key(progress, "guided_done"), false, lost, "progress.guided_done");
+    types_met = to_text(key(progress, "types_met"), {}, lost, "progress.types_met");
     journal = read_journal(root["journal"].as_table(), DAY_MAX, COUNT_MAX);
     foreign_ = foreign_sections(root);
     unkept = std::move(lost.places);
@@ -755,6 +762,7 @@ std::string SaveData::save_text() const {
     w.key("reduce_motion").boolean(reduce_motion).raw("\n");
     w.key("text_size").integer(text_size).raw("\n");
     w.key("tutorial_done").boolean(tutorial_done).raw("\n");
+    w.key("review_daily").integer(review_daily).raw("\n");
 
     w.raw("\n[learning]\n");
     w.key("history").raw("[");
@@ -789,6 +797,8 @@ std::string SaveData::save_text() const {
         w.raw(it == badges.cbegin() ? " " : ", ").text(it.key()).raw(" = ").integer(it.value());
     w.raw(badges.isEmpty() ? "}\n" : " }\n");
     w.key("last_day").integer(last_day).raw("\n");
+    w.key("guided_done").boolean(guided_done).raw("\n");
+    w.key("types_met").text(types_met).raw("\n");
     write_journal(w.out, journal);
     w.out += foreign_;
     return std::move(w.out);

@@ -73,6 +73,8 @@ public:
     static constexpr int RECENT_MIN = 10;     // answers needed before `recent_rate` says anything
     static constexpr int TEXT_SIZE_MAX = 2;   // text_size is 0, 1 or 2
     static constexpr double SCORE_MAX = 10.0; // a run's score: 0 to 10 points
+    static constexpr int REVIEW_DAILY = 10;      // review rounds a day, unless the player chose otherwise
+    static constexpr int REVIEW_DAILY_MAX = 50;
     // Review intervals in days after the 1st, 2nd, 3rd, and 4th and later right answers in a row.
     static constexpr std::array<int, 4> INTERVALS {3, 7, 21, 60};
     // Largest day number kept from a file or the clock (common/learning_record.h).
@@ -89,6 +91,7 @@ public:
     bool reduce_motion = false;
     int text_size = 0;  // 0..TEXT_SIZE_MAX
     bool tutorial_done = false;
+    int review_daily = REVIEW_DAILY;  // rounds of review a day, 1..REVIEW_DAILY_MAX
     // [learning]
     OrderedMap<HistoryEntry> history;  // item key -> entry, in order of first record
     std::vector<Confusion> confusions;  // oldest first, at most CONFUSION_MAX, no pair twice
@@ -103,6 +106,8 @@ public:
     int last_day = -1;          // day number of the last finished run; -1 when none
     // [journal]
     Journal journal;  // what was judged on each day played (save_data/journal.h)
+    bool guided_done = false;   // the first session's guided run was played to its end
+    QString types_met;          // names of the round types already introduced, comma-separated
 
     // ---- not stored --------------------------------------------------------------------------------
     QString path;             // the file; set by the game (see resolve_save_args)

@@ -25,6 +25,13 @@ using korvane::test::load_run_bank;
 
 namespace {
 
+// The item each round reviews: the due item a sibling stands for, else the round's first item.
+QStringList first_ids(const std::vector<Round>& rounds) {
+    QStringList ids;
+    for (const Round& r : rounds) ids << r.stands_for.value_or(r.ids.value(0));
+    return ids;
+}
+
 QString answer_of(const Bank& bank, const char* id) { return bank.item(QString::fromLatin1(id)).answer; }
 
 }  // namespace
@@ -119,7 +126,7 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
                     EXPECT_EQ(bank.item(rounds[i].ids.value(0)).answer, contrast->second) << c.name << " at " << i;
                 }
                 if (!c.expected[static_cast<qsizetype>(i)].isEmpty()) {
-                    EXPECT_EQ(rounds[i].ids.value(0), c.expected[static_cast<qsizetype>(i)]) << c.name << " at " << i;
+                    EXPECT_EQ(first_ids(rounds).value(static_cast<qsizetype>(i)), c.expected[static_cast<qsizetype>(i)]) << c.name << " at " << i;
                 }
                 EXPECT_FALSE(rounds[i].trial) << c.name;
             }
@@ -150,8 +157,14 @@ TEST(ReviewRun, AContrastIsDrawnAmongAllItemsWithTheConfusedAnswer) {
             const std::vector<Round> rounds = build_review(
                 bank, rng, {QString::fromLatin1(c.due_too), QStringLiteral("c3_approve")}, {{QStringLiteral("c3_approve"), answer}}, 10);
             ASSERT_EQ(rounds.size(), 3u) << c.confused_with;
+            // A due item may come back as a sibling of the same answer: that item is used, not free.
+            for (int i = 0; i < 2; ++i) {
+                matching.removeAll(rounds[static_cast<std::size_t>(i)].ids.value(0));
+                EXPECT_NE(rounds[2].ids.value(0), rounds[static_cast<std::size_t>(i)].ids.value(0)) << c.confused_with;
+            }
             ++drawn[rounds[2].ids.value(0)];
         }
+        ASSERT_FALSE(matching.isEmpty()) << c.confused_with;
         EXPECT_EQ(drawn.size(), static_cast<std::size_t>(matching.size())) << c.confused_with;
         for (const auto& [id, n] : drawn) {
             EXPECT_TRUE(matching.contains(id)) << c.confused_with << " drew " << id.toStdString();

@@ -202,6 +202,9 @@ def dump(nodes, log, what):
             log(f"  {what}: {n['role']}{flags}: «{n['name'][:90]}»{extra}")
 
 
+RUN_ENTRIES = ("Partie guidée", "Partie rapide")
+
+
 def play_through(Atspi, log):
     app = wait_for("the game on the accessibility bus", lambda: find_app(Atspi))
     log(f"application «{app.get_name()}» found")
@@ -209,21 +212,23 @@ def play_through(Atspi, log):
     # ---- the intro
     def intro_ready():
         nodes = snapshot(Atspi, app)
-        return nodes if any(b["name"] == "Partie rapide" for b in buttons(nodes)) else None
+        return nodes if any(b["name"] in RUN_ENTRIES for b in buttons(nodes)) else None
 
     intro = wait_for("the intro's buttons", intro_ready)
     dump(intro, log, "intro")
     names = [b["name"] for b in buttons(intro)]
     log("intro buttons: " + " | ".join(names))
-    for expected in ["Partie rapide", "Campagne", "Atelier de défense", "Bibliothèque", "Partie du jour",
+    # A fresh save starts with the guided run, in the place of the quick run.
+    run_entry = next(b["name"] for b in buttons(intro) if b["name"] in RUN_ENTRIES)
+    for expected in [run_entry, "Campagne", "Atelier de défense", "Bibliothèque", "Partie du jour",
                      "Réglages", "Comment jouer"]:
         if expected not in names:
             raise Failure(f"intro: no button «{expected}» among {names}")
     review = [b for b in buttons(intro) if b["name"].startswith("Révision")]
     if not review or review[0]["enabled"]:
         raise Failure("intro: the review button, with nothing to review, must be reported disabled")
-    if not any(b["enabled"] for b in buttons(intro) if b["name"] == "Partie rapide"):
-        raise Failure("intro: «Partie rapide» is reported disabled")
+    if not any(b["enabled"] for b in buttons(intro) if b["name"] == run_entry):
+        raise Failure(f"intro: «{run_entry}» is reported disabled")
     shortcut = [b for b in buttons(intro) if b["name"] == "Réglages"][0]
     if "O" not in shortcut["description"]:
         raise Failure(f"intro: the settings button's description «{shortcut['description']}» names no shortcut")
@@ -234,14 +239,16 @@ def play_through(Atspi, log):
     log(f"intro: {len(intro)} nodes, {len(texts)} texts")
 
     # ---- a round: through the tutorial if it comes first
-    press(Atspi, [b for b in buttons(intro) if b["name"] == "Partie rapide"][0]["node"])
+    press(Atspi, [b for b in buttons(intro) if b["name"] == run_entry][0]["node"])
 
     def round_ready():
         nodes = snapshot(Atspi, app)
         cards = [b for b in buttons(nodes) if b["name"].startswith("Réponse A")]
         if cards:
             return nodes
-        skip = [b for b in buttons(nodes) if b["name"] == "Passer" and b["enabled"]]
+        # The tutorial's way on: «Passer», or on a tutorial of one page (before the guided run) its
+        # only button.
+        skip = [b for b in buttons(nodes) if (b["name"] == "Passer" or b["name"].startswith("C’est parti")) and b["enabled"]]
         if skip:
             press(Atspi, skip[0]["node"])
         # A sorting round has no cards: a side for every protection, then «Valider», all by

@@ -150,6 +150,8 @@ QString Autoplay::pick_entry() {
         return {};
     }
     if (runs_done_ == 0 && !first_entry_.isEmpty()) return first_entry_;
+    // A newcomer's intro offers the guided run in the place of the quick run, until it is played.
+    if (find_named(main_.screen, QStringLiteral("first"))) return QStringLiteral("first");
     int n_due = 0;
     for (const QString& id : main_.save->due_ids()) n_due += main_.bank.items.contains(id) ? 1 : 0;
     const bool due = n_due > 0;
@@ -278,7 +280,8 @@ bool Autoplay::answer_round(double skill) {
         else main_._on_choice(i);
 
         // What the answer must have added to the learning record.
-        const QString recorded = type == RoundType::Most ? ids.value(correct) : ids.value(0);
+        // A review's sibling counts for the due item it stands for.
+        const QString recorded = main_.question.round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
         if (enters_review(type) && !recorded.isEmpty()) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];

@@ -21,6 +21,7 @@ struct EndOfRun : MainTest {
     void begin(const std::function<void(SaveData&)>& edit = {}) {
         prepare_save([&](SaveData& s) {
             s.tutorial_done = true;
+            past_first_session(s);
             s.reduce_motion = true;
             if (edit) edit(s);
         });

@@ -38,6 +38,7 @@ struct InputTest : MainTest {
     void begin(const std::function<void(SaveData&)>& edit = {}, const QString& bank = fixture("run_bank.json")) {
         prepare_save([&](SaveData& s) {
             s.tutorial_done = true;
+            past_first_session(s);
             s.reduce_motion = true;
             if (edit) edit(s);
         });

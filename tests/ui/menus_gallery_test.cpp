@@ -62,6 +62,7 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         prepare_save([&](SaveData& s) {
             s.reduce_motion = true;
             s.tutorial_done = true;
+            past_first_session(s);
             s.text_size = size;
             s.best_score = 7.5;
             s.act_best.insert(QStringLiteral("1"), 6.0);

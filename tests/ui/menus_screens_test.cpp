@@ -48,7 +48,11 @@ TEST_F(Menus, AFreshIntroScreen) {
     EXPECT_TRUE(t.contains(QStringLiteral("RECORD : 0 / 10")));
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE DU JOUR [J]")));
     EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (0)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : PARTIE RAPIDE  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")));
+    // A fresh save: the guided run in the place of the quick run, and one sentence that says so.
+    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : PARTIE GUIDÉE  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PARTIE GUIDÉE  ▶")));
+    EXPECT_FALSE(named(main->screen, QStringLiteral("quick")));
+    EXPECT_TRUE(named(main->screen, QStringLiteral("lead")));
     EXPECT_FALSE(named(main->screen, QStringLiteral("review"))->isEnabled());
     // The pitch counts the bank's items and recorded trials, and says where the exchanges come from.
     const QString pitch = test::words(named(main->screen, QStringLiteral("pitch"))->property("text"));
@@ -77,8 +81,8 @@ TEST_F(Menus, TheIntroCountsOnlyDueItemsThatTheBankHolds) {
         s.best_score = 4.5;
     });
     const QStringList t = texts_under(main->screen);
-    EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (1)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : PARTIE RAPIDE  //  1 ENTRÉE À REVOIR AUJOURD’HUI")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (1)  ▶")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : RÉVISION  //  1 ENTRÉE À REVOIR AUJOURD’HUI")));
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE DU JOUR : 7,5/10")));
     EXPECT_TRUE(t.contains(QStringLiteral("RECORD : 4,5 / 10")));
     EXPECT_TRUE(named(main->screen, QStringLiteral("review"))->isEnabled());
@@ -321,6 +325,7 @@ TEST_F(Menus, ADamagedSaveIsSaidOnceOnTheIntro) {
     prepare_save([](SaveData& s) {
         s.best_score = 7.5;
         s.tutorial_done = true;
+        past_first_session(s);
         s.reduce_motion = true;
     });
     {

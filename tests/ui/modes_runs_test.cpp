@@ -16,6 +16,7 @@ struct ModesRun : MainTest {
     void begin(const std::function<void(SaveData&)>& edit = {}) {
         prepare_save([&](SaveData& s) {
             s.tutorial_done = true;
+            past_first_session(s);
             s.reduce_motion = true;
             if (edit) edit(s);
         });
@@ -188,28 +189,34 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     ASSERT_GE(due, tomorrow);
     QQuickItem* review = button_of("review");
     EXPECT_TRUE(review->isEnabled());
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (%1)").arg(due)));
-    EXPECT_TRUE(shows(main->screen, QStringLiteral("ENTRÉE : PARTIE RAPIDE  //  %1 %2 À REVOIR AUJOURD’HUI")
+    // A day with items due leads with the review: its entry comes first and Enter starts it.
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (%1)  ▶").arg(due)));
+    EXPECT_TRUE(shows(main->screen, QStringLiteral("ENTRÉE : RÉVISION  //  %1 %2 À REVOIR AUJOURD’HUI")
                                            .arg(due)
                                            .arg(due == 1 ? QStringLiteral("ENTRÉE") : QStringLiteral("ENTRÉES"))));
     click(window, review);
     ASSERT_EQ(main->run.mode, QStringLiteral("review"));
     EXPECT_LE(main->run.rounds.size(), 10u);
-    // The due items in their order, as the review builder gives them (its round types and the items of
-    // its contrast rounds are drawn), each contrast round right after the item it was confused about.
+    // The due items in their order, as the review builder gives them (its round types, its siblings and
+    // the items of its contrast rounds are drawn), each contrast round right after the item it was
+    // confused about; a sibling's answer counts for the due item it stands for.
     const QStringList due_now = main->save->due_ids();
     qsizetype at = 0;
     QString last_own;
+    QStringList reviewed;
     for (const Round& r : main->run.rounds) {
         if (r.contrast) {
             EXPECT_EQ(*r.contrast, last_own);
             continue;
         }
-        last_own = r.ids.value(0);
+        last_own = r.stands_for.value_or(r.ids.value(0));
+        reviewed << last_own;
         at = due_now.indexOf(last_own, at);
         EXPECT_GE(at, 0) << last_own.toStdString() << " out of the due order";
     }
     play_to_end(main, [](int) { return true; });
+    for (const QString& id : reviewed)
+        EXPECT_GT(main->save->history.find(id)->due, DAY + 1) << id.toStdString() << " is still due after a right answer";
     EXPECT_TRUE(main->save->badges.contains(QStringLiteral("revision")));
     EXPECT_EQ(main->save->badges.value(QStringLiteral("revision")), DAY + 1);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("Nouveau badge : Révision faite. Finir une partie de révision : les erreurs "

@@ -63,6 +63,7 @@ struct RevealLegend : RoundTest {};
 TEST_F(RevealLegend, TheLegendAppearsOnlyForAMarkedPromptInTheColourOfItsKind) {
     prepare_save([](SaveData& s) {
         s.tutorial_done = true;
+        past_first_session(s);
         s.reduce_motion = true;
     });
     ASSERT_TRUE(start(test::fixture("small_bank.json")));
@@ -195,6 +196,7 @@ struct RevealMarkedLabels : RoundTest {
         out.close();
         prepare_save([](SaveData& s) {
             s.tutorial_done = true;
+            past_first_session(s);
             s.reduce_motion = true;
         });
         ASSERT_TRUE(start(path));

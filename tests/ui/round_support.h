@@ -82,6 +82,7 @@ struct RoundTest : MainTest {
     void start_shipped(const std::function<void(SaveData&)>& edit = {}) {
         prepare_save([&](SaveData& s) {
             s.tutorial_done = true;
+            past_first_session(s);
             s.reduce_motion = true;
             if (edit) edit(s);
         });

@@ -200,7 +200,10 @@ TEST_F(Header, FollowsTheSettingsAndTheProgress) {
 using RunLoop = MainTest;
 
 TEST_F(RunLoop, TutorialFirstThenTheSameRun) {
-    ASSERT_TRUE(start());  // a fresh save: the tutorial was never finished
+    // A fresh save, written anew: the round shown at the end writes the save (its type is met), which a
+    // repetition of this test would otherwise read.
+    prepare_save([](SaveData&) {});
+    ASSERT_TRUE(start());  // the tutorial was never finished
     ASSERT_FALSE(main->save->tutorial_done);
     main->run.score = 4;
     main->_begin(QStringLiteral("daily"), rounds(7));

@@ -2,6 +2,7 @@
 // given settings, and the kit's process-wide settings put back between tests.
 #pragma once
 
+#include "game/first_session.h"
 #include "kit/text_scale.h"
 #include "kit/ui/kit.h"
 #include "main/main_window.h"
@@ -136,6 +137,12 @@ struct MainTest : WindowTest {
             .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()));
     }
     QString save_file() const { return resolve_save_args({save_arg()}, user_data_dir()).path; }
+
+    // A player past the first session: the guided run played, every round type already introduced.
+    static void past_first_session(SaveData& s) {
+        s.guided_done = true;
+        for (RoundType t : ALL_ROUND_TYPES) s.types_met = with_type_met(s.types_met, t);
+    }
 
     // Writes the save that start-up will read.
     void prepare_save(const std::function<void(SaveData&)>& edit) {

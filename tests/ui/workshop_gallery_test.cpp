@@ -51,6 +51,7 @@ TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
             s.reduce_motion = true;
             s.text_size = size;
             s.tutorial_done = true;
+            past_first_session(s);
         });
         ASSERT_TRUE(start(shipped_bank()));
         if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);

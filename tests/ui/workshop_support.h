@@ -94,6 +94,7 @@ struct WorkshopTest : MainTest {
         prepare_save([&](SaveData& s) {
             s.reduce_motion = !motion;
             s.tutorial_done = true;
+            past_first_session(s);
         });
         if (!start(bank)) return false;
         if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);  // start-up's step 3
