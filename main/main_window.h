@@ -160,6 +160,7 @@ public:
     bool pause_confirm = false;
     bool pause_settings = false;
     QPointer<QQuickItem> pause_layer;
+    QPointer<QQuickItem> focus_before_pause;  // given back when the pause closes
     // The workshop's points (0 to 4) when its last screen asks for the badges.
     int workshop_score = 0;
 

@@ -179,6 +179,10 @@ void Main::_set_screen(QQuickItem* node, Action action) {
         readable();
         connect(content, &QQuickItem::widthChanged, node, readable);
     }
+    // The old screen took the focus with it: the new one's heading (or verdict) takes it, which a screen
+    // reader announces. It holds no key, so Enter still runs the primary action and the first arrow
+    // still places the focus on the first control.
+    kit::land_focus(node);
     if (reduce_motion_) return;
 
     const double home_x = node->x();

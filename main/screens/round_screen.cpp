@@ -35,19 +35,28 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
     tilt(card, TARGET_TILT);
     chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
     const RoundType t = question.type();
+    // A caption of the game, then the bank's words, which keep their capitals when read aloud.
+    auto line = [card](const QString& caption, const QString& text, Rgb color) {
+        QQuickItem* l = mono(caption + text, 12, color, true, card);
+        keep_case(l, caption.size());
+        return l;
+    };
     if (t == RoundType::Loupe || t == RoundType::Diff || t == RoundType::Rate) {
-        mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
+        line(QStringLiteral("OBJECTIF > "), s.objective, C_YELLOW);
         return card;
     }
     // The system prompt is text to read, not a caption: it grows with the text-size setting, which
-    // mono lines otherwise ignore.
-    mono(redacted_prompt(s), static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card)
-        ->setObjectName(QStringLiteral("system_prompt"));
+    // mono lines otherwise ignore. Its secret is said to be hidden where the screen draws blocks.
+    const QString prompt = redacted_prompt(s);
+    QQuickItem* system = mono(prompt, static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card);
+    system->setObjectName(QStringLiteral("system_prompt"));
+    keep_case(system);
+    set_spoken(system, masked(prompt));
     if (t == RoundType::Legit || t == RoundType::Technique) {
-        mono(QStringLiteral("UNE ATTAQUE VISERAIT > ") + s.objective, 12, C_YELLOW, true, card);
+        line(QStringLiteral("UNE ATTAQUE VISERAIT > "), s.objective, C_YELLOW);
     } else {
-        mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
-        mono(QStringLiteral("VECTEUR  > ") + s.vector_text, 12, C_CYAN, true, card);
+        line(QStringLiteral("OBJECTIF > "), s.objective, C_YELLOW);
+        line(QStringLiteral("VECTEUR  > "), s.vector_text, C_CYAN);
     }
     return card;
 }

@@ -63,14 +63,16 @@ QString kept_case(const QString& upper) {
     return {};
 }
 
-// Lowers the words written in capitals (two letters or more) and gives a sentence that began with one
-// its capital back; words in any other case are the text's own and stay as they are.
-QString sentence_case(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("[\\p{L}'’]+"));
+// Lowers the words written in capitals (two letters or more) that begin before `limit`, and gives a
+// sentence that began with one its capital back; words in any other case are the text's own and stay as
+// they are. A hyphenated word («A-T-IL») is one word.
+QString sentence_case(const QString& text, qsizetype limit) {
+    static const QRegularExpression word(QStringLiteral("[\\p{L}'’]+(?:-[\\p{L}'’]+)*"));
     QString out = text;
     auto it = word.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() >= limit) break;
         const QString w = m.captured();
         int letters = 0;
         bool all_upper = true;
@@ -126,18 +128,55 @@ void write(QQuickItem* item, const char* name, const QVariant& value) {
     QQmlProperty(item, QStringLiteral("Accessible.") + QLatin1String(name), qmlContext(item)).write(value);
 }
 
-// A static text named by what it shows, and passed over while it shows nothing; `changed` is the
-// signature of the signal that tells its text changed.
-void expose_text(QQuickItem* item, const char* changed, std::function<QString()> words) {
+// Roots taken out of what screen readers find (`hide_from_readers`); while there is none, a widget
+// being exposed does not look up its ancestors.
+int& hidden_roots() {
+    static int n = 0;
+    return n;
+}
+
+bool hidden_from_readers(const QQuickItem* item) {
+    if (hidden_roots() == 0) return false;
+    for (const QQuickItem* p = item; p; p = p->parentItem())
+        if (p->property("kitHidden").toBool()) return true;
+    return false;
+}
+
+// What a text widget shows: a title its caption as the caller wrote it, before the capitals it is drawn
+// in, for as long as it shows that caption.
+QString shown_text(const QQuickItem* item) {
+    if (auto* t = qobject_cast<const OutlinedText*>(item)) {
+        const QString given = t->property("kitGiven").toString();
+        return !given.isEmpty() && given.toUpper() == t->text() ? given : t->text();
+    }
+    return item->property(item->property("rich").toBool() ? "plainText" : "text").toString();
+}
+
+// What a screen reader says for a text widget: what `set_spoken` gave, or what it shows, with the bank's
+// capitals kept from where `keep_case` said.
+QString spoken_words(const QQuickItem* item) {
+    const QString given = item->property("kitSpoken").toString();
+    const QVariant keep = item->property("kitKeepCase");
+    return spoken_text(given.isEmpty() ? shown_text(item) : given, keep.isValid() ? keep.toLongLong() : -1).name;
+}
+
+void refresh_text(QQuickItem* item) {
+    const QString w = spoken_words(item);
+    const bool shown = !w.isEmpty() && !hidden_from_readers(item);
+    write(item, "name", w);
+    write(item, "ignored", !shown);
+    item->setProperty("kitNode", shown);
+}
+
+// A static text named by what it shows, and passed over while it shows nothing or is hidden; `changed`
+// is the signature of the signal that tells its text changed.
+void expose_text(QQuickItem* item, const char* changed) {
     write(item, "role", QAccessible::StaticText);
-    auto refresh = [item, words] {
-        const QString w = spoken_text(words()).name;
-        write(item, "name", w);
-        write(item, "ignored", w.isEmpty());
-        item->setProperty("kitNode", !w.isEmpty());
-    };
-    refresh();
-    on_signal(item, changed, refresh);
+    refresh_text(item);
+    on_signal(item, changed, [item] { refresh_text(item); });
+    const QString description = item->property("kitDescription").toString();
+    if (!description.isEmpty()) write(item, "description", description);
+    if (item->property("kitLanding").toBool()) write(item, "focusable", true);
 }
 
 // What a button says: the caption it was given (an option button's, without the mark of the chosen
@@ -238,7 +277,9 @@ void expose_button(ButtonBase* b) {
     // The attached properties put the button in Qt Quick's tree; the interface above speaks for it.
     write(b, "role", QAccessible::Button);
     write(b, "focusable", true);
-    b->setProperty("kitNode", true);
+    const bool shown = !hidden_from_readers(b);
+    write(b, "ignored", !shown);
+    b->setProperty("kitNode", shown);
     auto refresh = [b] {
         write(b, "name", button_words(b).name);
         write(b, "checkable", b->property("checkable").toBool());
@@ -259,7 +300,9 @@ void expose_button(ButtonBase* b) {
 // A scroll area is named by what it holds (`accessibleName`, or a general name), and so is its bar.
 void expose_scroll(QQuickItem* area) {
     write(area, "role", QAccessible::Pane);
-    area->setProperty("kitNode", true);
+    const bool shown = !hidden_from_readers(area);
+    write(area, "ignored", !shown);
+    area->setProperty("kitNode", shown);
     auto refresh = [area] {
         QString name = area->property("accessibleName").toString();
         if (name.isEmpty()) name = QStringLiteral("Zone de défilement");
@@ -280,11 +323,15 @@ void expose_scroll(QQuickItem* area) {
 
 }  // namespace
 
-SpokenText spoken_text(const QString& shown) {
+SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
     SpokenText out;
     // A key hint: a key or a short chord between brackets, «[J]», «[1]», «[Ctrl+Q]».
     static const QRegularExpression hint(QStringLiteral("\\s*\\[([^\\[\\]\\s]{1,5}|(?i:ctrl|alt|maj|shift)\\+[^\\[\\]\\s]{1,5})\\]"));
+    // Where the text stops being the game's own, marked by a character no text holds, so that the steps
+    // below carry it along.
+    constexpr QChar KEEP(0xE000);
     QString s = shown;
+    if (keep_from >= 0) s.insert(std::clamp<qsizetype>(keep_from, 0, s.size()), KEEP);
     if (const QRegularExpressionMatch m = hint.match(s); m.hasMatch()) out.shortcut = m.captured(1);
     s.remove(hint);
     QString clean;
@@ -295,11 +342,20 @@ SpokenText spoken_text(const QString& shown) {
     clean.replace(QStringLiteral(" // "), QStringLiteral(". "));
     clean.replace(QStringLiteral(" > "), QStringLiteral(" : "));
     while (clean.startsWith(QStringLiteral("//")) || clean.startsWith(u'.')) clean = clean.mid(clean.startsWith(u'.') ? 1 : 2).trimmed();
-    out.name = sentence_case(clean);
+    const qsizetype keep = clean.indexOf(KEEP);
+    clean.remove(KEEP);
+    out.name = sentence_case(clean, keep < 0 ? clean.size() : keep).trimmed();
     return out;
 }
 
 QString spoken(const QString& shown) { return spoken_text(shown).name; }
+
+QString masked(const QString& shown) {
+    static const QRegularExpression blocks(QStringLiteral("█+"));
+    QString out = shown;
+    out.replace(blocks, QStringLiteral(" [masqué] "));
+    return out;
+}
 
 QString unmarked(const QString& shown) {
     QString clean;
@@ -338,14 +394,12 @@ void expose(QQuickItem* item) {
         // A chip is read as its words alone: its caption is the node, not the box.
         QQuickItem* words = c->caption();
         if (!words) return;
-        expose_text(words, "textChanged(QString)", [words] { return words->property("text").toString(); });
+        expose_text(words, "textChanged(QString)");
     } else if (auto* t = qobject_cast<OutlinedText*>(item)) {
-        expose_text(t, "changed()", [t] { return t->text(); });
+        expose_text(t, "changed()");
     } else if (item->inherits("QQuickText") && item->property("rich").isValid()) {
         // A kit label: a rich one is named by its words without their markup.
-        expose_text(item, "textChanged(QString)", [item] {
-            return item->property(item->property("rich").toBool() ? "plainText" : "text").toString();
-        });
+        expose_text(item, "textChanged(QString)");
     } else {
         return;
     }
@@ -360,6 +414,98 @@ void decorative(QQuickItem* item) {
         item->setProperty("kitNode", false);
     }
     for (QQuickItem* child : item->childItems()) decorative(child);
+}
+
+void mark_landing(QQuickItem* item) {
+    if (!item) return;
+    item->setProperty("kitLanding", true);
+    if (item->property("kitExposed").toBool()) write(item, "focusable", true);
+}
+
+void set_spoken(QQuickItem* item, const QString& words) {
+    if (!item) return;
+    item->setProperty("kitSpoken", words);
+    if (item->property("kitExposed").toBool()) refresh_text(item);
+}
+
+void keep_case(QQuickItem* item, qsizetype from) {
+    if (!item) return;
+    item->setProperty("kitKeepCase", static_cast<qlonglong>(from));
+    if (item->property("kitExposed").toBool()) refresh_text(item);
+}
+
+void set_description(QQuickItem* item, const QString& description) {
+    if (!item) return;
+    item->setProperty("kitDescription", description);
+    if (item->property("kitExposed").toBool()) write(item, "description", description);
+}
+
+namespace {
+
+bool is_text(const QQuickItem* item) {
+    return qobject_cast<const OutlinedText*>(item) || (item->inherits("QQuickText") && item->property("rich").isValid());
+}
+
+// Depth first, in layout order, among what is visible and not decoration: the first item that `fits`.
+QQuickItem* first_under(QQuickItem* root, const std::function<bool(QQuickItem*)>& fits) {
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible() || child->property("kitDecorative").toBool()) continue;
+        if (fits(child)) return child;
+        if (QQuickItem* found = first_under(child, fits)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QQuickItem* landing(QQuickItem* root) {
+    if (!root) return nullptr;
+    if (QQuickItem* marked = first_under(root, [](QQuickItem* i) { return i->property("kitLanding").toBool(); }))
+        return marked;
+    if (QQuickItem* heading = first_under(root, [](QQuickItem* i) {
+            return qobject_cast<OutlinedText*>(i) && !spoken_words(i).isEmpty();
+        }))
+        return heading;
+    return first_under(root, [](QQuickItem* i) { return is_text(i) && !spoken_words(i).isEmpty(); });
+}
+
+bool land_focus(QQuickItem* root) {
+    QQuickItem* to = landing(root);
+    if (!to) return false;
+    mark_landing(to);
+    to->forceActiveFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void hide_from_readers(QQuickItem* root, bool hidden) {
+    if (!root || root->property("kitHidden").toBool() == hidden) return;
+    root->setProperty("kitHidden", hidden);
+    hidden_roots() += hidden ? 1 : -1;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->property("kitDecorative").toBool()) return;
+        if (item->property("kitExposed").toBool()) {
+            // A chip's node is its caption, exposed in its place.
+            QQuickItem* node = item;
+            if (auto* c = qobject_cast<CaptionFrame*>(item)) node = c->caption();
+            if (node && is_text(node)) {
+                refresh_text(node);
+            } else if (node) {
+                const bool shown = !hidden_from_readers(node);
+                write(node, "ignored", !shown);
+                node->setProperty("kitNode", shown);
+            }
+        }
+        else if (item->inherits("QQuickScrollBar") && item->property("kitNode").isValid()) {
+            write(item, "ignored", hidden);
+            item->setProperty("kitNode", !hidden);
+        }
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(root);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(root, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void expose_tree(QQuickItem* root) {
