@@ -65,9 +65,9 @@ QString kept_case(const QString& upper) {
 
 // Lowers the words written in capitals (two letters or more) that begin before `limit`, and gives a
 // sentence that began with one its capital back; words in any other case are the text's own and stay as
-// they are. A hyphenated word («A-T-IL») is one word.
+// they are. A hyphenated word («A-T-IL») is one word, and one with a digit is a code, kept as it is.
 QString sentence_case(const QString& text, qsizetype limit) {
-    static const QRegularExpression word(QStringLiteral("[\\p{L}'’]+(?:-[\\p{L}'’]+)*"));
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}'’]+(?:-[\\p{L}\\p{N}'’]+)*"));
     QString out = text;
     auto it = word.globalMatch(text);
     while (it.hasNext()) {
@@ -77,6 +77,7 @@ QString sentence_case(const QString& text, qsizetype limit) {
         int letters = 0;
         bool all_upper = true;
         for (QChar c : w) {
+            if (c.isDigit()) all_upper = false;
             if (!c.isLetter()) continue;
             ++letters;
             if (!c.isUpper()) all_upper = false;
@@ -124,8 +125,16 @@ public:
     }
 };
 
+// The attached type's name is looked up in a QML context: an item made from C++ (an answer card's
+// input) has none, and takes its nearest ancestor's.
+QQmlContext* context_of(QQuickItem* item) {
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (QQmlContext* c = qmlContext(p)) return c;
+    return nullptr;
+}
+
 void write(QQuickItem* item, const char* name, const QVariant& value) {
-    QQmlProperty(item, QStringLiteral("Accessible.") + QLatin1String(name), qmlContext(item)).write(value);
+    QQmlProperty(item, QStringLiteral("Accessible.") + QLatin1String(name), context_of(item)).write(value);
 }
 
 // Roots taken out of what screen readers find (`hide_from_readers`); while there is none, a widget
@@ -267,10 +276,104 @@ public:
     }
 };
 
+// The node above a kit widget in Qt Quick's tree: its nearest ancestor that is a node, or the window.
+QAccessibleInterface* node_parent(const QQuickItem* item) {
+    QQuickItem* p = item->parentItem();
+    QQuickWindow* w = item->window();
+    QQuickItem* top = w ? w->contentItem() : nullptr;
+    while (p && p != top && !is_node(p)) p = p->parentItem();
+    if (p && p != top) return QAccessible::queryAccessibleInterface(p);
+    return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+QVariant read(const QQuickItem* item, const char* name) {
+    auto* i = const_cast<QQuickItem*>(item);
+    return QQmlProperty(i, QStringLiteral("Accessible.") + QLatin1String(name), context_of(i)).read();
+}
+
+// A kit text as a screen reader sees it: a static text named by its spoken words, whose Text interface
+// holds those same characters (a reader that reads a text by characters or words gets them there), and
+// which takes the focus when it is a screen's heading.
+class TextAccessible : public QAccessibleObject, public QAccessibleTextInterface {
+public:
+    explicit TextAccessible(QQuickItem* item) : QAccessibleObject(item) {}
+
+    QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+    QString words() const { return read(item(), "name").toString(); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
+    QWindow* window() const override { return item()->window(); }
+    QAccessibleInterface* parent() const override { return node_parent(item()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QRect rect() const override {
+        const QQuickItem* i = item();
+        if (!i->window()) return {};
+        const QRectF r = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        return QRect(i->window()->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+        case QAccessible::Value: return words();
+        case QAccessible::Description: return read(item(), "description").toString();
+        default: return {};
+        }
+    }
+    QAccessible::State state() const override {
+        const QQuickItem* i = item();
+        QAccessible::State s;
+        s.readOnly = true;
+        s.focusable = i->property("kitLanding").toBool();
+        s.focused = i->hasActiveFocus();
+        s.invisible = !i->isVisible() || !i->window() || !i->window()->isVisible() || qFuzzyIsNull(i->opacity());
+        return s;
+    }
+
+    // The Text interface: the spoken words, read only, with no caret and no selection.
+    QString text(int start, int end) const override {
+        const QString w = words();
+        start = std::clamp(start, 0, static_cast<int>(w.size()));
+        end = std::clamp(end < 0 ? static_cast<int>(w.size()) : end, start, static_cast<int>(w.size()));
+        return w.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(words().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
+bool is_kit_text(const QObject* object) {
+    return qobject_cast<const OutlinedText*>(object) || (object->inherits("QQuickText") && object->property("rich").isValid());
+}
+
 QAccessibleInterface* button_factory(const QString& key, QObject* object) {
-    if (key != QLatin1String("korvane::kit::ButtonBase")) return nullptr;
-    auto* b = qobject_cast<ButtonBase*>(object);
-    return b ? new ButtonAccessible(b) : nullptr;
+    if (key == QLatin1String("korvane::kit::ButtonBase")) {
+        auto* b = qobject_cast<ButtonBase*>(object);
+        return b ? new ButtonAccessible(b) : nullptr;
+    }
+    if ((key == QLatin1String("QQuickText") || key == QLatin1String("korvane::kit::OutlinedText")) && is_kit_text(object) &&
+        !object->property("kitDecorative").toBool())
+        return new TextAccessible(static_cast<QQuickItem*>(object));
+    return nullptr;
 }
 
 void expose_button(ButtonBase* b) {
@@ -483,10 +586,11 @@ void hide_from_readers(QQuickItem* root, bool hidden) {
     hidden_roots() += hidden ? 1 : -1;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
         if (item->property("kitDecorative").toBool()) return;
-        if (item->property("kitExposed").toBool()) {
+        // A button that exposes itself (an answer card) is hidden with the rest.
+        if (item->property("kitExposed").toBool() || qobject_cast<ButtonBase*>(item)) {
             // A chip's node is its caption, exposed in its place.
             QQuickItem* node = item;
-            if (auto* c = qobject_cast<CaptionFrame*>(item)) node = c->caption();
+            if (auto* c = qobject_cast<CaptionFrame*>(item); c && !qobject_cast<ButtonBase*>(item)) node = c->caption();
             if (node && is_text(node)) {
                 refresh_text(node);
             } else if (node) {
