@@ -209,6 +209,7 @@ TEST(SpokenText, TheBanksWordsKeepTheirCapitalsAndOnlyTheGamesAreLowered) {
         {"PRLV SEPA 4F7A9C2E-XK", -1, "Prlv sepa 4F7A9C2E-XK"},
         {"LEÇON : Le MOT DE PASSE reste secret", 8, "Leçon : Le MOT DE PASSE reste secret"},
         {"Utilisateur > bonjour", 0, "Utilisateur : bonjour"},
+        {"PROMPT\u00a0> Bonsoir", 8, "Prompt : Bonsoir"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

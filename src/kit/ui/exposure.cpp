@@ -442,8 +442,15 @@ SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
     for (QChar c : s) clean += is_mark(c) ? QChar(u' ') : c;
     clean = collapsed(clean);
     // The separators of the mono lines read as the punctuation they stand for.
-    clean.replace(QStringLiteral(" // "), QStringLiteral(". "));
-    clean.replace(QStringLiteral(" > "), QStringLiteral(" : "));
+    // French typesetting may have made the space before them a no-break one.
+    // French typesetting may have made the space before them a no-break one; the mark of the bank's
+    // words may sit on either side.
+    static const QRegularExpression slashes(
+        QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)//(\\x{E000}?)[ \\x{00A0}\\x{202F}]"));
+    static const QRegularExpression arrow(
+        QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)>(\\x{E000}?)[ \\x{00A0}\\x{202F}]"));
+    clean.replace(slashes, QStringLiteral("\\1.\\2 "));
+    clean.replace(arrow, QStringLiteral(" \\1:\\2 "));
     while (clean.startsWith(QStringLiteral("//")) || clean.startsWith(u'.')) clean = clean.mid(clean.startsWith(u'.') ? 1 : 2).trimmed();
     const qsizetype keep = clean.indexOf(KEEP);
     clean.remove(KEEP);
