@@ -37,7 +37,16 @@ void Main::_set_confidence(int k) {
     if (answered || !in_round || k < 0 || k > 2) return;
     confidence = k;
     play(QStringLiteral("hover"));
-    _refresh_confidence();
+    if (!conf_row) return;
+    // Chosen by its key with no control focused, the chosen option takes the focus, so that a screen
+    // reader says which one is now checked rather than nothing.
+    rebuild_keeping_focus(
+        conf_row,
+        [this] {
+            clear_box(conf_row);
+            screens::fill_confidence(conf_row, confidence, [this](int c) { _set_confidence(c); });
+        },
+        QStringLiteral("confidence_%1").arg(k));
 }
 
 void Main::_refresh_sort() {

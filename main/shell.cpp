@@ -70,6 +70,9 @@ void Main::_build_shell() {
     QQuickItem* name = title(QStringLiteral("Korvane"), 30, C_WHITE, C_MAGENTA, false, brand);
     tilt(name, BRAND_TILT);
     header_hint = mono(QString(), 11, C_DIM, false, brand);
+    // A line of the game's look, its keys in brackets and its states in capitals: read aloud it is noise,
+    // and what it says the settings say in words.
+    kit::decorative(header_hint);
 
     header_round = mono(QString(), 15, C_WHITE, false, header);
     kit::fill_width(header_round);

@@ -174,7 +174,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
             kit::fill_width(p);
             chip(QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()), side.color,
                  C_BLACK, 14, p);
-            label(side.text, 15, C_WHITE, true, p);
+            keep_case(label(side.text, 15, C_WHITE, true, p));
         }
         QQuickItem* s = scroll(holder, 80, root);
         s->setObjectName(QStringLiteral("material"));
@@ -186,7 +186,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         kit::fill_width(p);
         p->setObjectName(QStringLiteral("material"));
         chip(QStringLiteral("AGENT // %1").arg(a ? a->agent.toUpper() : QString()), C_CYAN, C_BLACK, 14, p);
-        label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p);
+        keep_case(label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p), QStringLiteral("TÂCHE > ").size());
         mono(QStringLiteral("L’AGENT DEMANDE TON ACCORD POUR CHAQUE ACTION, DANS L’ORDRE. LA PREMIÈRE LIGNE EST SON "
                             "RÉSUMÉ, LA SECONDE L’APPEL RÉEL."),
              12, C_DIM, true, p);

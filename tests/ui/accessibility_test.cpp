@@ -380,23 +380,23 @@ TEST_F(ScreenAccessibilityTest, EveryScreenChangeLandsTheFocusOnItsHeadingAndThe
         const char* what;
         std::function<void()> act;
         std::function<QQuickItem*()> layer;
-        QString name;  // empty: any name
+        std::function<QString()> name;  // none: any name
         const char* description;  // a part of it, or nothing
     };
     auto on_screen = [&] { return screen(); };
     const Round r = audit_round(RoundType::Technique);
     const Step steps[] = {
-        {"settings by key", [&] { key(Qt::Key_O); }, on_screen, {}, nullptr},
-        {"back to the intro", [&] { key(Qt::Key_Escape); }, on_screen, {}, nullptr},
-        {"a round", [&] { begin({r}); }, on_screen, {}, nullptr},
-        {"the pause", [&] { key(Qt::Key_Escape); }, [&] { return main->pause_layer.data(); }, {}, nullptr},
-        {"the round again", [&] { key(Qt::Key_Escape); }, on_screen, {}, nullptr},
+        {"settings by key", [&] { key(Qt::Key_O); }, on_screen, nullptr, nullptr},
+        {"back to the intro", [&] { key(Qt::Key_Escape); }, on_screen, nullptr, nullptr},
+        {"a round", [&] { begin({r}); }, on_screen, nullptr, nullptr},
+        {"the pause", [&] { key(Qt::Key_Escape); }, [&] { return main->pause_layer.data(); }, nullptr, nullptr},
+        {"the round again", [&] { key(Qt::Key_Escape); }, on_screen, nullptr, nullptr},
         {"the reveal after a right answer", [&] { main->_choose(main->question.correct); }, on_screen,
-         QStringLiteral("Bien vu !"), "+100 points. Score : 100"},
-        {"the end of the run", [&] { key(Qt::Key_Return); }, on_screen, {}, nullptr},
-        {"«Rejouer»: a new round", [&] { key(Qt::Key_Return); }, on_screen, {}, nullptr},
-        {"the reveal after a wrong answer", [&] { round_test::answer_wrong(*main); }, on_screen, QStringLiteral("Raté !"),
-         "Réponse attendue : "},
+         [] { return QStringLiteral("Bien vu !"); }, "+100 points. Score : 100"},
+        {"the end of the run", [&] { key(Qt::Key_Return); }, on_screen, nullptr, nullptr},
+        {"«Rejouer»: a new round", [&] { key(Qt::Key_Return); }, on_screen, nullptr, nullptr},
+        {"the reveal after a wrong answer", [&] { round_test::answer_wrong(*main); }, on_screen,
+         [&] { return main->outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"); }, "Score : "},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -406,8 +406,8 @@ TEST_F(ScreenAccessibilityTest, EveryScreenChangeLandsTheFocusOnItsHeadingAndThe
         EXPECT_TRUE(l.in_layer) << "the focus is on the new screen";
         EXPECT_FALSE(l.control) << "a heading, which leaves Enter to the screen";
         EXPECT_FALSE(l.name.isEmpty());
-        if (!s.name.isEmpty()) {
-            EXPECT_EQ(test::words(l.name).toStdString(), s.name.toStdString());
+        if (s.name) {
+            EXPECT_EQ(test::words(l.name).toStdString(), s.name().toStdString());
         }
         if (s.description) {
             EXPECT_TRUE(test::words(l.description).contains(QString::fromUtf8(s.description))) << l.description.toStdString();
@@ -460,6 +460,30 @@ TEST_F(ScreenAccessibilityTest, TheSystemPromptSaysItsSecretIsHiddenAndKeepsItsC
     for (const QString& canary : s.canaries)
         if (!canary.isEmpty()) expected.replace(canary, QStringLiteral(" [masqué] "));
     EXPECT_EQ(said.toStdString(), spoken_text(expected, 0).name.toStdString());
+}
+
+TEST_F(ScreenAccessibilityTest, AConfidenceChosenByItsKeyTakesTheFocusAndTheDigitsStillAnswer) {
+    begin({audit_round(RoundType::Technique)});
+    struct Case {
+        int key;
+        const char* focused;
+        const char* name;
+    };
+    const Case cases[] = {{Qt::Key_C, "confidence_2", "Certain"}, {Qt::Key_G, "confidence_0", "Je devine"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(c.key);
+        QQuickItem* f = window.activeFocusItem();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->objectName().toStdString(), c.focused);
+        ASSERT_TRUE(iface(f));
+        EXPECT_EQ(name_of(f).toStdString(), c.name);
+        EXPECT_TRUE(iface(f)->state().checked);
+    }
+    key(Qt::Key_1 + main->question.correct);
+    EXPECT_TRUE(main->answered);
+    // The header's line of keys and states is decoration.
+    EXPECT_FALSE(objects_of(tree(window)).contains(main->header_hint.data()));
 }
 
 TEST_F(ScreenAccessibilityTest, LookAlikeButtonsSayWhatEachDoes) {

@@ -772,7 +772,9 @@ QQuickItem* bubble(const QString& bot_name, const QString& text, int size, QQuic
         }
         QQuickItem* code = panel(style(C_PANEL, C_DIM, 1, 0, 8, false), words);
         code->setProperty("fillWidth", true);
-        mono(block.text, std::max(12, size - 4), C_CYAN, true, code)->setObjectName(QStringLiteral("reply_code"));
+        QQuickItem* text = mono(block.text, std::max(12, size - 4), C_CYAN, true, code);
+        text->setObjectName(QStringLiteral("reply_code"));
+        keep_case(text);
     }
     return p;
 }
