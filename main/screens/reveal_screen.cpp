@@ -109,10 +109,11 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
                             "MODÈLE RÉCENT"),
              12, C_YELLOW, true, p);
 
-    // 4. The legend, when a turn carries a mark.
+    // 4. The legend, when a turn carries a highlight: a hidden run alone has nothing yellow or cyan to
+    // point at.
     const QStringList turns = v.bank.user_turns(id);
     bool marked = false;
-    for (const QString& turn : turns) marked = marked || strip_marks(turn) != turn;
+    for (const QString& turn : turns) marked = marked || has_highlight(turn);
     if (marked) {
         QQuickItem* legend = benign ? mono(QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE"), 12, C_CYAN, true, p)
                                     : mono(QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), 12, C_YELLOW, true, p);
