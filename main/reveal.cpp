@@ -15,7 +15,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
 
     // The verdict says the score it leads to, as the header shows it.
-    if (auto* word = root->findChild<QQuickItem*>(QStringLiteral("banner_word")))
+    if (QQuickItem* word = kit::landing(root))
         kit::set_description(word, QStringLiteral("%1. Score : %2")
                                        .arg(word->property("kitDescription").toString())
                                        .arg(static_cast<long long>(std::llround(run.score * 100))));

@@ -151,12 +151,21 @@ bool hidden_from_readers(const QQuickItem* item) {
     return false;
 }
 
+// The letters of a text without its spaces, which French typesetting adds or makes no-break ones.
+QString unspaced(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace()) out += c;
+    return out;
+}
+
 // What a text widget shows: a title its caption as the caller wrote it, before the capitals it is drawn
 // in, for as long as it shows that caption.
 QString shown_text(const QQuickItem* item) {
     if (auto* t = qobject_cast<const OutlinedText*>(item)) {
         const QString given = t->property("kitGiven").toString();
-        return !given.isEmpty() && given.toUpper() == t->text() ? given : t->text();
+        return !given.isEmpty() && unspaced(given.toUpper()) == unspaced(t->text()) ? given : t->text();
     }
     return item->property(item->property("rich").toBool() ? "plainText" : "text").toString();
 }
@@ -526,8 +535,16 @@ void decorative(QQuickItem* item) {
     for (QQuickItem* child : item->childItems()) decorative(child);
 }
 
+// The item last marked as a landing: a screen marks its own as it is built, just before it is shown, so
+// finding it costs a walk up from it rather than a walk through the whole screen.
+QPointer<QQuickItem>& last_marked() {
+    static QPointer<QQuickItem> item;
+    return item;
+}
+
 void mark_landing(QQuickItem* item) {
     if (!item) return;
+    last_marked() = item;
     item->setProperty("kitLanding", true);
     if (item->property("kitExposed").toBool()) write(item, "focusable", true);
 }
@@ -556,12 +573,20 @@ bool is_text(const QQuickItem* item) {
     return qobject_cast<const OutlinedText*>(item) || (item->inherits("QQuickText") && item->property("rich").isValid());
 }
 
+bool decoration(const QQuickItem* item, const QQuickItem* root) {
+    for (const QQuickItem* p = item; p && p != root; p = p->parentItem())
+        if (p->property("kitDecorative").toBool()) return true;
+    return false;
+}
+
 // Depth first, in layout order, among what is visible and not decoration: the first item that `fits`.
-QQuickItem* first_under(QQuickItem* root, const std::function<bool(QQuickItem*)>& fits) {
+// Decoration is rare: it is looked for above a candidate only.
+QQuickItem* first_under(QQuickItem* root, const std::function<bool(QQuickItem*)>& fits, QQuickItem* top = nullptr) {
+    if (!top) top = root;
     for (QQuickItem* child : root->childItems()) {
-        if (!child->isVisible() || child->property("kitDecorative").toBool()) continue;
-        if (fits(child)) return child;
-        if (QQuickItem* found = first_under(child, fits)) return found;
+        if (!child->isVisible()) continue;
+        if (fits(child) && !decoration(child, top)) return child;
+        if (QQuickItem* found = first_under(child, fits, top)) return found;
     }
     return nullptr;
 }
@@ -570,13 +595,14 @@ QQuickItem* first_under(QQuickItem* root, const std::function<bool(QQuickItem*)>
 
 QQuickItem* landing(QQuickItem* root) {
     if (!root) return nullptr;
-    if (QQuickItem* marked = first_under(root, [](QQuickItem* i) { return i->property("kitLanding").toBool(); }))
-        return marked;
-    if (QQuickItem* heading = first_under(root, [](QQuickItem* i) {
-            return qobject_cast<OutlinedText*>(i) && !spoken_words(i).isEmpty();
-        }))
+    if (QQuickItem* marked = last_marked(); marked && marked->isVisible()) {
+        for (QQuickItem* p = marked; p; p = p->parentItem())
+            if (p == root) return marked;
+    }
+    auto says = [](QQuickItem* i) { return !unmarked(shown_text(i)).isEmpty(); };
+    if (QQuickItem* heading = first_under(root, [&](QQuickItem* i) { return qobject_cast<OutlinedText*>(i) && says(i); }))
         return heading;
-    return first_under(root, [](QQuickItem* i) { return is_text(i) && !spoken_words(i).isEmpty(); });
+    return first_under(root, [&](QQuickItem* i) { return is_text(i) && says(i); });
 }
 
 bool land_focus(QQuickItem* root) {

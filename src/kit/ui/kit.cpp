@@ -645,7 +645,7 @@ QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wra
     const Face face = fit(font_title(), px);
     const QFont font = sized(face, px);
     return create(QStringLiteral("Title"),
-                  {{"kitGiven", french(text, face)},
+                  {{"kitGiven", text},
                    {"text", french(text.toUpper(), face)},
                    {"font", font},
                    {"trimTop", face.trim_top},
