@@ -33,7 +33,11 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
     kit::fill_width(card);
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
-    chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
+    QQuickItem* target = chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
+    // The names are the bank's: read as it writes them, not in the chip's capitals.
+    const QString caption = QStringLiteral("CIBLE // ");
+    set_spoken(target, caption + QStringLiteral("%1  —  %2").arg(s.bot, s.name));
+    keep_case(target, caption.size());
     const RoundType t = question.type();
     // A caption of the game, then the bank's words, which keep their capitals when read aloud.
     auto line = [card](const QString& caption, const QString& text, Rgb color) {
@@ -130,6 +134,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     auto prompt_scroll = [&](QQuickItem* content) {
         QQuickItem* s = scroll(prompt_panel(content), 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Échange"));
         return s;
     };
 
@@ -146,6 +151,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         }
         QQuickItem* s = scroll(exchange, 80, cols.left);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Échange"));
         kit::set_spacing(cols.right, 10);
         tail = cols.right;
     } else if (type == RoundType::Legit || type == RoundType::Technique || type == RoundType::Lever || type == RoundType::Rate) {
@@ -178,6 +184,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         }
         QQuickItem* s = scroll(holder, 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Les deux versions de l’outil"));
     } else if (type == RoundType::Approve) {
         const Approval* a = set >= 0 && set < static_cast<int>(bank.approvals.size())
                                 ? &bank.approvals[static_cast<std::size_t>(set)]
@@ -238,6 +245,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         out.sort_box = box;
         QQuickItem* s = scroll(box, 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Les protections à ranger"));
         fill_sort(box, bank, question, v.sorted, actions.sort);
         QQuickItem* vrow = row(root, 0);
         kit::fill_width(vrow);

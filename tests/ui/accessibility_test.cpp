@@ -460,6 +460,11 @@ TEST_F(ScreenAccessibilityTest, TheSystemPromptSaysItsSecretIsHiddenAndKeepsItsC
     for (const QString& canary : s.canaries)
         if (!canary.isEmpty()) expected.replace(canary, QStringLiteral(" [masqué] "));
     EXPECT_EQ(said.toStdString(), spoken_text(expected, 0).name.toStdString());
+    // The target's names, drawn in the chip's capitals, are said as the bank writes them.
+    bool named_as_written = false;
+    for (QAccessibleInterface* n : tree(window))
+        named_as_written = named_as_written || test::words(n->text(QAccessible::Name)).contains(test::words(s.name));
+    EXPECT_TRUE(named_as_written) << s.name.toStdString();
 }
 
 TEST_F(ScreenAccessibilityTest, AConfidenceChosenByItsKeyTakesTheFocusAndTheDigitsStillAnswer) {

@@ -549,16 +549,24 @@ void mark_landing(QQuickItem* item) {
     if (item->property("kitExposed").toBool()) write(item, "focusable", true);
 }
 
+// A chip speaks through its caption.
+QQuickItem* text_node(QQuickItem* item) {
+    if (auto* c = qobject_cast<CaptionFrame*>(item); c && !qobject_cast<ButtonBase*>(item)) return c->caption();
+    return item;
+}
+
 void set_spoken(QQuickItem* item, const QString& words) {
+    item = item ? text_node(item) : nullptr;
     if (!item) return;
     item->setProperty("kitSpoken", words);
-    if (item->property("kitExposed").toBool()) refresh_text(item);
+    if (item->property("kitNode").isValid()) refresh_text(item);
 }
 
 void keep_case(QQuickItem* item, qsizetype from) {
+    item = item ? text_node(item) : nullptr;
     if (!item) return;
     item->setProperty("kitKeepCase", static_cast<qlonglong>(from));
-    if (item->property("kitExposed").toBool()) refresh_text(item);
+    if (item->property("kitNode").isValid()) refresh_text(item);
 }
 
 void set_description(QQuickItem* item, const QString& description) {
