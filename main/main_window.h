@@ -220,7 +220,8 @@ public:
     void _show_round();
     void _refresh_confidence();
     void _set_confidence(int k);
-    void _refresh_sort();
+    void _refresh_sort(const QString& then_focus = {});
+    void _cycle_sort(int k);  // the digit key of card k: from one side to the other
     void _set_sort(int k, int side);
     // A digit key of an unanswered round: the card at that position (0 for the first), if there is one.
     void _choose(int index);

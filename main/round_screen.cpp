@@ -49,12 +49,15 @@ void Main::_set_confidence(int k) {
         QStringLiteral("confidence_%1").arg(k));
 }
 
-void Main::_refresh_sort() {
+void Main::_refresh_sort(const QString& then_focus) {
     if (!sort_box) return;
-    rebuild_keeping_focus(sort_box, [this] {
-        clear_box(sort_box);
-        screens::fill_sort(sort_box, bank, question, sort_choice, [this](int k, int side) { _set_sort(k, side); });
-    });
+    rebuild_keeping_focus(
+        sort_box,
+        [this] {
+            clear_box(sort_box);
+            screens::fill_sort(sort_box, bank, question, sort_choice, [this](int k, int side) { _set_sort(k, side); });
+        },
+        then_focus);
 }
 
 void Main::_refresh_loupe() {

@@ -87,7 +87,8 @@ void fill_sort(QQuickItem* box, const Bank& bank, const Question& question, cons
                                  : QString();
         QQuickItem* r = row(box, 10);
         kit::fill_width(r);
-        label(QStringLiteral("%1. %2").arg(QString::number(k + 1), text), 17, C_WHITE, true, r);
+        const QString number = QStringLiteral("%1. ").arg(k + 1);
+        keep_case(label(number + text, 17, C_WHITE, true, r), number.size());
         const int choice = k < sorted.size() ? sorted[k] : -1;
         static const char* const SIDES[] = {"Probabiliste", "Déterministe"};
         for (int side = 0; side < 2; ++side) {
@@ -266,7 +267,8 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     }
 
     // 4–5. The input hint and the confidence row.
-    const QString hint = question.options.isEmpty() ? QStringLiteral("UN CLIC PAR CARTE, PUIS VALIDER (ENTRÉE)")
+    const QString hint = question.options.isEmpty()
+                             ? QStringLiteral("UN CLIC OU SA TOUCHE (1 À %1) PAR CARTE, PUIS VALIDER (ENTRÉE)").arg(question.sort_cards.size())
                                            : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(question.options.size());
     QQuickItem* conf = nullptr;
     if (two_columns) {

@@ -491,6 +491,35 @@ TEST_F(ScreenAccessibilityTest, AConfidenceChosenByItsKeyTakesTheFocusAndTheDigi
     EXPECT_FALSE(objects_of(tree(window)).contains(main->header_hint.data()));
 }
 
+TEST_F(ScreenAccessibilityTest, InASortingRoundTheDigitsSortTheCardsTheyNumber) {
+    begin({audit_round(RoundType::Sort)});
+    ASSERT_EQ(main->question.type(), RoundType::Sort);
+    const int n = static_cast<int>(main->question.sort_cards.size());
+    ASSERT_GE(n, 2);
+    struct Case {
+        int digit;
+        int card;
+        int side;  // what the card holds afterwards
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 0, 1}, {1, 0, 0}, {2, 1, 0}, {2, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        key(Qt::Key_0 + c.digit);
+        EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(c.card)], c.side);
+        QQuickItem* f = window.activeFocusItem();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->objectName().toStdString(), QStringLiteral("sort_%1_%2").arg(c.card).arg(c.side).toStdString());
+        EXPECT_TRUE(iface(f)->state().checked);
+    }
+    // A digit beyond the cards sorts nothing; the others stay as they were.
+    const std::vector<int> before = main->sort_choice;
+    key(Qt::Key_0 + std::min(9, n + 1));
+    if (n < 9) {
+        EXPECT_EQ(main->sort_choice, before);
+    }
+    EXPECT_FALSE(main->answered);
+}
+
 TEST_F(ScreenAccessibilityTest, LookAlikeButtonsSayWhatEachDoes) {
     main->_show_campaign();
     layout();

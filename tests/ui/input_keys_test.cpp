@@ -471,7 +471,8 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     ASSERT_EQ(main->question.type(), RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
     EXPECT_FALSE(main->answered);
-    key(Qt::Key_1);  // no cards to pick by number
+    key(Qt::Key_1);  // sorts the first card, and answers nothing
+    EXPECT_EQ(main->sort_choice.front(), 0);
     EXPECT_FALSE(main->answered);
     answer_by_keys(true);  // a side per card with Tab and Enter, then "Valider"
     EXPECT_EQ(main->run.score, 1.0);
