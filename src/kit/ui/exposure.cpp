@@ -208,6 +208,8 @@ SpokenText button_words(const ButtonBase* b) {
 // Whether Qt Quick's tree holds the item as a node of its own (the kit's exposed, unignored widgets).
 bool is_node(const QQuickItem* item) { return item->property("kitNode").toBool(); }
 
+QAccessibleInterface* node_parent(const QQuickItem* item);
+
 // A kit button as a screen reader sees it: named by its spoken caption, its shortcut as description
 // and key binding, checkable for option buttons, disabled when it is, and pressed by the assistive
 // press or toggle exactly as by a click (the same `activated` that the pointer and the keys send).
@@ -222,14 +224,7 @@ public:
         return QAccessibleObject::interface_cast(t);
     }
     QWindow* window() const override { return button()->window(); }
-    QAccessibleInterface* parent() const override {
-        QQuickItem* p = button()->parentItem();
-        QQuickWindow* w = button()->window();
-        QQuickItem* top = w ? w->contentItem() : nullptr;
-        while (p && p != top && !is_node(p)) p = p->parentItem();
-        if (p && p != top) return QAccessible::queryAccessibleInterface(p);
-        return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
-    }
+    QAccessibleInterface* parent() const override { return node_parent(button()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -451,7 +446,6 @@ SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
     for (QChar c : s) clean += is_mark(c) ? QChar(u' ') : c;
     clean = collapsed(clean);
     // The separators of the mono lines read as the punctuation they stand for.
-    // French typesetting may have made the space before them a no-break one.
     // French typesetting may have made the space before them a no-break one; the mark of the bank's
     // words may sit on either side.
     static const QRegularExpression slashes(
@@ -577,10 +571,6 @@ void set_description(QQuickItem* item, const QString& description) {
 
 namespace {
 
-bool is_text(const QQuickItem* item) {
-    return qobject_cast<const OutlinedText*>(item) || (item->inherits("QQuickText") && item->property("rich").isValid());
-}
-
 bool decoration(const QQuickItem* item, const QQuickItem* root) {
     for (const QQuickItem* p = item; p && p != root; p = p->parentItem())
         if (p->property("kitDecorative").toBool()) return true;
@@ -610,7 +600,7 @@ QQuickItem* landing(QQuickItem* root) {
     auto says = [](QQuickItem* i) { return !unmarked(shown_text(i)).isEmpty(); };
     if (QQuickItem* heading = first_under(root, [&](QQuickItem* i) { return qobject_cast<OutlinedText*>(i) && says(i); }))
         return heading;
-    return first_under(root, [&](QQuickItem* i) { return is_text(i) && says(i); });
+    return first_under(root, [&](QQuickItem* i) { return is_kit_text(i) && says(i); });
 }
 
 bool land_focus(QQuickItem* root) {
@@ -632,7 +622,7 @@ void hide_from_readers(QQuickItem* root, bool hidden) {
             // A chip's node is its caption, exposed in its place.
             QQuickItem* node = item;
             if (auto* c = qobject_cast<CaptionFrame*>(item); c && !qobject_cast<ButtonBase*>(item)) node = c->caption();
-            if (node && is_text(node)) {
+            if (node && is_kit_text(node)) {
                 refresh_text(node);
             } else if (node) {
                 const bool shown = !hidden_from_readers(node);
