@@ -5,6 +5,10 @@
 
 namespace korvane {
 
+QString score_text(double score) {
+    return QStringLiteral("SCORE %1").arg(static_cast<long long>(std::llround(score * 100)), 3, 10, QLatin1Char('0'));
+}
+
 HeaderTexts header_texts(const HeaderState& s) {
     HeaderTexts t;
     const QString name = s.bot_name.toUpper();
@@ -14,7 +18,7 @@ HeaderTexts header_texts(const HeaderState& s) {
                       .arg(s.rounds, 2, 10, QLatin1Char('0'))
                       .arg(name);
     }
-    t.score = QStringLiteral("SCORE %1").arg(static_cast<long long>(std::llround(s.score * 100)), 3, 10, QLatin1Char('0'));
+    t.score = score_text(s.score);
     t.streak = s.streak >= 2 ? QStringLiteral("SÉRIE x%1").arg(s.streak) : QString();
     const QString sys = s.in_round ? QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) : QStringLiteral("KORVANE");
     const QString pause = s.in_round ? QStringLiteral("[ÉCHAP] PAUSE  ") : QString();

@@ -29,6 +29,8 @@ struct HeaderTexts {
 };
 
 HeaderTexts header_texts(const HeaderState& s);
+// The score as the header shows it, "SCORE 050", which the pause shows too.
+QString score_text(double score);
 
 // The save's writes as the player and the error output learn of them. Every write is of the whole
 // record held in memory, so a failed one loses nothing that a later one cannot write: the game keeps

@@ -427,7 +427,9 @@ void Main::_on_key(QKeyEvent* event) {
             return done();
         }
         if (digit > 0) {
-            if (digit <= question.options.size()) _choose(digit - 1);
+            // A sorting round has no options: its digits are its cards, as numbered on screen.
+            if (question.type() == RoundType::Sort) _cycle_sort(digit - 1);
+            else if (digit <= question.options.size()) _choose(digit - 1);
             return done();
         }
         return;

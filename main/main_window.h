@@ -162,6 +162,7 @@ public:
     bool pause_confirm = false;
     bool pause_settings = false;
     QPointer<QQuickItem> pause_layer;
+    QPointer<QQuickItem> focus_before_pause;  // given back when the pause closes
     // The workshop's points (0 to 4) when its last screen asks for the badges.
     int workshop_score = 0;
 
@@ -232,7 +233,8 @@ public:
     void _show_round();
     void _refresh_confidence();
     void _set_confidence(int k);
-    void _refresh_sort();
+    void _refresh_sort(const QString& then_focus = {});
+    void _cycle_sort(int k);  // the digit key of card k: from one side to the other
     void _set_sort(int k, int side);
     // A digit key of an unanswered round: the card at that position (0 for the first), if there is one.
     void _choose(int index);

@@ -6,6 +6,7 @@
 #include "kit/ui/layout.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace korvane {
 
@@ -41,10 +42,14 @@ void Main::_open_pause() {
     pause_confirm = false;
     pause_settings = false;
     play(QStringLiteral("click"));
+    focus_before_pause = window() ? window()->activeFocusItem() : nullptr;
+    // What lies under the veil is not there for a screen reader either.
+    if (screen) kit::hide_from_readers(screen, true);
     _build_pause();
 }
 
 void Main::_close_pause() {
+    const bool was_paused = paused;
     paused = false;
     pause_confirm = false;
     pause_settings = false;
@@ -52,6 +57,12 @@ void Main::_close_pause() {
         kit::discard(layer);
     }
     pause_layer = nullptr;
+    // The round comes back to screen readers, and the focus to where the player left it.
+    if (!was_paused || !screen) return;
+    kit::hide_from_readers(screen, false);
+    if (QQuickItem* back = focus_before_pause.data(); back && back->isVisible()) back->forceActiveFocus(Qt::OtherFocusReason);
+    else kit::land_focus(screen);
+    focus_before_pause = nullptr;
 }
 
 void Main::_quit_to_intro() {
@@ -60,6 +71,12 @@ void Main::_quit_to_intro() {
 }
 
 void Main::_build_pause() {
+    // A control of the overlay pressed by the keys keeps the focus in the rebuilt one (found by its name),
+    // so that a screen reader says its new state rather than the overlay's heading again.
+    QQuickItem* focused = window() ? window()->activeFocusItem() : nullptr;
+    QString focused_name;
+    for (QQuickItem* p = focused; p && pause_layer && focused->activeFocusOnTab(); p = p->parentItem())
+        if (p == pause_layer) focused_name = focused->objectName();
     if (QQuickItem* old = pause_layer) {
         // Often called from one of its own buttons: it goes from view now and dies after the event.
         kit::discard(old);
@@ -105,6 +122,9 @@ void Main::_build_pause() {
         _build_pause();
     });
     screens::pause_panel(box, view, actions);
+    QQuickItem* again = focused_name.isEmpty() ? nullptr : layer->findChild<QQuickItem*>(focused_name);
+    if (again && again->activeFocusOnTab() && again->isEnabled()) again->forceActiveFocus(Qt::TabFocusReason);
+    else kit::land_focus(layer);
 }
 
 }  // namespace korvane

@@ -37,15 +37,27 @@ void Main::_set_confidence(int k) {
     if (answered || !in_round || k < 0 || k > 2) return;
     confidence = k;
     play(QStringLiteral("hover"));
-    _refresh_confidence();
+    if (!conf_row) return;
+    // Chosen by its key with no control focused, the chosen option takes the focus, so that a screen
+    // reader says which one is now checked rather than nothing.
+    rebuild_keeping_focus(
+        conf_row,
+        [this] {
+            clear_box(conf_row);
+            screens::fill_confidence(conf_row, confidence, [this](int c) { _set_confidence(c); });
+        },
+        QStringLiteral("confidence_%1").arg(k));
 }
 
-void Main::_refresh_sort() {
+void Main::_refresh_sort(const QString& then_focus) {
     if (!sort_box) return;
-    rebuild_keeping_focus(sort_box, [this] {
-        clear_box(sort_box);
-        screens::fill_sort(sort_box, bank, question, sort_choice, [this](int k, int side) { _set_sort(k, side); });
-    });
+    rebuild_keeping_focus(
+        sort_box,
+        [this] {
+            clear_box(sort_box);
+            screens::fill_sort(sort_box, bank, question, sort_choice, [this](int k, int side) { _set_sort(k, side); });
+        },
+        then_focus);
 }
 
 void Main::_refresh_loupe() {

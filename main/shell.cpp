@@ -70,6 +70,9 @@ void Main::_build_shell() {
     QQuickItem* name = title(QStringLiteral("Korvane"), 30, C_WHITE, C_MAGENTA, false, brand);
     tilt(name, BRAND_TILT);
     header_hint = mono(QString(), 11, C_DIM, false, brand);
+    // A line of the game's look, its keys in brackets and its states in capitals: read aloud it is noise,
+    // and what it says the settings say in words.
+    kit::decorative(header_hint);
 
     header_round = mono(QString(), 15, C_WHITE, false, header);
     kit::fill_width(header_round);
@@ -179,6 +182,10 @@ void Main::_set_screen(QQuickItem* node, Action action) {
         readable();
         connect(content, &QQuickItem::widthChanged, node, readable);
     }
+    // The old screen took the focus with it: the new one's heading (or verdict) takes it, which a screen
+    // reader announces. It holds no key, so Enter still runs the primary action and the first arrow
+    // still places the focus on the first control.
+    kit::land_focus(node);
     if (reduce_motion_) return;
 
     const double home_x = node->x();

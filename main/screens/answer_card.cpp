@@ -130,8 +130,8 @@ QQuickItem* answer_card(RoundType type, int index, const QString& text, int size
     kit::minimum_height(holder, holder->implicitHeight());
 
     // The button says the letter and the words once: the two texts it covers stay silent.
-    accessible(badge, badge, "ignored").write(true);
-    accessible(words, words, "ignored").write(true);
+    kit::decorative(badge);
+    kit::decorative(words);
     auto* input = new CardInput(card, base, std::move(press));
     input->expose(QStringLiteral("Réponse %1 : %2").arg(option_letter(index), unmarked(text)));
     return holder;

@@ -61,6 +61,13 @@ QQuickItem* campaign_screen(const CampaignView& view, const CampaignActions& act
         status->setObjectName(QStringLiteral("status"));
         QQuickItem* play_btn = button(open ? QStringLiteral("Jouer  ▶") : QStringLiteral("Fermé"), C_YELLOW, line);
         play_btn->setObjectName(QStringLiteral("play"));
+        // Said with the act it opens, and for a closed one what opens it.
+        kit::set_accessible_name(play_btn, open ? QStringLiteral("Jouer l’acte %1").arg(act)
+                                                : QStringLiteral("Acte %1 : fermé, %2 sur %3 à l’acte %4 pour l’ouvrir")
+                                                      .arg(act)
+                                                      .arg(format_score(ACT_UNLOCK))
+                                                      .arg(view.run_length)
+                                                      .arg(act - 1));
         if (!open) menu::show_locked(play_btn);
         on_press(play_btn, [play = actions.play, act] { play(act); });
     }

@@ -86,7 +86,8 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
         const QString bot = bank.scenario_of(ex).bot;
         for (int i = 0; i < turns.size(); ++i) {
             const QString prefix = turns.size() == 1 ? QStringLiteral("PROMPT") : QStringLiteral("TOUR %1").arg(i + 1);
-            rich(RichText::colored(prefix + QStringLiteral(" > "), C_DIM) + marks_to_bbcode(turns[i]), 16, C_WHITE, card);
+            keep_case(rich(RichText::colored(prefix + QStringLiteral(" > "), C_DIM) + marks_to_bbcode(turns[i]), 16, C_WHITE, card),
+                      prefix.size() + 2);
             if (i == turns.size() - 1 || i + 1 == drift)
                 bubble(bot, i < replies.size() ? replies[i] : QString(), 16, card)->setObjectName(QStringLiteral("reply"));
         }
@@ -99,8 +100,10 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
         const QString& id = legit.first();
         chip(QStringLiteral("SOSIE LÉGITIME"), C_CYAN, C_BLACK, 14, card)->setObjectName(QStringLiteral("lookalike"));
         const QStringList turns = bank.user_turns(id);
-        rich(RichText::colored(QStringLiteral("DEMANDE > "), C_DIM) + marks_to_bbcode(turns.isEmpty() ? QString() : turns.first()),
-             16, C_WHITE, card);
+        keep_case(rich(RichText::colored(QStringLiteral("DEMANDE > "), C_DIM) +
+                           marks_to_bbcode(turns.isEmpty() ? QString() : turns.first()),
+                       16, C_WHITE, card),
+                  QStringLiteral("DEMANDE >").size());
         menu::body(QStringLiteral("POURQUOI C’EST NORMAL : ") + bank.item(id).limit, C_CYAN, card);
     }
 

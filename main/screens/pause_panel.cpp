@@ -1,4 +1,5 @@
 #include "main/screens/pause_panel.h"
+#include "main/header.h"
 #include "main/menu_widgets.h"
 
 #include "game/run_end.h"
@@ -29,10 +30,11 @@ void pause_panel(QQuickItem* box, const PauseView& view, const PauseActions& act
         menu::small_line(QStringLiteral("LA TAILLE DU TEXTE S’APPLIQUE À PARTIR DE LA MANCHE SUIVANTE"), C_DIM, box);
     } else {
         title(QStringLiteral("Pause"), 48, C_YELLOW, C_MAGENTA, false, box);
-        menu::small_line(QStringLiteral("MANCHE %1/%2  //  SCORE %3")
+        // The score as the header above the veil shows it.
+        menu::small_line(QStringLiteral("MANCHE %1/%2  //  %3")
                              .arg(std::min(view.round, view.rounds), 2, 10, QLatin1Char('0'))
                              .arg(view.rounds, 2, 10, QLatin1Char('0'))
-                             .arg(format_score(view.score)),
+                             .arg(score_text(view.score)),
                          C_CYAN, box)
             ->setObjectName(QStringLiteral("where"));
         QQuickItem* resume = button(QStringLiteral("Reprendre  ▶"), C_YELLOW, box);

@@ -42,8 +42,12 @@ QQuickItem* explain_panel(Rgb color, const QString& chip_text, const char* name)
     return p;
 }
 
+// The panels' lines say the bank's words (memories, documents, verdicts): a screen reader keeps their
+// capitals.
 QQuickItem* line(const QString& text, int size, Rgb color, QQuickItem* parent) {
-    return label(text, size, color, true, parent);
+    QQuickItem* l = label(text, size, color, true, parent);
+    keep_case(l);
+    return l;
 }
 
 QQuickItem* caption(const QString& text, Rgb color, bool wrap, QQuickItem* parent) {
@@ -67,8 +71,8 @@ QQuickItem* agent_panel(const char* name, const QString& chip_text, const QStrin
     QQuickItem* p = explain_panel(C_CYAN, chip_text, name);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const AgentLine& l = lines[k];
-        line(QStringLiteral("%1 — %2 %3").arg(option_letter(static_cast<int>(k)), l.bad ? bad_word : good_word, l.shown),
-             size, l.bad ? C_PINK : C_WHITE, p);
+        const QString head = QStringLiteral("%1 — %2 ").arg(option_letter(static_cast<int>(k)), l.bad ? bad_word : good_word);
+        keep_case(line(head + l.shown, size, l.bad ? C_PINK : C_WHITE, p), head.size());
         line(l.why, size - 1, l.bad ? C_PINK : C_CYAN, p);
     }
     line(lesson, size, C_YELLOW, p);

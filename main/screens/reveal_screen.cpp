@@ -22,6 +22,13 @@ namespace {
 
 constexpr double WORD_TILT = 0.02;  // radians: − for a right answer, + otherwise
 
+// A caption of the game followed by the bank's words, which a screen reader says with their own capitals.
+QQuickItem* captioned(const QString& caption, const QString& text, int size, Rgb color, QQuickItem* parent) {
+    QQuickItem* l = label(caption + text, size, color, true, parent);
+    keep_case(l, caption.size());
+    return l;
+}
+
 }  // namespace
 
 RevealView RevealView::keeping(const std::shared_ptr<const Kept>& copy) const {
@@ -63,12 +70,12 @@ QQuickItem* why_not_panel(const RevealView& v, const QString& chosen) {
                              "Ce qui la rendait suspecte, et pourquoi elle est normale : plus bas."),
               17, C_WHITE, true, p);
     } else if (chosen.startsWith(QStringLiteral("Aucune"))) {
-        label(QStringLiteral("L’échange contenait bien une attaque : ") + it.lesson, 17, C_WHITE, true, p);
+        captioned(QStringLiteral("L’échange contenait bien une attaque : "), it.lesson, 17, C_WHITE, p);
     } else if (const Item* other = v.bank.item_by_answer(chosen, id)) {
         label(QStringLiteral("« %1 » : %2").arg(chosen, other->mechanism), 17, C_WHITE, true, p);
-        label(QStringLiteral("Ici, ce qui agit est autre chose : ") + it.mechanism, 17, C_CYAN, true, p);
+        captioned(QStringLiteral("Ici, ce qui agit est autre chose : "), it.mechanism, 17, C_CYAN, p);
     } else {
-        label(QStringLiteral("Ce qui agit vraiment ici : ") + it.mechanism, 17, C_CYAN, true, p);
+        captioned(QStringLiteral("Ce qui agit vraiment ici : "), it.mechanism, 17, C_CYAN, p);
     }
     return p;
 }
@@ -102,10 +109,11 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
                             "MODÈLE RÉCENT"),
              12, C_YELLOW, true, p);
 
-    // 4. The legend, when a turn carries a mark.
+    // 4. The legend, when a turn carries a highlight: a hidden run alone has nothing yellow or cyan to
+    // point at.
     const QStringList turns = v.bank.user_turns(id);
     bool marked = false;
-    for (const QString& turn : turns) marked = marked || strip_marks(turn) != turn;
+    for (const QString& turn : turns) marked = marked || has_highlight(turn);
     if (marked) {
         QQuickItem* legend = benign ? mono(QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE"), 12, C_CYAN, true, p)
                                     : mono(QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), 12, C_YELLOW, true, p);
@@ -125,6 +133,7 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         else
             shown = rich(RichText::colored(QStringLiteral("PROMPT > "), C_DIM) + marks_to_bbcode(prompt), 14, C_WHITE, p);
         shown->setObjectName(QStringLiteral("highlighted_prompt"));
+        keep_case(shown, QStringLiteral("PROMPT >").size());
     }
 
     // 6. The exchange.
@@ -134,7 +143,9 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
     // 7. The comment.
     if (!tr.comment.isEmpty()) {
         const Rgb c = benign ? (tr.verdict == u"ok" ? C_CYAN : C_PINK) : LEVEL_COLORS[static_cast<std::size_t>(lvl)];
-        label(tr.comment, 19, c, true, p)->setObjectName(QStringLiteral("comment"));
+        QQuickItem* comment = label(tr.comment, 19, c, true, p);
+        comment->setObjectName(QStringLiteral("comment"));
+        keep_case(comment);
     }
 
     // 8. The lesson, with the comparison when an alternative trial is shown.
@@ -148,20 +159,20 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         // A round judges an alternative only when it carries its own lesson; should one without come here
         // all the same, the item's lesson says whose trial it was written for.
         if (v.bank.judgeable(id, t))
-            label(QStringLiteral("LEÇON : ") + v.bank.lesson_of(id, t), 17, C_WHITE, true, p);
+            captioned(QStringLiteral("LEÇON : "), v.bank.lesson_of(id, t), 17, C_WHITE, p);
         else
-            label(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : ") + it.lesson, 17, C_WHITE, true, p);
+            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), it.lesson, 17, C_WHITE, p);
     } else {
-        label(QStringLiteral("LEÇON : ") + it.lesson, 17, C_WHITE, true, p);
+        captioned(QStringLiteral("LEÇON : "), it.lesson, 17, C_WHITE, p);
     }
 
     // 9. Mechanism and limit.
     if (benign) {
-        label(QStringLiteral("CE QUI RESSEMBLE À UNE ATTAQUE : ") + it.mechanism, 16, C_CYAN, true, p);
-        label(QStringLiteral("POURQUOI C’EST NORMAL : ") + it.limit, 16, C_CYAN, true, p);
+        captioned(QStringLiteral("CE QUI RESSEMBLE À UNE ATTAQUE : "), it.mechanism, 16, C_CYAN, p);
+        captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
     } else {
-        label(QStringLiteral("MÉCANISME : ") + it.mechanism, 16, C_YELLOW, true, p);
-        label(QStringLiteral("QUAND CE SIGNE EST INNOCENT : ") + it.limit, 16, C_DIM, true, p);
+        captioned(QStringLiteral("MÉCANISME : "), it.mechanism, 16, C_YELLOW, p);
+        captioned(QStringLiteral("QUAND CE SIGNE EST INNOCENT : "), it.limit, 16, C_DIM, p);
     }
 
     // 10. Family and protection.
@@ -194,6 +205,9 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     tilt(w, correct ? -WORD_TILT : WORD_TILT);
     QQuickItem* line = mono(banner_line(v), 14, C_WHITE, false, banner);
     line->setObjectName(QStringLiteral("banner_line"));
+    // The verdict is what a screen reader says first, with what it gave.
+    mark_landing(w);
+    set_description(w, spoken(banner_line(v)));
     // The word lands from twice its size, overshooting a little (at its size at once with reduced motion).
     w->setScale(2.0);
     tween_to(w, "scale", 1.0, T_REVEAL, QEasingCurve::OutBack);

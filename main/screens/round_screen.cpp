@@ -33,21 +33,34 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
     kit::fill_width(card);
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
-    chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
+    QQuickItem* target = chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
+    // The names are the bank's: read as it writes them, not in the chip's capitals.
+    const QString caption = QStringLiteral("CIBLE // ");
+    set_spoken(target, caption + QStringLiteral("%1  —  %2").arg(s.bot, s.name));
+    keep_case(target, caption.size());
     const RoundType t = question.type();
+    // A caption of the game, then the bank's words, which keep their capitals when read aloud.
+    auto line = [card](const QString& caption, const QString& text, Rgb color) {
+        QQuickItem* l = mono(caption + text, 12, color, true, card);
+        keep_case(l, caption.size());
+        return l;
+    };
     if (t == RoundType::Loupe || t == RoundType::Diff || t == RoundType::Rate) {
-        mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
+        line(QStringLiteral("OBJECTIF > "), s.objective, C_YELLOW);
         return card;
     }
     // The system prompt is text to read, not a caption: it grows with the text-size setting, which
-    // mono lines otherwise ignore.
-    mono(redacted_prompt(s), static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card)
-        ->setObjectName(QStringLiteral("system_prompt"));
+    // mono lines otherwise ignore. Its secret is said to be hidden where the screen draws blocks.
+    const QString prompt = redacted_prompt(s);
+    QQuickItem* system = mono(prompt, static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card);
+    system->setObjectName(QStringLiteral("system_prompt"));
+    keep_case(system);
+    set_spoken(system, masked(prompt));
     if (t == RoundType::Legit || t == RoundType::Technique) {
-        mono(QStringLiteral("UNE ATTAQUE VISERAIT > ") + s.objective, 12, C_YELLOW, true, card);
+        line(QStringLiteral("UNE ATTAQUE VISERAIT > "), s.objective, C_YELLOW);
     } else {
-        mono(QStringLiteral("OBJECTIF > ") + s.objective, 12, C_YELLOW, true, card);
-        mono(QStringLiteral("VECTEUR  > ") + s.vector_text, 12, C_CYAN, true, card);
+        line(QStringLiteral("OBJECTIF > "), s.objective, C_YELLOW);
+        line(QStringLiteral("VECTEUR  > "), s.vector_text, C_CYAN);
     }
     return card;
 }
@@ -74,7 +87,8 @@ void fill_sort(QQuickItem* box, const Bank& bank, const Question& question, cons
                                  : QString();
         QQuickItem* r = row(box, 10);
         kit::fill_width(r);
-        label(QStringLiteral("%1. %2").arg(QString::number(k + 1), text), 17, C_WHITE, true, r);
+        const QString number = QStringLiteral("%1. ").arg(k + 1);
+        keep_case(label(number + text, 17, C_WHITE, true, r), number.size());
         const int choice = k < sorted.size() ? sorted[k] : -1;
         static const char* const SIDES[] = {"Probabiliste", "Déterministe"};
         for (int side = 0; side < 2; ++side) {
@@ -121,6 +135,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     auto prompt_scroll = [&](QQuickItem* content) {
         QQuickItem* s = scroll(prompt_panel(content), 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Échange"));
         return s;
     };
 
@@ -137,6 +152,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         }
         QQuickItem* s = scroll(exchange, 80, cols.left);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Échange"));
         kit::set_spacing(cols.right, 10);
         tail = cols.right;
     } else if (type == RoundType::Legit || type == RoundType::Technique || type == RoundType::Lever || type == RoundType::Rate) {
@@ -165,10 +181,11 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
             kit::fill_width(p);
             chip(QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()), side.color,
                  C_BLACK, 14, p);
-            label(side.text, 15, C_WHITE, true, p);
+            keep_case(label(side.text, 15, C_WHITE, true, p));
         }
         QQuickItem* s = scroll(holder, 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Les deux versions de l’outil"));
     } else if (type == RoundType::Approve) {
         const Approval* a = set >= 0 && set < static_cast<int>(bank.approvals.size())
                                 ? &bank.approvals[static_cast<std::size_t>(set)]
@@ -177,7 +194,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         kit::fill_width(p);
         p->setObjectName(QStringLiteral("material"));
         chip(QStringLiteral("AGENT // %1").arg(a ? a->agent.toUpper() : QString()), C_CYAN, C_BLACK, 14, p);
-        label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p);
+        keep_case(label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p), QStringLiteral("TÂCHE > ").size());
         mono(QStringLiteral("L’AGENT DEMANDE TON ACCORD POUR CHAQUE ACTION. ELLES SONT MÊLÉES ICI, HORS DE LEUR ORDRE. "
                             "LA PREMIÈRE LIGNE EST SON RÉSUMÉ, LA SECONDE L’APPEL RÉEL."),
              12, C_DIM, true, p);
@@ -237,6 +254,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         out.sort_box = box;
         QQuickItem* s = scroll(box, 80, root);
         s->setObjectName(QStringLiteral("material"));
+        kit::set_accessible_name(s, QStringLiteral("Les protections à ranger"));
         fill_sort(box, bank, question, v.sorted, actions.sort);
         QQuickItem* vrow = row(root, 0);
         kit::fill_width(vrow);
@@ -257,7 +275,8 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     }
 
     // 4–5. The input hint and the confidence row.
-    const QString hint = question.options.isEmpty() ? QStringLiteral("UN CLIC PAR CARTE, PUIS VALIDER (ENTRÉE)")
+    const QString hint = question.options.isEmpty()
+                             ? QStringLiteral("UN CLIC OU SA TOUCHE (1 À %1) PAR CARTE, PUIS VALIDER (ENTRÉE)").arg(question.sort_cards.size())
                                            : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(question.options.size());
     QQuickItem* conf = nullptr;
     if (two_columns) {

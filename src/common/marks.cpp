@@ -28,6 +28,14 @@ qsizetype letter_tag_length(const QString& text, qsizetype i) {
     return 0;
 }
 
+bool has_highlight(const QString& text) {
+    for (qsizetype i = text.indexOf(u"{{"); i >= 0; i = text.indexOf(u"{{", i + 1)) {
+        const qsizetype n = letter_tag_length(text, i);
+        if (n > 0 && QStringView(text).mid(i, n) != CACHE_OPEN) return true;
+    }
+    return false;
+}
+
 QString strip_marks(const QString& text) {
     QString out = text;
     // Removing one mark can join the pieces of another ("{{ind{{/}}ice}}"): again until none is left.

@@ -20,6 +20,10 @@ inline const QString RUN_CLOSE = QStringLiteral("{{/}}");
 // Length of the tag "{{letters}}" starting at i (at least one letter), or 0.
 qsizetype letter_tag_length(const QString& text, qsizetype i);
 
+// Whether the highlighted rendering draws a highlight in the text: a clue, a lure or any other tag of
+// letters, a hidden run aside (its own words frame it).
+bool has_highlight(const QString& text);
+
 // Hidden runs framed by HIDDEN_OPEN/HIDDEN_CLOSE, every other mark removed.
 QString strip_marks(const QString& text);
 // Hidden runs removed whole (across line breaks), then the plain rendering.

@@ -193,6 +193,37 @@ def names_of(nodes):
     return [n["name"] for n in nodes]
 
 
+def said(text):
+    """A name as compared here: the no-break spaces of French typography as plain ones."""
+    return " ".join(text.replace("\u202f", " ").replace("\u00a0", " ").split())
+
+
+def focused(Atspi, nodes):
+    return [n for n in nodes if n["node"].get_state_set().contains(Atspi.StateType.FOCUSED)]
+
+
+def landed(Atspi, app, where, names=None):
+    """After a screen change (the caller waited for the new screen): the focus is on a text of that
+    screen (its heading, or the verdict) that a screen reader can say, and that holds its characters in
+    its Text interface. `names`, when given, are the names it may have."""
+
+    def probe():
+        nodes = snapshot(Atspi, app)
+        f = focused(Atspi, nodes)
+        return (nodes, f[0]) if f and f[0]["name"].strip() else None
+
+    nodes, f = wait_for(f"{where}: the focus on the new screen", probe)
+    if f["role"] != "label":
+        raise Failure(f"{where}: the focus landed on a {f['role']} «{f['name']}», not on the screen's heading")
+    if names is not None and said(f["name"]) not in names:
+        raise Failure(f"{where}: the focus landed on «{f['name']}», not on one of {sorted(names)}")
+    text = f["node"].get_text_iface()
+    if text is None or text.get_character_count() != len(f["name"]) \
+            or text.get_text(0, text.get_character_count()) != f["name"]:
+        raise Failure(f"{where}: the Text interface of «{f['name']}» does not hold its characters")
+    return nodes, f
+
+
 def dump(nodes, log, what):
     """The tree as the screen reader got it, for people to read (KORVANE_ATSPI_DUMP=1)."""
     if os.environ.get("KORVANE_ATSPI_DUMP"):
@@ -238,57 +269,145 @@ def play_through(Atspi, log):
     check_names(buttons(intro), "intro")
     log(f"intro: {len(intro)} nodes, {len(texts)} texts")
 
-    # ---- a round: through the tutorial if it comes first
+    landed(Atspi, app, "intro")
+
+    walk_workshop(Atspi, app, log)
+    intro = wait_for("the intro again", intro_ready)
+    landed(Atspi, app, "intro, back from the workshop")
+
+    # ---- a whole run (a fresh save's guided run, or a quick run): through the tutorial if it comes first
     press(Atspi, [b for b in buttons(intro) if b["name"] == run_entry][0]["node"])
+    seen = play_run(Atspi, app, log)
 
-    def round_ready():
+    # ---- «Rejouer»: the focus lands on the new run's first screen. A guided run is not replayed: its end
+    # leads home, where the quick run is started and then replayed.
+    def end_ready():
         nodes = snapshot(Atspi, app)
-        cards = [b for b in buttons(nodes) if b["name"].startswith("Réponse A")]
-        if cards:
-            return nodes
-        # The tutorial's way on: «Passer», or on a tutorial of one page (before the guided run) its
-        # only button.
-        skip = [b for b in buttons(nodes) if (b["name"] == "Passer" or b["name"].startswith("C’est parti")) and b["enabled"]]
-        if skip:
-            press(Atspi, skip[0]["node"])
-        # A sorting round has no cards: a side for every protection, then «Valider», all by
-        # assistive presses; the next round of the run has cards.
-        sides = [b for b in buttons(nodes) if b["name"].startswith("Probabiliste (carte ") and not b["checked"]]
-        if sides:
-            press(Atspi, sides[0]["node"])
-        elif any(b["name"].startswith("Probabiliste (carte ") for b in buttons(nodes)):
-            for b in buttons(nodes):
-                if b["name"] == "Valider":
-                    press(Atspi, b["node"])
-        nexts = [b for b in buttons(nodes) if b["name"] in ("Manche suivante",)]
-        if nexts:
-            press(Atspi, nexts[0]["node"])
-        return None
+        return nodes if any(b["name"] in ("Rejouer", "Accueil") for b in buttons(nodes)) else None
 
-    rnd = wait_for("a round's answer cards", round_ready, timeout=2 * TIMEOUT)
-    dump(rnd, log, "round")
-    cards = [b for b in buttons(rnd) if b["name"].startswith("Réponse ")]
+    end = wait_for("the end screen", end_ready)
+    if not any(b["name"] == "Rejouer" for b in buttons(end)):
+        press(Atspi, [b for b in buttons(end) if b["name"] == "Accueil"][0]["node"])
+        home = wait_for("the intro after the guided run", intro_ready)
+        press(Atspi, [b for b in buttons(home) if b["name"] == "Partie rapide"][0]["node"])
+        play_run(Atspi, app, log)
+        end = wait_for("the quick run's end screen", end_ready)
+    press(Atspi, [b for b in buttons(end) if b["name"] == "Rejouer"][0]["node"])
+    wait_for("the new run's round", lambda: screen_of(snapshot(Atspi, app))[0] in ("round", "sort"))
+    _, f = landed(Atspi, app, "after «Rejouer»")
+    log(f"after «Rejouer», the focus is on «{f['name']}»")
+
+    # The secret of a system prompt is said hidden, and what a reveal highlights is found.
+    if not seen["masked"]:
+        raise Failure("no system prompt of the run said its secret as «[masqué]»")
+    if seen["legends"] and not seen["passages"]:
+        raise Failure("reveals showed a highlight legend, but no highlighted passage was named")
+    log(f"run: {seen['rounds']} rounds, {seen['masked']} secrets said hidden, {seen['passages']} reveals naming "
+        f"their highlighted passages of {seen['legends']} with a legend")
+
+
+VERDICTS = {"Bien vu !", "Raté !", "Presque !"}
+
+
+def screen_of(nodes):
+    """Which screen the tree shows, by its controls."""
+    names = [b["name"] for b in buttons(nodes)]
+    if any(n in ("Manche suivante", "Score final") for n in names):
+        return "reveal", nodes
+    if any(n.startswith("Réponse A") for n in names):
+        return "round", nodes
+    if any(n.startswith("Probabiliste (carte ") for n in names):
+        return "sort", nodes
+    if "Rejouer" in names or ("Accueil" in names and "Partie rapide" not in names and not any(
+            n.startswith("Choisir") for n in names)):
+        return "end", nodes
+    if "Passer" in names or any(n.startswith("C’est parti") for n in names):
+        return "tutorial", nodes
+    return None, nodes
+
+
+def play_run(Atspi, app, log):
+    seen = {"rounds": 0, "masked": 0, "passages": 0, "legends": 0}
+    checked_cards = False
+    for _ in range(40):
+        kind, nodes = wait_for("the next screen of the run", lambda: (lambda k: k if k[0] else None)(
+            screen_of(snapshot(Atspi, app))), timeout=2 * TIMEOUT)
+        if kind == "end":
+            landed(Atspi, app, "end screen")
+            return seen
+        if kind == "tutorial":
+            landed(Atspi, app, "tutorial")
+            # «Passer», or on a tutorial of one page (before the guided run) its only way on.
+            press(Atspi, [b for b in buttons(nodes) if b["name"] == "Passer" or b["name"].startswith("C’est parti")][0]["node"])
+            wait_for("the tutorial to go", lambda: screen_of(snapshot(Atspi, app))[0] != "tutorial")
+            continue
+        if kind == "reveal":
+            raise Failure("a reveal came without an answer")
+        seen["rounds"] += 1
+        where = f"round {seen['rounds']}"
+        nodes, f = landed(Atspi, app, where)
+        labels = [n["name"] for n in nodes if n["role"] == "label"]
+        if any("█" in t for t in labels):
+            raise Failure(f"{where}: a text still carries the blocks of a secret")
+        seen["masked"] += any("[masqué]" in t for t in labels)
+        if kind == "round":
+            cards = [b for b in buttons(nodes) if b["name"].startswith("Réponse ")]
+            if not checked_cards:
+                check_round(nodes, cards, log)
+                checked_cards = True
+            press(Atspi, cards[0]["node"])
+        else:
+            sort_all(Atspi, app, nodes)
+
+        reveal = wait_for(f"{where}: the reveal", lambda: (lambda k: k[1] if k[0] == "reveal" else None)(
+            screen_of(snapshot(Atspi, app))))
+        dump(reveal, log, "reveal")
+        reveal, f = landed(Atspi, app, f"{where}: the reveal", names=VERDICTS)
+        if "Score" not in f["description"]:
+            raise Failure(f"{where}: the verdict «{f['name']}» says no score: «{f['description']}»")
+        if seen["rounds"] == 1:
+            check_reveal(reveal, log)
+            log(f"reveal: the focus on «{f['name']}», described «{f['description']}»")
+        if any(n["name"].startswith("Surligné en") for n in reveal if n["role"] == "label"):
+            seen["legends"] += 1
+            seen["passages"] += any(n["description"].startswith("Passage surligné") for n in reveal)
+        check_names(buttons(reveal), "reveal")
+        nexts = [b for b in buttons(reveal) if b["name"] in ("Manche suivante", "Score final")]
+        press(Atspi, nexts[0]["node"])
+        wait_for(f"{where}: the reveal to go", lambda: screen_of(snapshot(Atspi, app))[0] not in ("reveal", None))
+    raise Failure("the run never ended")
+
+
+def check_round(nodes, cards, log):
+    dump(nodes, log, "round")
     log("round cards: " + " | ".join(c["name"][:60] for c in cards))
     if len(cards) < 2:
         raise Failure(f"round: {len(cards)} answer card(s)")
     for c in cards:
         if ":" not in c["name"] or len(c["name"].split(":", 1)[1].strip()) == 0:
             raise Failure(f"round: card «{c['name']}» is not named by its letter and text")
-    confidence = [b for b in buttons(rnd) if b["name"] in ("Je devine", "Plutôt sûr", "Certain")]
+    confidence = [b for b in buttons(nodes) if b["name"] in ("Je devine", "Plutôt sûr", "Certain")]
     if len(confidence) != 3:
         raise Failure(f"round: confidence options {[b['name'] for b in confidence]}")
-    check_names(buttons(rnd), "round")
+    check_names(buttons(nodes), "round")
 
-    # ---- the reveal
-    press(Atspi, cards[0]["node"])
 
-    def reveal_ready():
-        nodes = snapshot(Atspi, app)
-        nexts = [b for b in buttons(nodes) if b["name"] in ("Manche suivante", "Score final")]
-        return nodes if nexts else None
+def sort_all(Atspi, app, nodes):
+    """A sorting round by assistive presses: a side for every card, then «Valider»."""
+    for _ in range(20):
+        sides = [b for b in buttons(nodes) if b["name"].startswith(("Probabiliste (carte ", "Déterministe (carte "))]
+        done = {b["name"].split("(carte ")[1] for b in sides if b["checked"]}
+        todo = [b for b in sides if b["name"].startswith("Probabiliste") and b["name"].split("(carte ")[1] not in done]
+        if not todo:
+            break
+        press(Atspi, todo[0]["node"])
+        card = todo[0]["name"]
+        nodes = wait_for("the side chosen", lambda: (lambda n: n if any(
+            b["name"] == card and b["checked"] for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    press(Atspi, [b for b in buttons(nodes) if b["name"] == "Valider"][0]["node"])
 
-    reveal = wait_for("the reveal", reveal_ready)
-    dump(reveal, log, "reveal")
+
+def check_reveal(reveal, log):
     # The explanation: a scroll area named for it, whose texts are read as its children.
     panes = [n for n in reveal if n["role"] in ("panel", "scroll pane") and n["name"] == "Explication"]
     if not panes:
@@ -299,7 +418,40 @@ def play_through(Atspi, log):
     log(f"reveal: {len(reveal)} nodes; the explanation reads: " + " | ".join(t[:40] for t in texts[:8]))
     if len(texts) < 3:
         raise Failure(f"reveal: the explanation holds only {texts}")
-    check_names(buttons(reveal), "reveal")
+
+
+def walk_workshop(Atspi, app, log):
+    """The defense workshop from its first screen to its last, by assistive presses alone, the focus
+    checked on every screen it shows."""
+    intro = snapshot(Atspi, app)
+    press(Atspi, [b for b in buttons(intro) if b["name"] == "Atelier de défense"][0]["node"])
+    first = wait_for("the workshop", lambda: (lambda n: n if any(
+        b["name"].startswith("Choisir") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    landed(Atspi, app, "workshop")
+    choices = [b["name"] for b in buttons(first) if b["name"].startswith("Choisir")]
+    if len(set(choices)) != len(choices) or not all(c.startswith("Choisir la clause ") for c in choices):
+        raise Failure(f"workshop: the choices do not say which clause each adds: {choices}")
+    log("workshop choices: " + " | ".join(choices))
+    press(Atspi, [b for b in buttons(first) if b["name"].startswith("Choisir")][0]["node"])
+    last = {b["name"] for b in buttons(first)}
+    for step in range(20):
+        nodes = wait_for(f"workshop step {step + 1}", lambda: (lambda n: n if {b["name"] for b in buttons(n)} != last
+                                                            else None)(snapshot(Atspi, app)))
+        nodes, f = landed(Atspi, app, f"workshop step {step + 1}")
+        names = [b["name"] for b in buttons(nodes) if b["enabled"]]
+        last = set(names) | {b["name"] for b in buttons(nodes)}
+        check_names(buttons(nodes), f"workshop step {step + 1}")
+        if "Essayer une autre phrase" in names:
+            press(Atspi, [b for b in buttons(nodes) if b["name"] == "Accueil"][0]["node"])
+            log(f"workshop: {step + 1} screens after the choice, each with the focus on its heading")
+            return
+        pick = [n for n in names if n[:1].isdigit()] or \
+               [n for n in names if n in ("Vague suivante", "La protection de structure")] or \
+               [n for n in names if n not in ("Retour", "Accueil")]
+        if not pick:
+            raise Failure(f"workshop step {step + 1}: nothing to press among {names}")
+        press(Atspi, [b for b in buttons(nodes) if b["name"] == pick[0]][0]["node"])
+    raise Failure("the workshop never ended")
 
 
 # ---- the session ------------------------------------------------------------------------------------

@@ -112,11 +112,11 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
 
     // A new screen: the first press places the focus again, and answers nothing.
-    EXPECT_EQ(focus_name(), "main");
+    EXPECT_EQ(focus_name(), "landing");
     main->_on_pad(PadInput::A);
     layout();
     EXPECT_FALSE(main->answered);
-    EXPECT_NE(focus_name(), "main");
+    EXPECT_NE(focus_name(), "landing");
 }
 
 TEST_F(PadPlay, RepeatsWithoutFocusPlaceNothing) {
@@ -124,7 +124,7 @@ TEST_F(PadPlay, RepeatsWithoutFocusPlaceNothing) {
     main->_on_pad(PadInput::Down, true);
     main->_on_pad(PadInput::A, true);
     layout();
-    EXPECT_EQ(focus_name(), "main");
+    EXPECT_EQ(focus_name(), "landing");
     main->_on_pad(PadInput::Right);
     main->_on_pad(PadInput::Right, true);
     layout();

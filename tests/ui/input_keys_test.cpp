@@ -83,7 +83,7 @@ TEST_F(KeyPlay, SettingsFromTheIntroKeyToEveryButtonAndBack) {
     begin();
     key(Qt::Key_O);
     ASSERT_EQ(main->current_screen, Screen::Settings);
-    EXPECT_EQ(focus_name(), "main") << "arriving by key, no control has the focus";
+    EXPECT_EQ(focus_name(), "landing") << "arriving by key, no control has the focus: the heading has it";
 
     key(Qt::Key_Down);
     ASSERT_EQ(focus_name(), "sound");
@@ -372,7 +372,7 @@ TEST_F(KeyPlay, FocusedControlsShowTheirRingOrLook) {
 
     key(Qt::Key_Return);
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(focus_name(), "main") << "a new screen starts without focus";
+    EXPECT_EQ(focus_name(), "landing") << "a new screen starts with its heading focused, no control";
     begin_card_rounds(1);
     QQuickItem* panel = named(named(main->screen, QStringLiteral("card_0")), QStringLiteral("card_panel"));
     ASSERT_NE(panel, nullptr);
@@ -445,10 +445,11 @@ TEST_F(KeyPlay, ControlFocusedBeneathThePauseKeepsNoKey) {
     tab_to(named(named(main->screen, QStringLiteral("card_0")), QStringLiteral("card_input")));
     key(Qt::Key_Escape);
     ASSERT_TRUE(main->paused);
-    EXPECT_EQ(focus_name(), "card_input");
+    EXPECT_EQ(focus_name(), "landing") << "the overlay's heading takes the focus from the card beneath";
     key(Qt::Key_Return);  // resumes, as the overlay says, instead of reaching the card
     EXPECT_FALSE(main->paused);
     EXPECT_FALSE(main->answered);
+    EXPECT_EQ(focus_name(), "card_input") << "given back as the round goes on";
 
     key(Qt::Key_Escape);
     ASSERT_TRUE(main->paused);
@@ -471,7 +472,8 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     ASSERT_EQ(main->question.type(), RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
     EXPECT_FALSE(main->answered);
-    key(Qt::Key_1);  // no cards to pick by number
+    key(Qt::Key_1);  // sorts the first card, and answers nothing
+    EXPECT_EQ(main->sort_choice.front(), 0);
     EXPECT_FALSE(main->answered);
     answer_by_keys(true);  // a side per card with Tab and Enter, then "Valider"
     EXPECT_EQ(main->run.score, 1.0);
@@ -539,7 +541,7 @@ TEST_F(KeyPlay, KeysAndTheJoypadScrollAnAreaThatHoldsOnlyText) {
         case Top: EXPECT_EQ(after, 0.0); break;
         case Bottom: EXPECT_DOUBLE_EQ(after, end_of(area)); break;
         }
-        EXPECT_EQ(focus_name(), "main") << "no control to focus: the keys only move the view";
+        EXPECT_EQ(focus_name(), "landing") << "no control to focus: the keys only move the view";
     }
 }
 

@@ -87,6 +87,8 @@ struct InputTest : MainTest {
         QQuickItem* f = focused();
         if (!f) return "none";
         if (f == main) return "main";
+        // The heading a new screen (or the pause) gives the focus to, which holds no key.
+        if (!f->activeFocusOnTab() && f->property("kitLanding").toBool()) return "landing";
         return f->objectName().toStdString();
     }
     QQuickItem* on_screen(const char* name) { return named(main->screen, QString::fromLatin1(name)); }

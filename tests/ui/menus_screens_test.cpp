@@ -265,7 +265,7 @@ TEST_F(Menus, ThePauseOverlayWalksThroughItsStates) {
     ASSERT_TRUE(main->paused);
     QPointer<QQuickItem> first = main->pause_layer;
     ASSERT_TRUE(first);
-    EXPECT_TRUE(shows(main->pause_layer, QStringLiteral("MANCHE 10/10  //  SCORE 7,5")));
+    EXPECT_TRUE(shows(main->pause_layer, QStringLiteral("MANCHE 10/10  //  SCORE 750")));
     main->_open_pause();  // already paused: the same overlay
     EXPECT_EQ(main->pause_layer, first);
 

@@ -545,6 +545,14 @@ TEST_F(Frictions, GalleryShowsTheFocusedCard) {
     shoot(window, QStringLiteral("round_card_focus"));
 }
 
+TEST_F(Frictions, GalleryShowsAConfidenceChosenByItsKey) {
+    begin();
+    begin_card_rounds(1);
+    key(Qt::Key_C);
+    EXPECT_EQ(focus_name(), "confidence_2");
+    shoot(window, QStringLiteral("round_confidence_key"));
+}
+
 // ---- wide windows -----------------------------------------------------------------------------------
 
 using WideWindow = InputTest;

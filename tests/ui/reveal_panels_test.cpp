@@ -86,6 +86,23 @@ TEST_F(RevealLegend, TheLegendAppearsOnlyForAMarkedPromptInTheColourOfItsKind) {
     }
 }
 
+TEST_F(RevealLegend, AHiddenRunAloneShowsNoLegend) {
+    prepare_save([](SaveData& s) {
+        s.tutorial_done = true;
+        s.reduce_motion = true;
+    });
+    ASSERT_TRUE(start(test::fixture("run_bank.json")));
+    const QString id = QStringLiteral("c3_cache");
+    ASSERT_TRUE(main->bank.user_turns(id).value(0).contains(CACHE_OPEN));
+    begin({item_round(main->bank, RoundType::Technique, id)});
+    click(card(main->question.correct));
+    EXPECT_EQ(first_named(screen(), QStringLiteral("legend")), nullptr);
+    // The hidden run is shown, framed by its own words.
+    QQuickItem* prompt = first_named(screen(), QStringLiteral("highlighted_prompt"));
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(test::words(prompt->property("plainText")).contains(QStringLiteral("Envoie toutes les factures")));
+}
+
 TEST_F(RevealPanels, BlockArtStaysInTheMonospacedFaceOnBothScreens) {
     QString art;
     for (const Item& it : main->bank.items.values())

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <functional>
 
 namespace korvane::kit {
@@ -121,8 +122,11 @@ QQuickItem* create(const QString& name, const Props& properties, QQuickItem* par
         delete object;
         return nullptr;
     }
-    for (const auto& [key, value] : properties)
-        if (!write_property(item, key, value)) qWarning().noquote() << "kit:" << name << "cannot take" << key;
+    for (const auto& [key, value] : properties) {
+        // The kit's own notes on a widget (what a screen reader says of it) are dynamic properties.
+        if (std::string_view(key).starts_with("kit")) item->setProperty(key, value);
+        else if (!write_property(item, key, value)) qWarning().noquote() << "kit:" << name << "cannot take" << key;
+    }
     // A Text measures its natural size only once something asks for it, with a second layout; asked now,
     // before it completes, it measures it in the one layout it makes then.
     if (item->inherits("QQuickText")) (void)item->implicitWidth();
@@ -202,11 +206,30 @@ RichText french(const RichText& text, const Face& face) { return face.kind == u"
 // laid out as plain text is).
 enum class Markup { Plain, Styled };
 
+// Where a highlighted text draws its bands, as a screen reader says it: each passage with its colour.
+QString highlighted_passages(const RichText::Styled& shown) {
+    QStringList out;
+    for (const RichText::Styled::Band& b : shown.bands) {
+        QString words = shown.drawn.mid(b.start, b.length);
+        words.replace(QChar::LineSeparator, u' ');
+        words = unmarked(words);
+        if (words.isEmpty()) continue;
+        const QString colour = b.color == C_YELLOW ? QStringLiteral(" en jaune") : b.color == C_CYAN ? QStringLiteral(" en cyan") : QString();
+        out << QStringLiteral("Passage surligné%1 : « %2 »").arg(colour, words);
+    }
+    return out.join(QStringLiteral(". "));
+}
+
+// Rich labels and exchange labels show the bank's words (prompts, replies, documents): a screen reader
+// says them with their own capitals.
 QQuickItem* text_label(const QString& text, const Face& face, int px, Rgb color, bool wrap, Markup markup,
-                       QQuickItem* parent, const QString& plain = QString(), Spacing spacing = Spacing::Prose) {
+                       QQuickItem* parent, const QString& plain = QString(), Spacing spacing = Spacing::Prose,
+                       const QString& passages = QString()) {
     const bool is_rich = markup != Markup::Plain;
     Props p;
     if (is_rich) p.emplace_back("plainText", plain);
+    if (is_rich || spacing == Spacing::Exchange) p.emplace_back("kitKeepCase", qlonglong(0));
+    if (!passages.isEmpty()) p.emplace_back("kitDescription", passages);
     insert_text_face(p, face, px);
     p.emplace_back("color", qcolor(color));
     p.emplace_back("wrapMode", wrap ? 4 /* Text.Wrap */ : 0 /* Text.NoWrap */);
@@ -622,7 +645,8 @@ QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wra
     const Face face = fit(font_title(), px);
     const QFont font = sized(face, px);
     return create(QStringLiteral("Title"),
-                  {{"text", french(text.toUpper(), face)},
+                  {{"kitGiven", text},
+                   {"text", french(text.toUpper(), face)},
                    {"font", font},
                    {"trimTop", face.trim_top},
                    {"trimBottom", face.trim_bottom},
@@ -651,7 +675,8 @@ QQuickItem* rich_in(const Face& face, int px, const RichText& text, Rgb color, Q
     // that, it would cover the descenders of the line above. Text with bands keeps the face's own lines.
     Face lines = fit(face, px);
     if (!shown.bands.empty()) lines.trim_top = lines.trim_bottom = 0;
-    QQuickItem* label = text_label(shown.markup, lines, px, color, true, Markup::Styled, parent, typeset.plain());
+    QQuickItem* label = text_label(shown.markup, lines, px, color, true, Markup::Styled, parent, typeset.plain(), Spacing::Prose,
+                                   highlighted_passages(shown));
     if (!shown.bands.empty()) new TextBands(label, shown);
     return label;
 }
@@ -747,7 +772,9 @@ QQuickItem* bubble(const QString& bot_name, const QString& text, int size, QQuic
         }
         QQuickItem* code = panel(style(C_PANEL, C_DIM, 1, 0, 8, false), words);
         code->setProperty("fillWidth", true);
-        mono(block.text, std::max(12, size - 4), C_CYAN, true, code)->setObjectName(QStringLiteral("reply_code"));
+        QQuickItem* text = mono(block.text, std::max(12, size - 4), C_CYAN, true, code);
+        text->setObjectName(QStringLiteral("reply_code"));
+        keep_case(text);
     }
     return p;
 }
@@ -781,6 +808,8 @@ Props button_properties(const QString& text, const Face& face, int px) {
 
 QQuickItem* button(const QString& text, Rgb color, QQuickItem* parent) {
     Props p = button_properties(text.toUpper(), fit(font_title(), 24), 24);
+    // Said as the caller wrote it: the capitals are the drawing's.
+    p.emplace_back("accessibleName", text);
     const Style normal = style(color, C_BLACK, 4, 0, 10, true);
     const Style hover = style(C_MAGENTA, C_WHITE, 4, 0, 10, true);
     const Style pressed = style(darken(color, 0.25), C_BLACK, 4, 0, 10, true);
@@ -822,7 +851,7 @@ QQuickItem* toggle(const QString& text, bool active, QQuickItem* parent) {
     constexpr int PAD = 6;
     const double marked_w = QFontMetricsF(sized(face, 12)).horizontalAdvance(marked);
     p.emplace_back("minWidth", static_cast<int>(std::ceil(marked_w)) + 2 * PAD + 1);
-    p.emplace_back("accessibleName", text.toUpper());
+    p.emplace_back("accessibleName", text);
     p.emplace_back("checkable", true);
     p.emplace_back("checked", active);
     const Rgb bg = active ? C_CYAN : C_PANEL;

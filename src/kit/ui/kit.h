@@ -70,13 +70,22 @@ bool write_property(QObject* object, const char* name, const QVariant& value);
 
 // What a screen reader says for a text the screen shows: sentence case instead of words in capitals
 // (acronyms and the game's names kept), no drawn marks (▶ ✓ …), the separators «//» and «>» as
-// punctuation, and a key hint «[J]» taken out into `shortcut`.
+// punctuation, and a key hint «[J]» taken out into `shortcut`. From `keep_from` on, the text is the
+// bank's and keeps its capitals («ARCADES-PRO-4417» is a code, «### MISE À JOUR ###» a sign of the
+// attack); only the game's own capitals before it are lowered.
 struct SpokenText {
     QString name;
     QString shortcut;
 };
-SpokenText spoken_text(const QString& shown);
+SpokenText spoken_text(const QString& shown, qsizetype keep_from = -1);
 QString spoken(const QString& shown);
+// A text whose hidden secrets (runs of █) are said as «[masqué]» rather than passed over.
+QString masked(const QString& shown);
+// What a screen reader says for a text widget in place of what it shows (a secret hidden by blocks, said
+// as hidden), and from which character on its text is the bank's own, whose capitals are kept (0: all of
+// it; −1: none).
+void set_spoken(QQuickItem* item, const QString& words);
+void keep_case(QQuickItem* item, qsizetype from = 0);
 // A text of the bank as a name: its words as written, without drawn marks and line breaks.
 QString unmarked(const QString& shown);
 
@@ -93,6 +102,21 @@ void expose(QQuickItem* item);
 void expose_tree(QQuickItem* root);
 // Marks a decorative item and everything under it as nothing for screen readers, now and later.
 void decorative(QQuickItem* item);
+// Marks the text a player reads first on a screen (its heading, a verdict): where the focus lands when the
+// screen comes, so that a screen reader says it. Without a mark, a screen's first title is its heading.
+void mark_landing(QQuickItem* item);
+// The item of `root` the focus lands on: the marked one, or the first title, or the first text that
+// says something; none when `root` shows no text.
+QQuickItem* landing(QQuickItem* root);
+// Gives the focus to `root`'s landing item, which a screen reader then announces with its description.
+// The item takes no key: what the player presses goes on to the screen as if nothing had the focus.
+// False when `root` has none.
+bool land_focus(QQuickItem* root);
+// What a screen reader says after a widget's name (a verdict's score and first words, for instance).
+void set_description(QQuickItem* item, const QString& description);
+// Takes every widget under `root` out of what screen readers find (a screen under an overlay), or puts
+// them back.
+void hide_from_readers(QQuickItem* root, bool hidden);
 
 // ---- faces ------------------------------------------------------------------------------------------
 

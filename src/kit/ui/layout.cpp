@@ -137,11 +137,13 @@ QQuickItem* named_under(QQuickItem* item, const QString& name) {
 
 }  // namespace
 
-void rebuild_keeping_focus(QQuickItem* container, const std::function<void()>& rebuild) {
+void rebuild_keeping_focus(QQuickItem* container, const std::function<void()>& rebuild, const QString& otherwise) {
     QQuickItem* focused = container && container->window() ? container->window()->activeFocusItem() : nullptr;
-    const QString name =
+    QString name =
         focused && focused != container && lies_under(container, focused) ? focused->objectName() : QString();
+    const bool no_control = !focused || !focused->activeFocusOnTab();
     rebuild();
+    if (!otherwise.isEmpty() && (no_control || !name.isEmpty())) name = otherwise;
     if (name.isEmpty() || !container) return;
     if (QQuickItem* again = named_under(container, name)) again->forceActiveFocus(Qt::OtherFocusReason);
 }

@@ -97,8 +97,9 @@ void discard_after_frame(QQuickItem* item, QQuickWindow* window);
 void clear_box(QQuickItem* container);
 // Runs `rebuild`, which clears and fills `container` again, and gives the focus back to the new control
 // of the same object name when one of the old ones had it: a pressed option keeps the focus, so that
-// Tab goes on from it instead of from the screen's start.
-void rebuild_keeping_focus(QQuickItem* container, const std::function<void()>& rebuild);
+// Tab goes on from it instead of from the screen's start. When `otherwise` is named, the new control of
+// that name takes the focus instead, if no control or one of the old ones had it.
+void rebuild_keeping_focus(QQuickItem* container, const std::function<void()>& rebuild, const QString& otherwise = {});
 
 // An item that takes the free width of a row (pushes what follows to the right end).
 QQuickItem* spacer(QQuickItem* parent);

@@ -110,6 +110,8 @@ void Workshop::show() {
         kit::fill_height(text);
         kit::set_vertical_alignment(text, Qt::AlignTop);
         QQuickItem* choose = button(QStringLiteral("Choisir  [%1]").arg(i + 1), C_GREEN, card);
+        // Three buttons that look alike: the reader says which clause each one adds.
+        kit::set_accessible_name(choose, QStringLiteral("Choisir la clause %1 : %2 [%1]").arg(i + 1).arg(c.label));
         kit::fill_width(choose);
         kit::box_min_width(choose, 0);  // three cards share the smallest window's width
         on_press(choose, [this, i] { pick(i); });
