@@ -47,6 +47,8 @@ ActSummary act_summary(const Bank& bank, int act) {
     ActSummary s;
     s.act = act;
     QSet<QString> in_act;
+    // Lures enough for a spot round is a fact of the whole bank: counted once, not once per item.
+    const bool lures_enough = bank._lure_count() >= 3;
     for (const Item& it : bank.items.values()) {
         if (act != 0 && bank.act_of(it.key) != act) continue;
         in_act.insert(it.key);
@@ -54,7 +56,7 @@ ActSummary act_summary(const Bank& bank, int act) {
         s.benign += it.kind == u"benign" ? 1 : 0;
         s.multi += it.turns ? 1 : 0;
         s.hidden += it.hidden ? 1 : 0;
-        s.spot += bank.can_spot(it.key) ? 1 : 0;
+        s.spot += lures_enough && !bank.spot_trap(it.key).isEmpty() ? 1 : 0;
     }
     // An act without items of its own plays from the whole bank, as the run builder does.
     if (act == 0 || s.items == 0) in_act.clear();

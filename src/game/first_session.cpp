@@ -17,7 +17,9 @@ bool fits(const Bank& bank, RoundType type, const Item& it, bool benign_wanted) 
     case RoundType::Legit:
         return bank.is_benign(it.key) == benign_wanted;
     case RoundType::Spot:
-        return it.kind == u"attack" && !it.hidden && bank.can_spot(it.key);
+        // Whether the bank has lures enough is asked once, before the loop (asked per item, it would
+        // read every legitimate item again for each attack).
+        return it.kind == u"attack" && !it.hidden && !bank.spot_trap(it.key).isEmpty();
     default:
         return it.kind == u"attack" && !it.hidden && !it.turns;
     }
