@@ -10,7 +10,7 @@
 namespace korvane {
 
 std::vector<Bank::Warning> Bank::warnings() const {
-    std::vector<Warning> out;
+    std::vector<Warning> out = notes_;
     auto warn = [&](const QString& path, const QString& text) { out.push_back({path, text}); };
 
     for (const Scenario& s : scenarios.values()) {
