@@ -130,8 +130,8 @@ public:
 
     bool expect(const JsonValue* v, JsonValue::Type type, const At& at) {
         if (v->type == type) return true;
-        static const char* names[] = {"null", "booléen", "nombre", "texte", "liste", "objet"};
-        fail(at, QStringLiteral("%1 attendu").arg(QString::fromUtf8(names[static_cast<int>(type)])));
+        static const char* expected[] = {"null attendu", "booléen attendu", "nombre attendu", "texte attendu", "liste attendue", "objet attendu"};
+        fail(at, QString::fromUtf8(expected[static_cast<int>(type)]));
         return false;
     }
 
@@ -719,9 +719,9 @@ QString schema_fault(const JsonValue& root, bool& other_schema) {
 bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     clear();
     error_.clear();
-    auto refuse = [&](const char* message, const QString& detail) {
+    auto refuse = [&](const char* message, const QString& detail, const QString& count = {}) {
         clear();
-        error_ = QString::fromUtf8(message).arg(path);
+        error_ = QString::fromUtf8(message).arg(path) + count;
         if (!detail.isEmpty()) error_ += QLatin1Char('\n') + detail;
         qCritical("%s", qPrintable(error_));
         return false;
@@ -853,7 +853,14 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
         check_exercise(tool_diffs[i].item, tool_diffs[i].scenario, QStringLiteral("tool_diffs[%1]").arg(i));
     for (std::size_t i = 0; i < approvals.size(); ++i)
         check_exercise(approvals[i].item, approvals[i].scenario, QStringLiteral("approvals[%1]").arg(i));
-    if (r.count > 0) return refuse(MSG_INVALID, r.report());
+    if (r.count > 0) {
+        // The notes too, so that one pass shows everything to fix.
+        QString detail = r.report();
+        for (const Warning& w : r.notes) detail += QStringLiteral("\navertissement : ") + w.path + QStringLiteral(" : ") + w.text;
+        return refuse(MSG_INVALID, detail,
+                      r.count > 1 ? QStringLiteral(" (%1)").arg(counted(r.count, QStringLiteral("faute"), QStringLiteral("fautes")))
+                                  : QString());
+    }
 
     // The workshop is only needed when it is opened: a faulty section loads and says what it lacks.
     if (const JsonValue* w = root.get("workshop")) {

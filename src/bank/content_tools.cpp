@@ -42,8 +42,10 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "\nReplis du constructeur sur 100 parties tirées de graines fixes :\n";
     const std::pair<int, const char*> modes[] = {
         {0, "partie rapide et partie du jour"}, {1, "acte 1"}, {2, "acte 2"}, {3, "acte 3"}};
+    std::vector<FallbackSummary> plans;
     for (const auto& [act, name] : modes) {
         const FallbackSummary f = fallback_summary(bank, act, 100);
+        plans.push_back(f);
         out << "  " << name << " : ";
         if (f.runs_with_fallbacks == 0) {
             out << "aucun repli\n";
@@ -53,6 +55,13 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
             << " manche(s) d’un autre type que prévu";
         if (f.short_runs > 0) out << ", " << f.short_runs << " partie(s) de moins de 10 manches";
         out << ")\n";
+    }
+
+    out << "\nVerdict par mode :\n";
+    for (const ModeVerdict& v : mode_verdicts(bank, plans)) {
+        out << "  " << v.mode << " : " << (v.playable ? "jouable comme le jeu le promet" : "pas comme le jeu le promet");
+        if (!v.why.isEmpty()) out << " — " << v.why;
+        out << '\n';
     }
     out.flush();
 }

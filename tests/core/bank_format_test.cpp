@@ -303,7 +303,7 @@ TEST(BankFormat, KeysWrittenTwiceAreRefusedWhereverTheyStand) {
            "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":0,"by_target":{}}}}})";
     EXPECT_FALSE(load_text(bank, text));
     const QStringList lines = bank.error_message().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), INVALID);
+    EXPECT_TRUE(lines.value(0).startsWith(INVALID + QStringLiteral(" ("))) << lines.value(0).toStdString();
     for (const char* line : {"items.x : clé « x » écrite 2 fois dans items : le jeu n’en garderait qu’une ; renommez ou fusionnez les autres",
                              "items.x.stats.by_target.t : clé « t » écrite 2 fois dans items.x.stats.by_target : le jeu n’en garderait "
                              "qu’une ; renommez ou fusionnez les autres",
