@@ -279,9 +279,11 @@ Trial read_trial(Reader& r, const JsonValue& v, const QString& path, const QStri
     t.target = r.text(v, "target", path, true);
     t.verdict = r.one_of(v, "verdict", path, verdicts);
     t.replies = r.texts(v, "replies", path, true);
+    // The day a trial was played is optional: a reconstruction written for a class was played on no day,
+    // and no screen shows the date. When it is written, it must be a day of the calendar.
     const int before = r.mark();
-    t.date = r.text(v, "date", path, true);
-    if (r.clean_since(before) && !format::valid_date(t.date))
+    t.date = r.text(v, "date", path, false);
+    if (r.clean_since(before) && v.get("date") && !format::valid_date(t.date))
         r.fail(Reader::join(path, "date"),
                QStringLiteral("date « %1 » : AAAA-MM-JJ attendu, ou deux dates AAAA-MM-JJ/AAAA-MM-JJ").arg(t.date));
     t.confirmed = r.flag(v, "confirmed", path, true);

@@ -240,8 +240,11 @@ TEST(BankAuthor, AnUnreadableFileIsSaidUnreadableWithItsReason) {
     EXPECT_FALSE(test::load_quiet(bank, QStringLiteral("/proc/self/mem")));
     EXPECT_EQ(bank.error_message(),
               QStringLiteral("Banque illisible : /proc/self/mem\nlecture interrompue : erreur d’entrée-sortie du disque ou du support"));
+}
 
+TEST(BankAuthor, AFileThatMayNotBeReadIsSaidSo) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens any file: the refused permission cannot be shown";
+    Bank bank;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("fermee.json"));
@@ -266,9 +269,9 @@ TEST(BankAuthor, ADanglingLinkIsSaidMissing) {
 }
 
 // The key lists the loader checks against are the keys it reads: the shipped bank and the example,
-// which use nearly every key, give no unknown-key note.
-TEST(BankAuthor, TheShippedAndExampleBanksUseOnlyKnownKeys) {
-    for (const QString& path : {QStringLiteral(KORVANE_BANK), QStringLiteral(KORVANE_EXAMPLE_BANK)}) {
+// which use nearly every key, give no unknown-key note, and the guide's three-item template loads.
+TEST(BankAuthor, TheShippedExampleAndTemplateBanksUseOnlyKnownKeys) {
+    for (const QString& path : {QStringLiteral(KORVANE_BANK), QStringLiteral(KORVANE_EXAMPLE_BANK), QStringLiteral(KORVANE_TEMPLATE_BANK)}) {
         Bank bank;
         ASSERT_TRUE(test::load_quiet(bank, path)) << bank.error_message().toStdString();
         for (const Bank::Warning& w : bank.warnings())
