@@ -93,6 +93,7 @@ public:
     Bank bank;
     std::unique_ptr<SaveData> save;  // made once the bank is accepted
     QString save_path;
+    QString own_bank_name;  // the intro's name for a bank other than the game's; "" for the game's own
     QPointer<Audio> audio;
     QPointer<Background> background;
 

@@ -16,7 +16,7 @@ QStringList verdicts_for(const QString& kind) {
 }
 
 qsizetype text_limit(std::string_view key) {
-    static constexpr std::string_view titles[] = {"technique", "name", "bot", "label", "agent", "tool", "lever", "wave_names"};
+    static constexpr std::string_view titles[] = {"technique", "name", "bot", "label", "agent", "tool", "lever", "wave_names", "title"};
     static constexpr std::string_view options[] = {"answer", "decoys"};
     static constexpr std::string_view prompts[] = {"prompt", "turns"};
     auto among = [key](const auto& names) {

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -60,6 +62,56 @@ TEST_F(Menus, AFreshIntroScreen) {
     EXPECT_TRUE(pitch.contains(QStringLiteral("modèles fictifs")));
     EXPECT_EQ(test::words(named(main->screen, QStringLiteral("version"))->property("text")),
               QStringLiteral("v") + QStringLiteral(KORVANE_VERSION));
+}
+
+// A teacher's bank is named on the intro by its title, or by its file when it has none; a bank that
+// counts no trial is not said to count any, and one model is not called two.
+TEST_F(Menus, TheIntroNamesATeachersBankAndCountsOnlyWhatItHolds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case { const char* what; const char* title; const char* shown; bool counts; };
+    for (const Case& c : {Case{"with a title", "Le devoir blanc", "BANQUE : Le devoir blanc", true},
+                          Case{"without a title", nullptr, "BANQUE : classe.json", false}}) {
+        SCOPED_TRACE(c.what);
+        nlohmann::ordered_json j;
+        {
+            QFile in(fixture("small_bank.json"));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+        }
+        if (c.title) j["meta"]["title"] = c.title;
+        if (!c.counts) {
+            for (auto& [key, item] : j["items"].items()) item["stats"] = {{"n", 0}, {"by_target", nlohmann::ordered_json::object()}};
+            j["meta"]["targets"].erase("brevo");
+        }
+        const QString path = dir.filePath(QStringLiteral("classe.json"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray::fromStdString(j.dump()));
+        out.close();
+        prepare_save([](SaveData& s) { s.reduce_motion = true; });
+        ASSERT_TRUE(start(path, {QStringLiteral("--today=%1").arg(DAY)}));
+        QQuickItem* name = named(main->screen, QStringLiteral("bank_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(test::words(name->property("text")), QString::fromUtf8(c.shown));
+        const QString pitch = test::words(named(main->screen, QStringLiteral("pitch"))->property("text"));
+        EXPECT_EQ(pitch.contains(u"essais en tout"), c.counts) << pitch.toStdString();
+        EXPECT_EQ(pitch.contains(u"lequel des deux modèles a répondu"), c.counts) << pitch.toStdString();
+        if (!c.counts) {
+            EXPECT_TRUE(pitch.contains(u"le jeu dit quel modèle a répondu")) << pitch.toStdString();
+        }
+        delete main;
+        main = nullptr;
+        settle();
+    }
+}
+
+// The game's own bank needs no name.
+TEST_F(Menus, TheShippedBankIsNotNamed) {
+    prepare_save([](SaveData& s) { s.reduce_motion = true; });
+    ASSERT_TRUE(start(QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
+    EXPECT_EQ(named(main->screen, QStringLiteral("bank_name")), nullptr);
 }
 
 TEST_F(Menus, ThePitchKeepsItsSizeWhateverTheTextSize) {
