@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <set>
+#include <string>
+
 #include <unistd.h>
 
 using namespace korvane;
@@ -211,7 +214,9 @@ TEST(BankAuthor, VerdictsSayWhichModesASmallBankCannotPlay) {
     Bank without_workshop;
     ASSERT_TRUE(load_variant(without_workshop, [](Json& j) { j.erase("workshop"); }));
     for (const ModeVerdict& v : mode_verdicts(without_workshop, plans))
-        if (v.mode == u"atelier de défense") EXPECT_FALSE(v.playable);
+        if (v.mode == u"atelier de défense") {
+            EXPECT_FALSE(v.playable);
+        }
 }
 
 // `--check` ends with one verdict line per mode.
@@ -284,4 +289,48 @@ TEST(BankAuthor, NearestKeyOnlyForASlipOfTheHand) {
     for (const Case& c : {Case{"levier", "lever"}, Case{"Decoys", "decoys"}, Case{"dificulty", "difficulty"},
                           Case{"remarque", ""}, Case{"x", ""}, Case{"kinds", "kind"}})
         EXPECT_EQ(format::nearest(QString::fromUtf8(c.key), format::ITEM_KEYS), QString::fromUtf8(c.nearest)) << c.key;
+}
+
+// The schema an editor completes keys from names the keys the loader reads, record by record: a key
+// added to one and not the other would be flagged by the editor, or ignored by the game.
+TEST(BankAuthor, TheEditorsSchemaNamesTheKeysTheLoaderReads) {
+    QFile f(QStringLiteral(KORVANE_BANK_SCHEMA));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const Json schema = Json::parse(bytes.begin(), bytes.end());
+    const Json& defs = schema["$defs"];
+    const Json& top = schema["properties"];
+    const Json& ws = top["workshop"]["properties"];
+    struct Case { const char* record; const Json* properties; const std::vector<std::string_view>* keys; };
+    const Case cases[] = {
+        {"top level", &top, &format::TOP_KEYS},
+        {"meta", &top["meta"]["properties"], &format::META_KEYS},
+        {"target", &top["meta"]["properties"]["targets"]["additionalProperties"]["properties"], &format::TARGET_KEYS},
+        {"family", &defs["family"]["properties"], &format::FAMILY_KEYS},
+        {"scenario", &defs["scenario"]["properties"], &format::SCENARIO_KEYS},
+        {"scenario defense", &defs["scenario"]["properties"]["defense"]["properties"], &format::DEFENSE_KEYS},
+        {"item", &defs["item"]["properties"], &format::ITEM_KEYS},
+        {"loupe", &defs["question"]["properties"], &format::QUESTION_KEYS},
+        {"trial", &defs["trial"]["properties"], &format::TRIAL_KEYS},
+        {"stats", &defs["stats"]["properties"], &format::STATS_KEYS},
+        {"memory set", &top["memory_sets"]["items"]["properties"], &format::MEMORY_SET_KEYS},
+        {"memory entry", &top["memory_sets"]["items"]["properties"]["entries"]["items"]["properties"], &format::MEMORY_ENTRY_KEYS},
+        {"tool diff", &top["tool_diffs"]["items"]["properties"], &format::TOOL_DIFF_KEYS},
+        {"tool change", &top["tool_diffs"]["items"]["properties"]["changes"]["items"]["properties"], &format::TOOL_CHANGE_KEYS},
+        {"approval", &top["approvals"]["items"]["properties"], &format::APPROVAL_KEYS},
+        {"approval step", &top["approvals"]["items"]["properties"]["steps"]["items"]["properties"], &format::APPROVAL_STEP_KEYS},
+        {"protection", &top["protections"]["items"]["properties"], &format::PROTECTION_KEYS},
+        {"workshop", &ws, &format::WORKSHOP_KEYS},
+        {"clause", &ws["clauses"]["items"]["properties"], &format::CLAUSE_KEYS},
+        {"workshop item", &ws["items"]["additionalProperties"]["properties"], &format::WORKSHOP_ITEM_KEYS},
+        {"workshop trial", &ws["items"]["additionalProperties"]["properties"]["trials"]["items"]["properties"], &format::WORKSHOP_TRIAL_KEYS},
+        {"structure", &ws["structure"]["properties"], &format::STRUCTURE_KEYS},
+        {"structure option", &ws["structure"]["properties"]["options"]["items"]["properties"], &format::OPTION_KEYS},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> in_schema, in_loader;
+        for (const auto& [key, value] : c.properties->items()) in_schema.insert(key);
+        for (std::string_view k : *c.keys) in_loader.insert(std::string(k));
+        EXPECT_EQ(in_schema, in_loader) << c.record;
+    }
 }
