@@ -3,6 +3,7 @@
 #include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/bank_check.h"
+#include "bank/item_preview.h"
 #include "bank/round_json.h"
 #include "bank/run_builder.h"
 #include "platform/paths.h"
@@ -108,6 +109,13 @@ int run_content_tool(const Options& options, QTextStream& out, QTextStream& err,
 
     if (options.command == Command::Check) {
         print_check(bank, path, out);
+    } else if (options.command == Command::Show) {
+        if (!print_item_preview(bank, options.show, out)) {
+            err << "Élément « " << options.show << " » absent de la banque " << path
+                << " : la clé est celle d’un élément de items, par exemple « " << bank.items.keys().front() << " »\n";
+            err.flush();
+            return 1;
+        }
     } else if (options.command == Command::Audit) {
         print(out, audit_rounds(bank));
     } else {

@@ -22,7 +22,7 @@ constexpr std::array<Flag, 6> COMMANDS = {{
 }};
 
 // Options that take a value, in both forms.
-constexpr std::array<const char*, 6> VALUED = {"--bank", "--act", "--bias", "--seed", "--save", "--today"};
+constexpr std::array<const char*, 7> VALUED = {"--bank", "--act", "--bias", "--seed", "--save", "--today", "--show"};
 
 // Qt's own command-line options, which QGuiApplication reads and removes itself.
 constexpr std::array<const char*, 12> QT_VALUED = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
@@ -67,7 +67,8 @@ Options parse_options(const QStringList& args) {
             if (a != QLatin1String(f.name)) continue;
             is_command = true;
             if (command && *command != f.command)
-                refuse(QStringLiteral("Une seule commande à la fois : %1 et %2.").arg(QLatin1String(command_name(*command)), a));
+                refuse(QStringLiteral("Une seule commande à la fois : %1 et %2.")
+                           .arg(*command == Command::Show ? QStringLiteral("--show") : QLatin1String(command_name(*command)), a));
             command = f.command;
         }
         if (is_command) continue;
@@ -112,6 +113,13 @@ Options parse_options(const QStringList& args) {
         else if (name == u"--today") o.today = value;
         else if (name == u"--act") act_text = value;
         else if (name == u"--bias") bias_text = value;
+        else if (name == u"--show") {
+            // A command with its value: the item to show.
+            if (command && *command != Command::Show)
+                refuse(QStringLiteral("Une seule commande à la fois : %1 et --show.").arg(QLatin1String(command_name(*command))));
+            command = Command::Show;
+            o.show = value;
+        }
     }
     o.command = command.value_or(Command::Play);
     if (!act_text.isEmpty()) {
@@ -160,9 +168,11 @@ QString usage_text(Program program) {
               "\n");
     return head + game + QStringLiteral(
         "Commandes sans fenêtre, pour les auteurs de banques :\n"
-        "  --check           vérifie la banque : avertissements, bilan par acte, replis\n"
+        "  --check           vérifie la banque : toutes ses fautes, avertissements, bilan par acte,\n"
+        "                    replis et verdict par mode\n"
         "  --audit           chaque manche que la banque peut donner, en lignes JSON\n"
         "  --run             une partie comme le jeu la construirait, en lignes JSON\n"
+        "  --show=ÉLÉMENT    ce que le joueur voit d’un élément dans chaque manche où il peut paraître\n"
         "      --act=N       0 pour le plan général, 1 à 3 pour un acte de la campagne\n"
         "      --seed=TEXTE  graine du tirage (la même graine donne la même partie)\n"
         "      --bias=B      -1 plus facile, 0, 1 plus difficile\n"
