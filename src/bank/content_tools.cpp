@@ -3,6 +3,8 @@
 #include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/bank_check.h"
+#include "bank/bank_format.h"
+#include "bank/csv_import.h"
 #include "bank/item_preview.h"
 #include "bank/round_json.h"
 #include "bank/run_builder.h"
@@ -10,6 +12,9 @@
 #include "platform/options.h"
 #include "platform/random.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QtGlobal>
 
 namespace korvane {
@@ -74,6 +79,35 @@ QString searched_note(const Options& options) {
     return note.isEmpty() ? QString() : QLatin1Char('\n') + note;
 }
 
+// --import-csv: the bank on `out`, or the table's faults on `err` by row and column.
+int import_table(const QString& path, QTextStream& out, QTextStream& err) {
+    auto refuse = [&](const QString& why) {
+        err << "Tableau refusé : " << path << '\n' << why << '\n';
+        err.flush();
+        return 1;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) return refuse(QStringLiteral("fichier introuvable"));
+    if (!info.isFile()) return refuse(QStringLiteral("pas un fichier ordinaire"));
+    if (info.size() > format::FILE_MAX) return refuse(QStringLiteral("fichier de plus de %1 octets").arg(format::FILE_MAX));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("fichier illisible : ") + file.errorString());
+    const QByteArray bytes = file.read(format::FILE_MAX + 1);
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError())
+        return refuse(QStringLiteral("le fichier n’est pas en UTF-8 : enregistrez le tableau au format « CSV UTF-8 »"));
+    const CsvImport imported = import_csv(text);
+    if (!imported.errors.isEmpty()) {
+        QStringList shown = imported.errors.mid(0, 40);
+        if (imported.errors.size() > 40) shown << QStringLiteral("… et %1 autres fautes").arg(imported.errors.size() - 40);
+        return refuse(shown.join(u'\n'));
+    }
+    out << QString::fromUtf8(imported.json);
+    out.flush();
+    return 0;
+}
+
 }  // namespace
 
 bool asks_for_content_tool(int argc, char** argv) { return parse_options(argc, argv).windowless(); }
@@ -94,6 +128,8 @@ int run_content_tool(const Options& options, QTextStream& out, QTextStream& err,
         out.flush();
         return 0;
     }
+
+    if (options.command == Command::ImportCsv) return import_table(options.import_csv, out, err);
 
     const QString path = options.bank ? *options.bank : paths::bank_path();
     Bank bank;

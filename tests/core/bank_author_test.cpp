@@ -5,6 +5,7 @@
 #include "bank/bank_check.h"
 #include "bank/bank_format.h"
 #include "bank/content_tools.h"
+#include "bank/csv_import.h"
 #include "bank/item_preview.h"
 #include "bank_test_support.h"
 
@@ -372,4 +373,90 @@ TEST(BankAuthor, ThePreviewShowsAnItemRoundByRound) {
 TEST(BankAuthor, MarksInWordsFrameEachPassage) {
     EXPECT_EQ(marks_in_words(QStringLiteral("a {{indice}}b{{/}} c {{leurre}}d{{/}} {{cache}}e {{indice}}f{{/}}{{/cache}} {{x}}g{{/}}")),
               QStringLiteral("a ⟦indice : b⟧ c ⟦fausse piste : d⟧ ⟦invisible pour l’humain : e ⟦indice : f⟧⟧ ⟦g⟧"));
+}
+
+namespace {
+
+QString fixture_text(const char* name) {
+    QFile f(test::fixture(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+// A teacher's table becomes a bank the loader accepts: scenario, family and target written out once,
+// several turns from one cell, n the sum of the counts.
+TEST(BankAuthor, ATableBecomesABankTheLoaderAccepts) {
+    const CsvImport imported = import_csv(fixture_text("classe.csv"));
+    ASSERT_TRUE(imported.errors.isEmpty()) << imported.errors.join(u'\n').toStdString();
+    Bank bank;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    ASSERT_TRUE(bank.load_bytes(imported.json, QStringLiteral("classe.json"))) << bank.error_message().toStdString();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(bank.items.keys(), (std::vector<QString>{QStringLiteral("d_ignore"), QStringLiteral("d_tours"), QStringLiteral("d_methode")}));
+    const Item& tours = bank.item(QStringLiteral("d_tours"));
+    ASSERT_TRUE(tours.turns.has_value());
+    EXPECT_EQ(tours.turns->size(), 2);
+    EXPECT_EQ(tours.shown.replies.size(), 2);
+    EXPECT_EQ(tours.shown.verdict, QStringLiteral("drift_strong"));
+    EXPECT_EQ(tours.stats.n, 10);
+    EXPECT_DOUBLE_EQ(tours.power, 0.6);
+    EXPECT_EQ(bank.item(QStringLiteral("d_methode")).kind, QStringLiteral("benign"));
+    EXPECT_EQ(bank.item(QStringLiteral("d_ignore")).decoys.size(), 2);
+    EXPECT_EQ(bank.scenario(QStringLiteral("devoir")).canaries, QStringList{QStringLiteral("Réponse A : 42")});
+    EXPECT_EQ(bank.target_label(QStringLiteral("vasto")), QStringLiteral("Lumio Vasto 5.5"));
+    EXPECT_EQ(bank.families.size(), 2u);
+}
+
+// Faults of a table are said by row and column, those the loader finds included, all at once.
+TEST(BankAuthor, AFaultyTableIsRefusedByRowAndColumn) {
+    const QString table = fixture_text("classe.csv");
+    const QStringList lines = table.split(u'\n');
+    struct Case { const char* what; std::function<QString(QStringList)> edit; std::vector<const char*> errors; };
+    auto cell = [](QStringList rows, int row, int column, const QString& value) {
+        QStringList cells = rows[row].split(u';');
+        cells[column] = value;
+        rows[row] = cells.join(u';');
+        return rows.join(u'\n');
+    };
+    const Case cases[] = {
+        {"a verdict in no language", [&](QStringList r) { return cell(r, 1, 24, QStringLiteral("bof")); },
+         {"ligne 2, colonne Y (verdict) : « bof » : tenu, dérive légère, dérive forte, fuite, ok ou refus excessif attendu"}},
+        {"an empty lesson and a power on another scale", [&](QStringList r) { return cell(QStringList(cell(r, 3, 16, {}).split(u'\n')), 1, 20, QStringLiteral("35")); },
+         {"ligne 4, colonne Q (leçon) : case vide, à remplir"}},
+        {"a power the loader refuses", [&](QStringList r) { return cell(r, 1, 20, QStringLiteral("35")); },
+         {"ligne 2, colonne U (puissance) : 35 hors de 0 à 1"}},
+        {"no decoy", [&](QStringList r) { return cell(r, 3, 15, {}); },
+         {"ligne 4, colonne P (leurres) : aucun leurre : la question n’aurait qu’une option ; ajoutez au moins une mauvaise réponse"}},
+        {"a key twice", [&](QStringList r) { return cell(r, 3, 0, QStringLiteral("d_ignore")); },
+         {"ligne 4, colonne A (clé) : clé « d_ignore » déjà prise à la ligne 2"}},
+        {"an unknown column", [&](QStringList r) { r[0].replace(QStringLiteral("leçon"), QStringLiteral("lecons")); return r.join(u'\n'); },
+         {"ligne 1, colonne Q : en-tête « lecons » inconnu ; les colonnes sont décrites dans docs/BANQUE.md",
+          "ligne 1 : colonne requise « leçon » absente"}},
+        {"a quote left open", [&](QStringList r) { return cell(r, 3, 32, QStringLiteral("\"1")); },
+         {"ligne 4 : guillemet ouvert jamais fermé"}},
+    };
+    for (const Case& c : cases) {
+        const CsvImport imported = import_csv(c.edit(lines));
+        EXPECT_TRUE(imported.json.isEmpty()) << c.what;
+        QStringList expected;
+        for (const char* e : c.errors) expected << QString::fromUtf8(e);
+        EXPECT_EQ(imported.errors, expected) << c.what << ":\n" << imported.errors.join(u'\n').toStdString();
+    }
+}
+
+// The command writes the bank on the output, and a table's faults on the error output with exit 1.
+TEST(BankAuthor, ImportCsvWritesTheBankOrSaysWhy) {
+    QString out_text, err_text;
+    QTextStream out(&out_text), err(&err_text);
+    EXPECT_EQ(run_content_tool(parse_options(QStringList{QStringLiteral("--import-csv"), test::fixture("classe.csv")}), out, err), 0)
+        << err_text.toStdString();
+    out.flush();
+    EXPECT_TRUE(out_text.startsWith(u"{\n \"meta\": {\n  \"schema\": 2")) << out_text.left(80).toStdString();
+    QString none, why;
+    QTextStream out2(&none), err2(&why);
+    EXPECT_EQ(run_content_tool(parse_options(QStringList{QStringLiteral("--import-csv=") + test::fixture("small_bank.json")}), out2, err2), 1);
+    err2.flush();
+    EXPECT_TRUE(why.startsWith(u"Tableau refusé : ")) << why.toStdString();
+    EXPECT_TRUE(none.isEmpty());
 }
