@@ -573,10 +573,7 @@ public:
             return;
         }
         if (!v.is_object()) return;
-        seen_.clear();
-        bool twice = false;
-        for (const JsonMember& m : v.object) twice = !seen_.insert(m.first).second || twice;
-        if (twice) report(v);
+        if (has_twice(v.object)) report(v);
         for (const JsonMember& m : v.object) {
             at_.push_back({&m.first, 0});
             walk(m.second);
@@ -585,6 +582,20 @@ public:
     }
 
 private:
+    // Most objects of a bank hold a handful of keys: compared pairwise, they need no hashing.
+    bool has_twice(const std::vector<JsonMember>& members) {
+        if (members.size() <= 16) {
+            for (std::size_t i = 1; i < members.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (members[i].first == members[j].first) return true;
+            return false;
+        }
+        seen_.clear();
+        for (const JsonMember& m : members)
+            if (!seen_.insert(m.first).second) return true;
+        return false;
+    }
+
     struct Step {
         const std::string* key;  // nullptr for an element of a list
         std::size_t index;
