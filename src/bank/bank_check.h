@@ -30,14 +30,4 @@ struct FallbackSummary {
 };
 FallbackSummary fallback_summary(const Bank& bank, int act, int runs = 100);
 
-// Whether one mode plays as the game promises it, and if not why, in French, for the last lines of
-// `--check`. `plans` holds the fallback summaries of act 0 (the quick run and the run of the day) and
-// of acts 1 to 3, in that order.
-struct ModeVerdict {
-    QString mode;     // "partie rapide", "acte 2" …
-    bool playable = true;
-    QString why;      // what the player would meet, and what to add; "" when the mode plays fully
-};
-std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<FallbackSummary>& plans);
-
 }  // namespace korvane

@@ -4,9 +4,10 @@
 #include "bank/bank.h"
 #include "bank/bank_check.h"
 #include "bank/bank_format.h"
-#include "bank/content_tools.h"
-#include "bank/csv_import.h"
-#include "bank/item_preview.h"
+#include "tools/content_tools.h"
+#include "tools/csv_import.h"
+#include "tools/item_preview.h"
+#include "tools/mode_verdicts.h"
 #include "bank_test_support.h"
 
 #include <gtest/gtest.h>

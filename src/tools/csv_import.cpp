@@ -1,4 +1,4 @@
-#include "bank/csv_import.h"
+#include "tools/csv_import.h"
 
 #include "bank/bank.h"
 

@@ -1,4 +1,4 @@
-#include "bank/item_preview.h"
+#include "tools/item_preview.h"
 
 #include "bank/audit.h"
 #include "common/marks.h"

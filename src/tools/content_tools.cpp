@@ -1,16 +1,17 @@
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 
 #include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/bank_check.h"
 #include "bank/bank_format.h"
-#include "bank/csv_import.h"
-#include "bank/item_preview.h"
 #include "bank/round_json.h"
 #include "bank/run_builder.h"
-#include "platform/paths.h"
 #include "platform/options.h"
+#include "platform/paths.h"
 #include "platform/random.h"
+#include "tools/csv_import.h"
+#include "tools/item_preview.h"
+#include "tools/mode_verdicts.h"
 
 #include <QFile>
 #include <QFileInfo>
