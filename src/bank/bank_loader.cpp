@@ -34,8 +34,11 @@ const char* const MSG_UNREADABLE = "Banque illisible : %1";
 const char* const MSG_SCHEMA = "Banque d’un autre schéma que 2 : %1";
 const char* const MSG_INVALID = "Banque invalide : %1";
 
-// Faults listed in one refusal: enough for any real slip, few enough to read.
+// Faults listed in one refusal: enough for any real slip, few enough to read. Notes kept for `--check`,
+// and the few a refusal adds after its faults, are bounded the same way.
 constexpr int FAULTS_SHOWN = 40;
+constexpr int NOTES_KEPT = 100;
+constexpr int NOTES_WITH_FAULTS = 10;
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -81,7 +84,17 @@ public:
         if (count < FAULTS_SHOWN) faults.push_back(at.spelled() + QStringLiteral(" : ") + what);
         ++count;
     }
-    void note(const At& at, const QString& what) { notes.push_back({at.spelled(), what}); }
+    void note(const At& at, const QString& what) {
+        if (notes_count_++ < NOTES_KEPT) notes.push_back({at.spelled(), what});
+    }
+    // The notes, the count of those past the bound last.
+    std::vector<Bank::Warning> all_notes() const {
+        std::vector<Bank::Warning> out = notes;
+        if (notes_count_ > NOTES_KEPT)
+            out.push_back({QString(), QStringLiteral("… et %1 du même genre").arg(counted(notes_count_ - NOTES_KEPT, QStringLiteral("autre avertissement"),
+                                                                                          QStringLiteral("autres avertissements")))});
+        return out;
+    }
 
     // The faults as the refusal lists them.
     QString report() const {
@@ -263,6 +276,7 @@ public:
 
 private:
     int scope_ = 0;  // faults counted before the record being read
+    int notes_count_ = 0;
 };
 
 QString At::spelled() const {
@@ -869,7 +883,9 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     if (r.count > 0) {
         // The notes too, so that one pass shows everything to fix.
         QString detail = r.report();
-        for (const Warning& w : r.notes) detail += QStringLiteral("\navertissement : ") + w.path + QStringLiteral(" : ") + w.text;
+        for (std::size_t k = 0; k < r.notes.size() && k < NOTES_WITH_FAULTS; ++k)
+            detail += QStringLiteral("\navertissement : ") + r.notes[k].path + QStringLiteral(" : ") + r.notes[k].text;
+        if (r.notes.size() > NOTES_WITH_FAULTS) detail += QStringLiteral("\n… et d’autres avertissements, que --check listera une fois les fautes corrigées");
         return refuse(MSG_INVALID, detail,
                       r.count > 1 ? QStringLiteral(" (%1)").arg(counted(r.count, QStringLiteral("faute"), QStringLiteral("fautes")))
                                   : QString());
@@ -886,7 +902,7 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
             workshop.error = QStringLiteral("workshop : objet attendu");
         }
     }
-    notes_ = std::move(r.notes);
+    notes_ = r.all_notes();
     return true;
 }
 

@@ -33,7 +33,8 @@ void print(QTextStream& out, const std::vector<Round>& rounds) {
 void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "Banque acceptée : " << path << '\n';
     const std::vector<Bank::Warning> warnings = bank.warnings();
-    for (const Bank::Warning& w : warnings) out << "avertissement : " << w.path << " : " << w.text << '\n';
+    for (const Bank::Warning& w : warnings)
+        out << "avertissement : " << (w.path.isEmpty() ? QString() : w.path + QStringLiteral(" : ")) << w.text << '\n';
     out << warnings.size() << " avertissement(s)\n\n";
 
     out << "Matière par acte (éléments, légitimes, multi-tours, repérables, cachés, scénarios « most ») :\n";

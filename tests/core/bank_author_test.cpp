@@ -461,3 +461,22 @@ TEST(BankAuthor, ImportCsvWritesTheBankOrSaysWhy) {
     EXPECT_TRUE(why.startsWith(u"Tableau refusé : ")) << why.toStdString();
     EXPECT_TRUE(none.isEmpty());
 }
+
+// A bank full of unknown keys still gives a readable report: the notes stop at a bound and count the rest.
+TEST(BankAuthor, NotesStopAtABoundAndCountTheRest) {
+    Bank bank;
+    ASSERT_TRUE(load_variant(bank, [](Json& j) {
+        for (int k = 0; k < 150; ++k) j["items"]["a_lettre"]["cle_" + std::to_string(k)] = k;
+    }));
+    const std::vector<Bank::Warning> w = bank.warnings();
+    ASSERT_EQ(w.size(), 101u);
+    EXPECT_EQ(w.back().text, QStringLiteral("… et 50 autres avertissements du même genre"));
+
+    EXPECT_FALSE(load_variant(bank, [](Json& j) {
+        for (int k = 0; k < 150; ++k) j["items"]["a_lettre"]["cle_" + std::to_string(k)] = k;
+        j["items"]["a_lettre"]["power"] = 2;
+    }));
+    const QStringList lines = detail_lines(bank);
+    EXPECT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.last(), QStringLiteral("… et d’autres avertissements, que --check listera une fois les fautes corrigées"));
+}
