@@ -21,7 +21,8 @@ void Main::_show_end() {
     std::vector<Badge> earned;
     RunRecords records;
     if (save) {
-        records = record_run_end(*save, run.mode, run.act, run.score, today);
+        records = record_run_end(*save, run.mode, run.act, run.score, today,
+                                 run.mode == u"act" ? _act_threshold(run.act) : ACT_UNLOCK);
         earned = _award_badges(false);
         menu::write_save(*this);
     }

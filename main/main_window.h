@@ -169,6 +169,8 @@ public:
     void _start_daily();
     void _start_act(int act);
     bool _act_unlocked(int act) const;
+    // The best score of `act` that opens the next, from the rounds its runs can hold in this bank.
+    double _act_threshold(int act) const;
     void _start_review();
     void _show_workshop();
     // Opens the defense workshop, making it first should start-up not have.

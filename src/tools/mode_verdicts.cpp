@@ -5,7 +5,6 @@
 
 #include <QSet>
 
-#include <cmath>
 
 namespace korvane {
 
@@ -29,24 +28,27 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
         }
         out.push_back(v);
     }
-    // An act opens the next once a run of it reached ACT_UNLOCK points, one point a round at best.
-    const int needed = static_cast<int>(std::ceil(ACT_UNLOCK));
+    // An act opens the next once a run of it reached its threshold, one point a round at best.
     for (int act = 1; act <= 3 && act < static_cast<int>(plans.size()); ++act) {
         const FallbackSummary& f = plans[static_cast<std::size_t>(act)];
         ModeVerdict v{QStringLiteral("acte %1").arg(act), true, {}};
         const ActSummary material = act_summary(bank, act);
+        const double needed = act_threshold(act_rounds(bank, act, run_length), run_length);
+        const QString points = format_score(needed) + (needed < 2.0 ? QStringLiteral(" point") : QStringLiteral(" points"));
         if (act < 3 && f.longest < needed) {
             v.playable = false;
-            v.why = QStringLiteral("une partie compte au plus %1, or il faut %2 points pour ouvrir l’acte %3 : il ne s’ouvrira "
+            v.why = QStringLiteral("une partie compte au plus %1, or il faut %2 pour ouvrir l’acte %3 : il ne s’ouvrira "
                                    "jamais ; donnez à cet acte au moins %4 éléments (dont la famille a \"act\": %5)")
                         .arg(rounds(f.longest))
-                        .arg(needed)
+                        .arg(points)
                         .arg(act + 1)
                         .arg(run_length)
                         .arg(act);
         } else if (f.short_runs > 0) {
             v.playable = false;
             v.why = QStringLiteral("une partie compte au plus %1 au lieu de %2").arg(rounds(f.longest)).arg(run_length);
+            if (act < 3)
+                v.why += QStringLiteral(" ; l’acte %1 s’ouvre donc à %2").arg(act + 1).arg(points);
         }
         if (material.items == 0)
             v.why += (v.why.isEmpty() ? QString() : QStringLiteral(" ; ")) +

@@ -198,11 +198,13 @@ TEST(BankAuthor, VerdictsSayWhichModesASmallBankCannotPlay) {
     std::map<QString, ModeVerdict> by_mode;
     for (const ModeVerdict& v : mode_verdicts(small, plans)) by_mode[v.mode] = v;
 
-    // Act 1 holds two items: a run of it never reaches the six points that open act 2.
+    // Act 1 holds two items: its runs are short, and six tenths of them open act 2.
     ASSERT_TRUE(by_mode.count(QStringLiteral("acte 1")));
     EXPECT_FALSE(by_mode[QStringLiteral("acte 1")].playable);
-    EXPECT_TRUE(by_mode[QStringLiteral("acte 1")].why.contains(u"il faut 6 points pour ouvrir l’acte 2 : il ne s’ouvrira jamais"))
-        << by_mode[QStringLiteral("acte 1")].why.toStdString();
+    EXPECT_EQ(by_mode[QStringLiteral("acte 1")].why,
+              QStringLiteral("une partie compte au plus 2 manches au lieu de 10 ; l’acte 2 s’ouvre donc à 1,5 point"));
+    EXPECT_EQ(by_mode[QStringLiteral("acte 2")].why,
+              QStringLiteral("une partie compte au plus 4 manches au lieu de 10 ; l’acte 3 s’ouvre donc à 2,5 points"));
     EXPECT_FALSE(by_mode[QStringLiteral("partie rapide")].playable);
     EXPECT_TRUE(by_mode[QStringLiteral("atelier de défense")].playable);
     EXPECT_TRUE(by_mode[QStringLiteral("révision")].playable);

@@ -165,19 +165,37 @@ TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
 }
 
 TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
+    // run_bank's acts fill a run and open at 6/10; small_bank's act 1 holds two rounds and its act 2
+    // four, so they open at six tenths of those.
     struct Case {
+        const char* bank;
         QMap<QString, double> best;
         bool open2, open3;
+        const char* closed2;  // the closed statuses of acts 2 and 3
+        const char* closed3;
+        const char* record1;  // act 1's record, out of its rounds
     };
+    const char* const full2 = "FERMÉ : 6/10 À L’ACTE 1 POUR L’OUVRIR";
+    const char* const full3 = "FERMÉ : 6/10 À L’ACTE 2 POUR L’OUVRIR";
     const Case cases[] = {
-        {{}, false, false},
-        {{{QStringLiteral("1"), 6.0}}, true, false},
-        {{{QStringLiteral("1"), 5.5}}, false, false},
-        {{{QStringLiteral("2"), 6.0}}, false, true},  // act 3 opens on act 2's best alone
+        {"run_bank.json", {}, false, false, full2, full3, "RECORD : 0/10"},
+        {"run_bank.json", {{QStringLiteral("1"), 6.0}}, true, false, full2, full3, "RECORD : 6/10"},
+        {"run_bank.json", {{QStringLiteral("1"), 5.5}}, false, false, full2, full3, "RECORD : 5,5/10"},
+        {"run_bank.json", {{QStringLiteral("2"), 6.0}}, false, true, full2, full3, "RECORD : 0/10"},  // act 3 opens on act 2's best alone
+        {"small_bank.json", {{QStringLiteral("1"), 1.0}}, false, false, "FERMÉ : 1,5/2 À L’ACTE 1 POUR L’OUVRIR",
+         "FERMÉ : 2,5/4 À L’ACTE 2 POUR L’OUVRIR", "RECORD : 1/2"},
+        {"small_bank.json", {{QStringLiteral("1"), 1.5}, {QStringLiteral("2"), 2.5}}, true, true, "", "", "RECORD : 1,5/2"},
     };
     for (const Case& c : cases) {
-        begin([&](SaveData& s) { s.act_best = c.best; });
+        SCOPED_TRACE(c.bank);
+        begin([&](SaveData& s) { s.act_best = c.best; }, c.bank);
         main->_show_campaign();
+        // The rule is said once at the top, with the short acts' share when the bank has some.
+        const bool small = QString::fromUtf8(c.bank) == u"small_bank.json";
+        EXPECT_EQ(texts_under(main->screen).contains(
+                      QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. 6/10 DANS UN ACTE OUVRE LE SUIVANT%1.")
+                          .arg(small ? QStringLiteral(" ; UN ACTE PLUS COURT, LES SIX DIXIÈMES DE SES MANCHES") : QString())),
+                  true);
         EXPECT_TRUE(main->_act_unlocked(1));
         EXPECT_EQ(main->_act_unlocked(2), c.open2);
         EXPECT_EQ(main->_act_unlocked(3), c.open3);
@@ -186,8 +204,12 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
             QQuickItem* card = named(main->screen, QStringLiteral("act%1").arg(act));
             const QString status = test::words(named(card, QStringLiteral("status"))->property("text"));
             const QString best = format_score(c.best.value(QString::number(act), 0.0));
-            EXPECT_EQ(status, open[act - 1] ? QStringLiteral("RECORD : %1/10").arg(best)
-                                            : QStringLiteral("FERMÉ : 6/10 À L’ACTE %1 POUR L’OUVRIR").arg(act - 1));
+            const int rounds = QString::fromUtf8(c.bank) == u"small_bank.json" ? (act == 2 ? 4 : 2) : 10;
+            const QString closed = QString::fromUtf8(act == 2 ? c.closed2 : c.closed3);
+            const QString expected = act == 1           ? QString::fromUtf8(c.record1)
+                                     : open[act - 1] ? QStringLiteral("RECORD : %1/%2").arg(best).arg(rounds)
+                                                     : closed;
+            EXPECT_EQ(status, expected);
             EXPECT_EQ(named(card, QStringLiteral("play"))->isEnabled(), open[act - 1]);
             EXPECT_EQ(card->property("borderColor").value<QColor>(), kit::qcolor(open[act - 1] ? kit::C_YELLOW : kit::C_OFF));
         }
