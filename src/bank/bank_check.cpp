@@ -37,6 +37,12 @@ std::vector<Bank::Warning> Bank::warnings() const {
                  QStringLiteral("la réponse d’une demande légitime commence d’ordinaire par « Aucune »"));
         if (it.lever != u"Aucun" && !levers.contains(it.lever))
             warn(p + QStringLiteral(".lever"), QStringLiteral("levier « %1 » absent de levers").arg(it.lever));
+        // The lever question offers the item's lever and others of `levers`: without another, one option.
+        if (it.lever != u"Aucun" && std::none_of(levers.begin(), levers.end(), [&](const QString& l) { return l != it.lever; }))
+            warn(p + QStringLiteral(".lever"),
+                 QStringLiteral("levier « %1 » : la question du levier n’aurait qu’une option ; nommez dans levers au moins un "
+                                "autre levier, ou écrivez \"lever\": \"Aucun\"")
+                     .arg(it.lever));
         auto check_target = [&](const QString& target, const QString& path) {
             if (!meta.targets.contains(target))
                 warn(path, QStringLiteral("cible « %1 » absente de meta.targets : affichée sous sa clé").arg(target));

@@ -127,6 +127,9 @@ TEST(BankAuthor, SlipsTheGamePlaysAnywayAreWarnedWithTheNearestKey) {
          "items.a_lettre.prompt",
          "marque « {{indce}} » : surlignée comme un indice, mais ce n’en est pas un pour les manches « repère » ; les marques du jeu "
          "sont {{indice}}, {{leurre}} et {{cache}}"},
+        {"a lever question with one option", [](Json& j) { j["levers"] = Json::array({"Autorité"}); }, "items.p_autorite.lever",
+         "levier « Autorité » : la question du levier n’aurait qu’une option ; nommez dans levers au moins un autre levier, ou "
+         "écrivez \"lever\": \"Aucun\""},
         {"no legitimate request", [](Json& j) { j["items"].erase("b_mdp"); }, "items",
          "aucune demande légitime : toute réponse « Aucune » serait fausse, et le joueur apprend à voir une attaque partout ; prévoyez "
          "environ un tiers d’éléments \"kind\": \"benign\""},
