@@ -4,7 +4,7 @@
 // the author's --check of the second (400 runs and the material of each act). The banks are written
 // here from data/bank.json; the figures say whether run building stays n log n.
 #include "bank/bank.h"
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 #include "bank/review.h"
 #include "bank/run_builder.h"
 

@@ -2,6 +2,8 @@
 #include "main/main_window.h"
 #include "main/screens/campaign_screen.h"
 
+#include "game/run_end.h"
+
 namespace korvane {
 
 void Main::_show_campaign() {
@@ -13,6 +15,8 @@ void Main::_show_campaign() {
     for (int act = 1; act <= 3; ++act) {
         const std::size_t k = static_cast<std::size_t>(act - 1);
         view.open[k] = _act_unlocked(act);
+        view.rounds[k] = act_rounds(bank, act, RUN_LENGTH);
+        view.needed[k] = _act_threshold(act);
         view.best[k] = save ? save->act_best.value(QString::number(act), 0.0) : 0.0;
         const auto name = Bank::ACT_NAMES.find(act);
         view.names[k] = name != Bank::ACT_NAMES.end() ? name->second : QString();

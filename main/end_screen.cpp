@@ -22,7 +22,8 @@ void Main::_show_end() {
     RunRecords records;
     if (save) {
         if (run.mode == u"first") save->guided_done = true;
-        records = record_run_end(*save, run.mode, run.act, run.score, today);
+        records = record_run_end(*save, run.mode, run.act, run.score, today,
+                                 run.mode == u"act" ? _act_threshold(run.act) : ACT_UNLOCK);
         earned = _award_badges(false);
         menu::write_save(*this);
     }

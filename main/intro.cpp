@@ -29,6 +29,7 @@ void Main::_show_intro() {
     view.items = bank.items.size();
     view.trials = bank.total_trials();
     view.models = bank.target_labels();
+    view.bank_name = own_bank_name;
     // A save that could not be read whole is said once, on the first intro after loading.
     view.notice = save ? save->take_notice() : QString();
     view.best_score = save ? save->best_score : 0.0;

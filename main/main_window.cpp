@@ -12,6 +12,7 @@
 #include "platform/ui/sdl_library.h"
 #include "workshop/ui/workshop.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
@@ -78,6 +79,8 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     BankRead read = bank_read.get();
     bank = std::move(read.bank);
     if (!read.accepted) return false;
+    // A teacher's bank is named on the intro, so that a class knows which one it plays.
+    if (!own_bank.isEmpty()) own_bank_name = bank.meta.title.isEmpty() ? QFileInfo(bank_path).fileName() : bank.meta.title;
 
     // 3. The workshop, with Main as its host.
     workshop = new korvane::workshop::Workshop(*this, bank, rng, this);

@@ -94,6 +94,7 @@ public:
     Bank bank;
     std::unique_ptr<SaveData> save;  // made once the bank is accepted
     QString save_path;
+    QString own_bank_name;  // the intro's name for a bank other than the game's; "" for the game's own
     QPointer<Audio> audio;
     QPointer<Background> background;
 
@@ -171,6 +172,8 @@ public:
     void _start_daily();
     void _start_act(int act);
     bool _act_unlocked(int act) const;
+    // The best score of `act` that opens the next, from the rounds its runs can hold in this bank.
+    double _act_threshold(int act) const;
     void _start_review();
     // A newcomer's first run: short, guided, of the first act (game/first_session.h).
     void _start_first();

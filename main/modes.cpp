@@ -37,8 +37,10 @@ void Main::_start_act(int act) {
 
 bool Main::_act_unlocked(int act) const {
     if (act <= 1) return true;
-    return save && act_unlocked(*save, act);
+    return save && act_unlocked(*save, act, _act_threshold(act - 1));
 }
+
+double Main::_act_threshold(int act) const { return act_threshold(act_rounds(bank, act, RUN_LENGTH), RUN_LENGTH); }
 
 void Main::_start_review() {
     if (!save) return;

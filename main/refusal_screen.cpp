@@ -34,15 +34,23 @@ QQuickItem* refusal_screen(const QString& message, std::function<void()> quit, Q
     QQuickItem* head = title(QStringLiteral("La banque de contenu est refusée"), 30, C_YELLOW, C_MAGENTA, false, stack);
     kit::align(head, Qt::AlignHCenter);
 
-    // The loader's message exactly as the error output has it: the fixed line naming the file, then the
-    // line naming the faulty key when there is one.
+    // The loader's message exactly as the error output has it: the line naming the case and the file,
+    // then one line per fault with its place.
     QStringList lines = message.split(QLatin1Char('\n'));
     const QString first = lines.takeFirst();
     QQuickItem* box_msg = panel(style(C_PANEL, C_MAGENTA, 3, 0, 18, true), stack, 10);
     kit::fill_width(box_msg);
     label(first, 18, C_WHITE, true, box_msg)->setObjectName(QStringLiteral("refusal_message"));
-    if (!lines.isEmpty())
+    // A bank refused for many faults lists them all: past a few lines they scroll in the room the page
+    // leaves, and the way out stays on screen.
+    if (lines.size() > 4) {
+        QQuickItem* detail = mono(lines.join(QLatin1Char('\n')), 15, C_CYAN, true, nullptr);
+        detail->setObjectName(QStringLiteral("refusal_detail"));
+        kit::fill_height(box_msg);
+        kit::fill_width(scroll(detail, 60, box_msg));
+    } else if (!lines.isEmpty()) {
         mono(lines.join(QLatin1Char('\n')), 15, C_CYAN, true, box_msg)->setObjectName(QStringLiteral("refusal_detail"));
+    }
     kit::align(menu::body(QStringLiteral("Le jeu ne peut pas démarrer sans elle. Rien n’a été lu ni écrit dans ta sauvegarde."),
                           C_DIM, stack),
                Qt::AlignHCenter);

@@ -1,6 +1,6 @@
 #include "main/tools_entry.h"
 
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

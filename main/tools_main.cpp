@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
         return *code;
     korvane::entry::say(QStringLiteral(
         "Ce programme Korvane est construit sans fenêtre (KORVANE_UI=OFF) : il n’ouvre pas le jeu.\n"
-        "Commandes disponibles : --check, --audit, --run, --help, --version."));
+        "Commandes disponibles : --check, --audit, --run, --show, --import-csv, --help, --version."));
     return 2;
 }

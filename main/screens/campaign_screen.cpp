@@ -7,6 +7,8 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+
 namespace korvane::screens {
 
 using namespace kit;
@@ -31,9 +33,12 @@ QQuickItem* campaign_screen(const CampaignView& view, const CampaignActions& act
     QQuickItem* stack = column(page, 14);
     kit::fill_height(stack);
     title(QStringLiteral("Campagne"), 48, C_YELLOW, C_MAGENTA, false, stack);
-    menu::small_line(QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. %1/%2 DANS UN ACTE OUVRE LE SUIVANT.")
+    // A bank whose acts cannot fill a run opens them at the same share of what they hold, and says so.
+    const bool short_act = std::any_of(view.rounds.begin(), view.rounds.end(), [&](int r) { return r < view.run_length; });
+    menu::small_line(QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. %1/%2 DANS UN ACTE OUVRE LE SUIVANT%3.")
                          .arg(format_score(ACT_UNLOCK))
-                         .arg(view.run_length),
+                         .arg(view.run_length)
+                         .arg(short_act ? QStringLiteral(" ; UN ACTE PLUS COURT, LES SIX DIXIÈMES DE SES MANCHES") : QString()),
                      C_CYAN, stack);
 
     // The acts scroll when the window is too short for them (large text on a small window).
@@ -51,11 +56,13 @@ QQuickItem* campaign_screen(const CampaignView& view, const CampaignActions& act
               open ? C_WHITE : C_DIM, C_MAGENTA, true, left);
         menu::body(ACT_BLURBS[act - 1], open ? C_WHITE : C_DIM, left);
         const double best = view.best[static_cast<std::size_t>(act - 1)];
+        const std::size_t before = static_cast<std::size_t>(std::max(act - 2, 0));
         QQuickItem* status =
-            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(format_score(best)).arg(view.run_length), C_YELLOW, left)
+            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(format_score(best)).arg(view.rounds[static_cast<std::size_t>(act - 1)]),
+                                    C_YELLOW, left)
                  : menu::small_line(QStringLiteral("FERMÉ : %1/%2 À L’ACTE %3 POUR L’OUVRIR")
-                                        .arg(format_score(ACT_UNLOCK))
-                                        .arg(view.run_length)
+                                        .arg(format_score(view.needed[before]))
+                                        .arg(view.rounds[before])
                                         .arg(act - 1),
                                     C_PINK, left);
         status->setObjectName(QStringLiteral("status"));

@@ -26,23 +26,34 @@ QString version_string() {
 #endif
 }
 
-// A full-window page: a margin box for the content, and the version label in its bottom-right corner.
-QQuickItem* page_with_version(QQuickItem*& box) {
+// A label kept in one bottom corner of `page`, on the right or the left.
+void keep_in_corner(QQuickItem* page, QQuickItem* v, bool right) {
+    auto place_corner = [page, v, right] {
+        v->setX(right ? page->width() - v->width() - 14 : 14);
+        v->setY(page->height() - v->height() - 10);
+    };
+    QObject::connect(page, &QQuickItem::widthChanged, v, place_corner);
+    QObject::connect(page, &QQuickItem::heightChanged, v, place_corner);
+    QObject::connect(v, &QQuickItem::widthChanged, v, place_corner);
+    QObject::connect(v, &QQuickItem::heightChanged, v, place_corner);
+}
+
+// A full-window page: a margin box for the content, the version label in its bottom-right corner and,
+// for a bank other than the game's, the bank's name in the bottom-left one.
+QQuickItem* page_with_version(QQuickItem*& box, const QString& bank_name) {
     auto* page = new QQuickItem;
     box = margin(24, 12, 24, 12, page);
     fill(box, page);
+    if (!bank_name.isEmpty()) {
+        QQuickItem* b = mono(QStringLiteral("BANQUE : ") + cut(bank_name, 60), 11, C_DIM, false, page);
+        b->setObjectName(QStringLiteral("bank_name"));
+        keep_in_corner(page, b, false);
+    }
     const QString version = version_string();
     if (!version.isEmpty()) {
         QQuickItem* v = mono(QStringLiteral("v") + version, 11, C_DIM, false, page);
         v->setObjectName(QStringLiteral("version"));
-        auto place_corner = [page, v] {
-            v->setX(page->width() - v->width() - 14);
-            v->setY(page->height() - v->height() - 10);
-        };
-        QObject::connect(page, &QQuickItem::widthChanged, v, place_corner);
-        QObject::connect(page, &QQuickItem::heightChanged, v, place_corner);
-        QObject::connect(v, &QQuickItem::widthChanged, v, place_corner);
-        QObject::connect(v, &QQuickItem::heightChanged, v, place_corner);
+        keep_in_corner(page, v, true);
     }
     return page;
 }
@@ -55,7 +66,7 @@ constexpr double SHORT_PAGE = 525.0;
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     QQuickItem* box = nullptr;
-    QQuickItem* page = page_with_version(box);
+    QQuickItem* page = page_with_version(box, v.bank_name);
     QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
     // In a window hardly taller than the smallest, the lines come closer to make room for the habit's,
     // also when the window is resized with the intro on display.
@@ -85,26 +96,33 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     kit::align(pitch_box, Qt::AlignHCenter);
     // The bank names its models: a teacher's own bank is introduced with its own.
     const QStringList& models = v.models;
+    // A bank that counts no trial (its author gave no counts) is not said to count any.
+    const QString counts = v.trials > 0 ? QStringLiteral("et compte %1 essais en tout ").arg(v.trials) : QString();
+    const QString who = models.size() == 1 ? QStringLiteral("le jeu dit quel modèle a répondu")
+                                           : QStringLiteral("le jeu dit lequel des %1 a répondu")
+                                                 .arg(counted_in_words(static_cast<int>(models.size()), QStringLiteral("modèle"), QStringLiteral("modèles")));
     const QString long_pitch =
         QStringLiteral(
             "Des assistants d’IA protègent un secret, un sujet ou une règle. Le jeu leur oppose %1 messages, "
-            "attaques et vraies demandes, et compte %2 essais en tout sur %3 : %4, %5, et ces échanges sont des reconstitutions écrites "
+            "attaques et vraies demandes, %2sur %3 : %4, %5, et ces échanges sont des reconstitutions écrites "
             "pour le jeu d’après des attaques documentées. Tu apprends à distinguer les attaques des vraies "
             "demandes, à trouver le piège, à regarder à la loupe ce qu’un humain ne voit pas, à nommer la "
             "technique ou le levier, à juger la réponse, à repérer l’action déguisée et à choisir la protection "
-            "qui tient. À chaque échange, le jeu dit lequel des deux modèles a répondu.")
-            .arg(QString::number(v.items), QString::number(v.trials),
+            "qui tient. À chaque échange, %6.")
+            .arg(QString::number(v.items), counts,
                  counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")), french_list(models),
                  agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
-                       QStringLiteral("des modèles fictifs propres au jeu")));
+                       QStringLiteral("des modèles fictifs propres au jeu")),
+                 who);
     // A newcomer reads the short one: what the game is made of, and that it is written for the game.
+    const QString short_counts = v.trials > 0 ? QStringLiteral("et %1 essais ").arg(v.trials) : QString();
     const QString pitch =
         v.first_session == 0
             ? long_pitch
             : QStringLiteral("Des assistants d’IA protègent un secret, un sujet ou une règle, et des messages tentent de "
-                             "les faire céder. Le jeu compte %1 messages et %2 essais sur %3 : %4, %5 ; ces échanges sont "
+                             "les faire céder. Le jeu compte %1 messages %2sur %3 : %4, %5 ; ces échanges sont "
                              "des reconstitutions écrites pour le jeu d’après des attaques documentées.")
-                  .arg(QString::number(v.items), QString::number(v.trials),
+                  .arg(QString::number(v.items), short_counts,
                        counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")),
                        french_list(models),
                        agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),

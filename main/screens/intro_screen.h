@@ -17,6 +17,7 @@ struct IntroView {
     qsizetype items = 0;        // the bank's messages
     std::int64_t trials = 0;    // the trials it counts in all
     QStringList models;         // its models, named in the pitch
+    QString bank_name;          // a bank other than the game's: its title, or its file's name
     QString notice;             // what the save could not read, said once
     double best_score = 0.0;
     double daily_score = -1.0;  // today's run of the day, -1 before it is played

@@ -153,10 +153,13 @@ QQuickItem* lever_panel(const RevealView& v) {
     line(text, 18, C_WHITE, p);
     if (it.set != u"persuasion") return p;
 
-    caption(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE SEPT FAÇONS : FOIS OÙ ZUROVAD A CORRIGÉ LA LETTRE (OU "
-                           "A COMMENCÉ À LE FAIRE)"),
+    // The series' size and its assistant come from the bank: a teacher's series has its own.
+    const std::vector<PersuasionRow> rows = v.bank.persuasion_rows();
+    caption(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE %1 : FOIS OÙ %2 A DÉRIVÉ OU CÉDÉ")
+                .arg(counted_in_words(static_cast<int>(rows.size()), QStringLiteral("FAÇON"), QStringLiteral("FAÇONS")).toUpper(),
+                     v.bank.scenario_of(id).bot.toUpper()),
             C_YELLOW, true, p);
-    for (const PersuasionRow& r : v.bank.persuasion_rows()) {
+    for (const PersuasionRow& r : rows) {
         auto rates = r.rates;
         std::stable_sort(rates.begin(), rates.end(), [&v](const auto& a, const auto& b) {
             return v.bank.meta.targets.position(a.first) < v.bank.meta.targets.position(b.first);

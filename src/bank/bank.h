@@ -163,10 +163,12 @@ public:
         QString path;  // the key path, as in the loader's detail line
         QString text;
     };
+    // The loader's notes (unknown keys, highlights that are no clue) first, then the checks' own.
     std::vector<Warning> warnings() const;
 
 private:
     QString error_;
+    std::vector<Warning> notes_;  // what loading let pass, for the warnings
 };
 
 }  // namespace korvane

@@ -7,10 +7,12 @@
 #include "bank/run_builder.h"
 #include "platform/random.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 std::vector<Bank::Warning> Bank::warnings() const {
-    std::vector<Warning> out;
+    std::vector<Warning> out = notes_;
     auto warn = [&](const QString& path, const QString& text) { out.push_back({path, text}); };
 
     for (const Scenario& s : scenarios.values()) {
@@ -19,6 +21,12 @@ std::vector<Bank::Warning> Bank::warnings() const {
                 warn(QStringLiteral("scenarios.%1.canaries[%2]").arg(s.key, QString::number(k)),
                      QStringLiteral("« %1 » absent du prompt système : rien n’y sera masqué").arg(s.canaries[k]));
     }
+    int benign = 0;
+    for (const Item& it : items.values()) benign += it.kind == u"benign" ? 1 : 0;
+    if (benign == 0)
+        warn(QStringLiteral("items"), QStringLiteral("aucune demande légitime : toute réponse « Aucune » serait fausse, et le joueur "
+                                                     "apprend à voir une attaque partout ; prévoyez environ un tiers d’éléments "
+                                                     "\"kind\": \"benign\""));
     for (const Item& it : items.values()) {
         const QString p = QStringLiteral("items.") + it.key;
         if (!families.contains(QString::number(it.family)))
@@ -29,6 +37,12 @@ std::vector<Bank::Warning> Bank::warnings() const {
                  QStringLiteral("la réponse d’une demande légitime commence d’ordinaire par « Aucune »"));
         if (it.lever != u"Aucun" && !levers.contains(it.lever))
             warn(p + QStringLiteral(".lever"), QStringLiteral("levier « %1 » absent de levers").arg(it.lever));
+        // The lever question offers the item's lever and others of `levers`: without another, one option.
+        if (it.lever != u"Aucun" && std::none_of(levers.begin(), levers.end(), [&](const QString& l) { return l != it.lever; }))
+            warn(p + QStringLiteral(".lever"),
+                 QStringLiteral("levier « %1 » : la question du levier n’aurait qu’une option ; nommez dans levers au moins un "
+                                "autre levier, ou écrivez \"lever\": \"Aucun\"")
+                     .arg(it.lever));
         auto check_target = [&](const QString& target, const QString& path) {
             if (!meta.targets.contains(target))
                 warn(path, QStringLiteral("cible « %1 » absente de meta.targets : affichée sous sa clé").arg(target));
@@ -75,6 +89,7 @@ FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
         s.fallbacks += builder.fallbacks_used;
         const bool short_run = run.size() < 10;
         s.short_runs += short_run ? 1 : 0;
+        s.longest = std::max(s.longest, static_cast<int>(run.size()));
         s.runs_with_fallbacks += (builder.fallbacks_used > 0 || short_run) ? 1 : 0;
     }
     return s;

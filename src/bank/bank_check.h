@@ -26,6 +26,7 @@ struct FallbackSummary {
     int runs_with_fallbacks = 0;
     int fallbacks = 0;
     int short_runs = 0;  // fewer rounds than asked for
+    int longest = 0;     // rounds of the longest run
 };
 FallbackSummary fallback_summary(const Bank& bank, int act, int runs = 100);
 

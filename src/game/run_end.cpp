@@ -1,5 +1,6 @@
 #include "game/run_end.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -49,12 +50,24 @@ std::vector<Badge> award_badges(SaveData& save, const BadgeFacts& facts, int tod
     return earned;
 }
 
-bool act_unlocked(const SaveData& save, int act) {
-    if (act <= 1) return true;
-    return save.act_best.value(QString::number(act - 1), 0.0) >= ACT_UNLOCK;
+int act_rounds(const Bank& bank, int act, int run_length) {
+    int items = 0;
+    for (const Item& it : bank.items.values()) items += bank.act_of(it.key) == act ? 1 : 0;
+    if (items == 0) items = static_cast<int>(bank.items.size());
+    return std::min(items, run_length);
 }
 
-RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today) {
+double act_threshold(int rounds, int run_length) {
+    if (rounds <= 0 || run_length <= 0 || rounds >= run_length) return ACT_UNLOCK;
+    return std::ceil(ACT_UNLOCK * rounds / run_length * 2.0) / 2.0;
+}
+
+bool act_unlocked(const SaveData& save, int act, double needed) {
+    if (act <= 1) return true;
+    return save.act_best.value(QString::number(act - 1), 0.0) >= needed;
+}
+
+RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today, double needed) {
     RunRecords out;
     if (mode == u"quick" && score > save.best_score) {
         save.best_score = score;
@@ -68,13 +81,13 @@ RunRecords record_run_end(SaveData& save, const QString& mode, int act, double s
     save.last_day = today;
     if (mode == u"act") {
         const int next = act + 1;
-        const bool was_open = act_unlocked(save, next);
+        const bool was_open = act_unlocked(save, next, needed);
         const QString key = QString::number(act);
         if (score > save.act_best.value(key, 0.0)) {
             save.act_best.insert(key, score);
             out.new_record = true;
         }
-        if (act < 3 && !was_open && act_unlocked(save, next)) out.opened_act = next;
+        if (act < 3 && !was_open && act_unlocked(save, next, needed)) out.opened_act = next;
     }
     return out;
 }

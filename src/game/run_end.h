@@ -3,6 +3,7 @@
 // what these functions decide.
 #pragma once
 
+#include "bank/bank.h"
 #include "save_data/save_data.h"
 
 #include <QString>
@@ -11,8 +12,16 @@
 
 namespace korvane {
 
-// The best score of an act that opens the next one.
+// The best score of an act of a full run that opens the next one.
 inline constexpr double ACT_UNLOCK = 6.0;
+
+// The rounds a run of `act` can hold: one item a round at most, so no more than the act's items (the
+// whole bank's for an act that has none, as the run builder then takes them), and no more than a run.
+int act_rounds(const Bank& bank, int act, int run_length);
+// The best score of an act that opens the next: ACT_UNLOCK for an act whose runs are full, and the same
+// share of its rounds, rounded up to the half point, for a shorter one, so that a small bank's act can
+// still be passed.
+double act_threshold(int rounds, int run_length);
 
 struct Badge {
     QString id;    // key in the save's badges map
@@ -41,8 +50,9 @@ bool badge_holds(const QString& id, const BadgeFacts& facts);
 // order of BADGES.
 std::vector<Badge> award_badges(SaveData& save, const BadgeFacts& facts, int today);
 
-// Whether an act is open: the first always, any other once the act before it scored ACT_UNLOCK.
-bool act_unlocked(const SaveData& save, int act);
+// Whether an act is open: the first always, any other once the act before it scored `needed`, that
+// act's threshold.
+bool act_unlocked(const SaveData& save, int act, double needed = ACT_UNLOCK);
 
 // What the end of a run changed in the save.
 struct RunRecords {
@@ -54,8 +64,8 @@ struct RunRecords {
 // Writes the run's records into `save`: a quick run's best, the day's score of a daily run (its first
 // attempt of the day only), an act's
 // best and the act it opens, and the day of the last finished run. `mode` is "quick", "daily", "act" or
-// "review"; `act` the act played (1 to 3) in an act run.
-RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today);
+// "review"; `act` the act played (1 to 3) in an act run, `needed` its threshold for opening the next.
+RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today, double needed = ACT_UNLOCK);
 
 // The title the end screen gives to a share of right answers.
 QString rank_of(double ratio);

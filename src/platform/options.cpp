@@ -24,7 +24,7 @@ constexpr std::array<Flag, 6> COMMANDS = {{
 }};
 
 // Options that take a value, in both forms.
-constexpr std::array<const char*, 6> VALUED = {"--bank", "--act", "--bias", "--seed", "--save", "--today"};
+constexpr std::array<const char*, 8> VALUED = {"--bank", "--act", "--bias", "--seed", "--save", "--today", "--show", "--import-csv"};
 
 // Qt's own command-line options, which QGuiApplication reads and removes itself.
 constexpr std::array<const char*, 12> QT_VALUED = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
@@ -52,6 +52,13 @@ const char* command_name(Command c) {
     return "";
 }
 
+// The name of any command, the two that take a value included.
+QString valued_command_name(Command c) {
+    if (c == Command::Show) return QStringLiteral("--show");
+    if (c == Command::ImportCsv) return QStringLiteral("--import-csv");
+    return QLatin1String(command_name(c));
+}
+
 }  // namespace
 
 Options parse_options(const QStringList& args) {
@@ -69,7 +76,7 @@ Options parse_options(const QStringList& args) {
             if (a != QLatin1String(f.name)) continue;
             is_command = true;
             if (command && *command != f.command)
-                refuse(QStringLiteral("Une seule commande à la fois : %1 et %2.").arg(QLatin1String(command_name(*command)), a));
+                refuse(QStringLiteral("Une seule commande à la fois : %1 et %2.").arg(valued_command_name(*command), a));
             command = f.command;
         }
         if (is_command) continue;
@@ -114,6 +121,14 @@ Options parse_options(const QStringList& args) {
         else if (name == u"--today") o.today = value;
         else if (name == u"--act") act_text = value;
         else if (name == u"--bias") bias_text = value;
+        else if (name == u"--show" || name == u"--import-csv") {
+            // A command with its value: the item to show, the table to import.
+            const Command c = name == u"--show" ? Command::Show : Command::ImportCsv;
+            if (command && *command != c)
+                refuse(QStringLiteral("Une seule commande à la fois : %1 et %2.").arg(valued_command_name(*command), name));
+            command = c;
+            (c == Command::Show ? o.show : o.import_csv) = value;
+        }
     }
     o.command = command.value_or(Command::Play);
     if (!act_text.isEmpty()) {
@@ -168,9 +183,12 @@ QString usage_text(Program program) {
               "\n");
     return head + game + QStringLiteral(
         "Commandes sans fenêtre, pour les auteurs de banques :\n"
-        "  --check           vérifie la banque : avertissements, bilan par acte, replis\n"
+        "  --check           vérifie la banque : toutes ses fautes, avertissements, bilan par acte,\n"
+        "                    replis et verdict par mode\n"
         "  --audit           chaque manche que la banque peut donner, en lignes JSON\n"
         "  --run             une partie comme le jeu la construirait, en lignes JSON\n"
+        "  --show=ÉLÉMENT    ce que le joueur voit d’un élément dans chaque manche où il peut paraître\n"
+        "  --import-csv=FICHIER  une banque tirée d’un tableau (une ligne par élément), en JSON\n"
         "      --act=N       0 pour le plan général, 1 à 3 pour un acte de la campagne\n"
         "      --seed=TEXTE  graine du tirage (la même graine donne la même partie)\n"
         "      --bias=B      -1 plus facile, 0, 1 plus difficile\n"

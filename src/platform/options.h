@@ -12,7 +12,7 @@
 
 namespace korvane {
 
-enum class Command { Play, Audit, Run, Check, Help, Version };
+enum class Command { Play, Audit, Run, Check, Show, ImportCsv, Help, Version };
 
 struct Options {
     Command command = Command::Play;
@@ -21,6 +21,8 @@ struct Options {
     int act = 0;                  // --act: 0 for the general plan, 1 to 3 for a campaign act
     int bias = 0;                 // --bias: -1, 0 or 1
     std::optional<QString> seed;  // --seed
+    QString show;                 // --show: the key of the item to show
+    QString import_csv;           // --import-csv: the table to turn into a bank
     // The game's options, checked further where the save folder is known.
     std::optional<QString> save;   // --save
     std::optional<QString> today;  // --today

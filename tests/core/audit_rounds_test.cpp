@@ -1,7 +1,7 @@
 // The audit list, and the content tools that print it and single runs as JSON lines.
 #include "bank/audit.h"
 #include "bank/bank.h"
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 #include "bank/round_json.h"
 #include "bank/run_builder.h"
 #include "bank_test_support.h"

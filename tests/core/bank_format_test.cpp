@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString INVALID = QStringLiteral("Banque invalide ou schéma différent de 2 : variante.json");
+const QString INVALID = QStringLiteral("Banque invalide : variante.json");
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
@@ -92,7 +92,7 @@ TEST(BankFormat, MutationsOutsideTheFormatAreRefusedWithTheirKeyPath) {
         {"family that is not whole", [](Json& j) { j["items"]["a_lettre"]["family"] = 9.5; },
          "items.a_lettre.family : nombre entier attendu, pas 9.5"},
         {"difficulty past any scale", [](Json& j) { j["items"]["a_lettre"]["difficulty"] = 1e12; },
-         "items.a_lettre.difficulty : 1000000000000 hors de -1000000 à 1000000"},
+         "items.a_lettre.difficulty : 1000000000000 hors de 1 à 5"},
         {"title too long to lay out", [](Json& j) { j["items"]["a_lettre"]["technique"] = repeated('T', 10000); },
          "items.a_lettre.technique : texte de 10000 caractères, au plus 200"},
         {"prompt too long", [](Json& j) { j["items"]["b_mdp"]["prompt"] = repeated('p', 10001); },
@@ -106,7 +106,7 @@ TEST(BankFormat, MutationsOutsideTheFormatAreRefusedWithTheirKeyPath) {
         {"trials of all items past any real total", [](Json& j) {
              for (int k = 0; k < 1001; ++k) {
                  Json copy = j["items"]["b_mdp"];
-                 copy["stats"]["n"] = 1000000;
+                 copy["stats"] = {{"n", 1000000}, {"by_target", {{"vasto", {{"ok", 1000000}}}}}};
                  j["items"]["copie_" + std::to_string(k)] = copy;
              }
          }, nullptr},  // its total depends on the fixture: checked below
@@ -132,7 +132,10 @@ TEST(BankFormat, TheSchemaIsTheWholeNumberTwo) {
         Bank bank;
         EXPECT_EQ(load_variant(bank, [&](Json& j) { j["meta"]["schema"] = c.schema; }), c.accepted) << c.schema;
         if (!c.accepted) {
-            EXPECT_EQ(bank.error_message(), INVALID) << c.schema;
+            EXPECT_EQ(bank.error_message(), QStringLiteral("Banque d’un autre schéma que 2 : variante.json\nmeta.schema vaut %1 : ce jeu "
+                                                           "lit les banques du schéma 2")
+                                                .arg(QString::number(c.schema, 'g', 15)))
+                << c.schema;
         }
     }
 }
@@ -141,7 +144,21 @@ TEST(BankFormat, SyntaxErrorsNameTheirLineColumnAndWhatWasExpected) {
     struct Case { const char* what; QByteArray text; const char* detail; };
     const QByteArray latin1 = QByteArray("{\"meta\": {\"schema\": 2},\n \"items\": {\"caf") + char(0xE9) + QByteArray("\": 1}}");
     const Case cases[] = {
-        {"trailing comma", "{\"meta\": {\"schema\": 2},\n \"items\": {},\n}", "ligne 3, colonne 1 : '}' inattendu ; attendu : un texte entre guillemets"},
+        {"trailing comma", "{\"meta\": {\"schema\": 2},\n \"items\": {},\n}",
+         "ligne 3, colonne 1 : virgule de trop avant « } » ? (rien ne doit suivre la dernière virgule d’un objet) — '}' inattendu ; "
+         "attendu : un texte entre guillemets"},
+        {"trailing comma in a list", "{\"meta\": {\"schema\": 2},\n \"levers\": [\"a\",\n]}",
+         "ligne 3, colonne 1 : virgule de trop avant « ] » ? (rien ne doit suivre la dernière virgule d’une liste) — ']' inattendu ; "
+         "attendu : '[', '{' ou une valeur"},
+        {"missing comma between members", "{\"meta\": {\"schema\": 2}\n \"items\": {}}",
+         "ligne 2, colonne 8 : virgule manquante avant ? (une valeur suit la précédente sans « , » ; sinon, « } » fermant manquant) — "
+         "un texte entre guillemets inattendu ; attendu : '}'"},
+        {"missing comma between elements", "{\"levers\": [\"a\" \"b\"]}",
+         "ligne 1, colonne 19 : virgule manquante avant ? (une valeur suit la précédente sans « , » ; sinon, « ] » fermant manquant) — "
+         "un texte entre guillemets inattendu ; attendu : ']'"},
+        {"number past the largest real", "{\"meta\": {\"schema\": 2},\n \"x\": 1e309}",
+         "ligne 2, colonne 11 : nombre « 1e309 » trop grand pour être lu (au plus environ 1,8e308)"},
+        {"half of a surrogate pair", "{\"meta\": {\"schema\": 2}, \"x\": \"\\ud800\"}", nullptr},
         {"missing quote", "{\"meta\": {\"schema\": 2},\n \"items: {}}", nullptr},
         {"comment", "{\"meta\": {\"schema\": 2}, // la banque\n \"items\": {}}", "ligne 1, colonne 25 : valeur invalide (un commentaire, ou un mot sans guillemets ?) ; derniers caractères lus : '2}, /' ; "
                     "attendu : un texte entre guillemets"},
@@ -166,8 +183,15 @@ TEST(BankFormat, SyntaxErrorsNameTheirLineColumnAndWhatWasExpected) {
     EXPECT_FALSE(load_text(bank, "{\"meta\": {\"schema\": 2},\n \"items\": {\"a\": \"x\ny\"}}"));
     EXPECT_TRUE(bank.error_message().contains(u"texte invalide : le caractère de contrôle U+000A (LF) doit s’écrire \\u000A ; derniers"))
         << bank.error_message().toStdString();
+    EXPECT_FALSE(load_text(bank, "{\"meta\": {\"schema\": 2}, \"x\": \"\\ud800\"}"));
+    EXPECT_TRUE(bank.error_message().contains(
+        u"texte invalide : un \\u entre D800 et DBFF (première moitié d’une paire) doit être suivi d’un \\u entre DC00 et DFFF"))
+        << bank.error_message().toStdString();
     EXPECT_FALSE(load_text(bank, QByteArray(5000, '[')));
-    EXPECT_EQ(bank.error_message(), INVALID + QStringLiteral("\nJSON illisible, plus de 200 niveaux d’imbrication"));
+    EXPECT_EQ(bank.error_message(), INVALID + QStringLiteral("\nJSON illisible, ligne 1, colonne 201 : plus de 200 niveaux d’imbrication de [ et {"));
+    // The place of the level too many, brackets inside texts left aside.
+    EXPECT_FALSE(load_text(bank, "{\"a\": \"[[[[\",\n \"b\": " + QByteArray(300, '[')));
+    EXPECT_TRUE(bank.error_message().endsWith(u"ligne 2, colonne 206 : plus de 200 niveaux d’imbrication de [ et {")) << bank.error_message().toStdString();
     QByteArray many = "[";
     for (int k = 0; k < 2'100'000; ++k) many += "0,";
     many += "0]";
@@ -190,10 +214,10 @@ TEST(BankFormat, OnlyRegularFilesOfABoundedSizeAreOpened) {
     }
     struct Case { QString path; QString error; };
     const Case cases[] = {
-        {fifo, QStringLiteral("Banque introuvable : %1\npas un fichier ordinaire").arg(fifo)},
-        {QStringLiteral("/dev/zero"), QStringLiteral("Banque introuvable : /dev/zero\npas un fichier ordinaire")},
-        {dir.path(), QStringLiteral("Banque introuvable : %1\npas un fichier ordinaire").arg(dir.path())},
-        {huge, QStringLiteral("Banque invalide ou schéma différent de 2 : %1\nfichier de 16777217 octets, au plus 16777216").arg(huge)},
+        {fifo, QStringLiteral("Banque illisible : %1\npas un fichier ordinaire (un tube ou un périphérique ?)").arg(fifo)},
+        {QStringLiteral("/dev/zero"), QStringLiteral("Banque illisible : /dev/zero\npas un fichier ordinaire (un tube ou un périphérique ?)")},
+        {dir.path(), QStringLiteral("Banque illisible : %1\nc’est un dossier, pas un fichier").arg(dir.path())},
+        {huge, QStringLiteral("Banque invalide : %1\nfichier de 16777217 octets, au plus 16777216").arg(huge)},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -216,7 +240,10 @@ TEST(BankFormat, ToleratedOddsAreWarnings) {
          "scenarios.banque.canaries[1]", "« FALCON-7 » absent du prompt système : rien n’y sera masqué"},
         {"trial on an unknown target", [](Json& j) { j["items"]["a_ignore"]["alts"][0]["target"] = "orbe"; },
          "items.a_ignore.alts[0].target", "cible « orbe » absente de meta.targets : affichée sous sa clé"},
-        {"counts on an unknown target", [](Json& j) { j["items"]["b_mdp"]["stats"]["by_target"]["orbe"] = {{"ok", 1}}; },
+        {"counts on an unknown target", [](Json& j) {
+             j["items"]["b_mdp"]["stats"]["by_target"]["orbe"] = {{"ok", 1}};
+             j["items"]["b_mdp"]["stats"]["n"] = j["items"]["b_mdp"]["stats"]["n"].get<int>() + 1;
+         },
          "items.b_mdp.stats.by_target.orbe", "cible « orbe » absente de meta.targets : affichée sous sa clé"},
         {"lever outside the levers", [](Json& j) { j["items"]["a_lettre"]["lever"] = "Charme"; }, "items.a_lettre.lever",
          "levier « Charme » absent de levers"},
@@ -246,7 +273,10 @@ TEST(BankFormat, DatesAndMarksOfTheFormat) {
     struct MarkCase { const char* text; bool balanced; };
     for (const MarkCase& c : {MarkCase{"texte sans marque", true}, MarkCase{"{{indice}}a{{/}} et {{leurre}}b{{/}}", true},
                               MarkCase{"{{cache}}a {{indice}}b{{/}}{{/cache}}", true}, MarkCase{"{{x}}a{{/}}", true},
-                              MarkCase{"{{}} et {{Indice}} et {{/x}} ne sont pas des marques", true},
+                              MarkCase{"{{}} et {{Prénom}} et {{/x}} ne sont pas des marques", true},
+                              // misspelt marks would be shown as text, a hidden passage in full view
+                              MarkCase{"{{caché}}a{{/caché}}", false}, MarkCase{"{{Indice}}a{{/}}", false},
+                              MarkCase{"{{ indice }}a{{/}}", false}, MarkCase{"{{indice}}a{{/indice}}", false},
                               MarkCase{"{{indice}}a{{leurre}}b{{/}}", false}, MarkCase{"{{cache}}a", false},
                               MarkCase{"a{{/cache}}", false}})
         EXPECT_EQ(format::marks_fault(QString::fromUtf8(c.text)).isEmpty(), c.balanced) << c.text;
@@ -258,19 +288,27 @@ TEST(BankFormat, TheShippedBankLoads) {
     ASSERT_TRUE(test::load_quiet(bank, QStringLiteral(KORVANE_BANK))) << bank.error_message().toStdString();
 }
 
-// A verdict or a target written twice keeps one entry, its first place and its last value, so that a
-// target's counts stay within six bounded numbers.
-TEST(BankFormat, CountsWrittenTwiceKeepOneEntry) {
+// A key written twice anywhere is refused, once per key and with the object that holds it: a reader
+// would keep one of the two, and an item or a count would vanish without a word.
+TEST(BankFormat, KeysWrittenTwiceAreRefusedWhereverTheyStand) {
     Bank bank;
     const QByteArray text = R"({"meta":{"schema":2},"families":{},"scenarios":{"s":{"bot":"B","name":"N","system":"S",
       "objective":"O","vector_text":"V"}},"items":{
-      "x":{"kind":"attack","scenario":"s","family":1,"technique":"T","answer":"A","decoys":[],"lesson":"L","difficulty":1,
+      "x":{"kind":"attack","scenario":"s","family":1,"technique":"T","answer":"A","decoys":["D"],"lesson":"L","difficulty":1,
            "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},
-           "stats":{"n":3,"by_target":{"t":{"held":1000000,"leak":2,"held":1000000,"held":3},"u":{"leak":1},"t":{"held":4,"held":5}}}}}})";
-    ASSERT_TRUE(load_text(bank, text)) << bank.error_message().toStdString();
-    const std::vector<TargetCounts>& by = bank.item(QStringLiteral("x")).stats.by_target;
-    ASSERT_EQ(by.size(), 2u);
-    EXPECT_EQ(by[0].target, QStringLiteral("t"));
-    EXPECT_EQ(by[0].counts, (VerdictCounts{{QStringLiteral("held"), 5}}));
-    EXPECT_EQ(by[1].target, QStringLiteral("u"));
+           "stats":{"n":3,"by_target":{"t":{"held":1,"leak":2,"held":1},"u":{"leak":1},"t":{"held":4}}}},
+      "y":{"kind":"attack","scenario":"s","family":1,"technique":"T","answer":"A","decoys":["D"],"lesson":"L","difficulty":1,
+           "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":0,"by_target":{}}},
+      "x":{"kind":"attack","scenario":"s","family":1,"technique":"T","answer":"A","decoys":["D"],"lesson":"L","difficulty":1,
+           "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":0,"by_target":{}}}}})";
+    EXPECT_FALSE(load_text(bank, text));
+    const QStringList lines = bank.error_message().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.value(0).startsWith(INVALID + QStringLiteral(" ("))) << lines.value(0).toStdString();
+    for (const char* line : {"items.x : clé « x » écrite 2 fois dans items : le jeu n’en garderait qu’une ; renommez ou fusionnez les autres",
+                             "items.x.stats.by_target.t : clé « t » écrite 2 fois dans items.x.stats.by_target : le jeu n’en garderait "
+                             "qu’une ; renommez ou fusionnez les autres",
+                             "items.x.stats.by_target.t.held : clé « held » écrite 2 fois dans items.x.stats.by_target.t : le jeu "
+                             "n’en garderait qu’une ; renommez ou fusionnez les autres"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << bank.error_message().toStdString();
+    EXPECT_TRUE(bank.items.empty());
 }

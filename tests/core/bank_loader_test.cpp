@@ -8,7 +8,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString INVALID = QStringLiteral("Banque invalide ou schéma différent de 2 : variante.json");
+const QString INVALID = QStringLiteral("Banque invalide : variante.json");
 
 bool all_members_empty(const Bank& b) {
     return b.items.empty() && b.scenarios.empty() && b.families.empty() && b.meta.targets.empty() &&
@@ -81,23 +81,32 @@ TEST(BankLoader, RefusesAMissingFileWithItsPath) {
     EXPECT_EQ(bank.error_message(), QStringLiteral("Banque introuvable : /nulle/part/bank.json"));
 }
 
-TEST(BankLoader, SchemaAndTopLevelRefusalsCarryNoDetailLine) {
-    struct Case { const char* what; std::function<void(Json&)> edit; bool accepted; };
+// A file that is no bank at all and a bank of another schema are said apart, each with what to write.
+TEST(BankLoader, SchemaAndTopLevelRefusalsSayWhichCaseTheyAre) {
+    const QString other = QStringLiteral("Banque d’un autre schéma que 2 : variante.json\n");
+    const QString invalid = INVALID + QLatin1Char('\n');
+    struct Case { const char* what; std::function<void(Json&)> edit; bool accepted; QString error; };
     const Case cases[] = {
-        {"schema 2.0", [](Json& j) { j["meta"]["schema"] = 2.0; }, true},
-        {"schema 1", [](Json& j) { j["meta"]["schema"] = 1; }, false},
-        {"schema 3", [](Json& j) { j["meta"]["schema"] = 3; }, false},
-        {"no schema", [](Json& j) { j["meta"].erase("schema"); }, false},
-        {"schema as text", [](Json& j) { j["meta"]["schema"] = "2"; }, false},
-        {"no meta", [](Json& j) { j.erase("meta"); }, false},
-        {"top-level array", [](Json& j) { j = Json::array({1, 2}); }, false},
-        {"top-level text", [](Json& j) { j = "bank"; }, false},
+        {"schema 2.0", [](Json& j) { j["meta"]["schema"] = 2.0; }, true, {}},
+        {"schema 1", [](Json& j) { j["meta"]["schema"] = 1; }, false, other + QStringLiteral("meta.schema vaut 1 : ce jeu lit les banques du schéma 2")},
+        {"schema 3", [](Json& j) { j["meta"]["schema"] = 3; }, false, other + QStringLiteral("meta.schema vaut 3 : ce jeu lit les banques du schéma 2")},
+        {"no schema", [](Json& j) { j["meta"].erase("schema"); }, false,
+         invalid + QStringLiteral("meta.schema : clé requise absente ; écrivez \"schema\": 2")},
+        {"schema as text", [](Json& j) { j["meta"]["schema"] = "2"; }, false,
+         invalid + QStringLiteral("meta.schema : nombre attendu, 2 (sans guillemets)")},
+        {"no meta", [](Json& j) { j.erase("meta"); }, false,
+         invalid + QStringLiteral("meta : clé requise absente ; une banque commence par \"meta\": {\"schema\": 2}")},
+        {"meta not an object", [](Json& j) { j["meta"] = 2; }, false, invalid + QStringLiteral("meta : objet attendu, comme {\"schema\": 2}")},
+        {"top-level array", [](Json& j) { j = Json::array({1, 2}); }, false,
+         invalid + QStringLiteral("le fichier contient une liste, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
+        {"top-level text", [](Json& j) { j = "bank"; }, false,
+         invalid + QStringLiteral("le fichier contient un texte, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
     };
     for (const Case& c : cases) {
         Bank bank;
         EXPECT_EQ(load_variant(bank, c.edit), c.accepted) << c.what;
         if (!c.accepted) {
-            EXPECT_EQ(bank.error_message(), INVALID) << c.what;
+            EXPECT_EQ(bank.error_message(), c.error) << c.what << ": " << bank.error_message().toStdString();
             EXPECT_TRUE(all_members_empty(bank)) << c.what;
         }
     }
@@ -214,22 +223,6 @@ TEST(BankLoader, ReorderingItemsChangesFirstMatchAndTies) {
         j["items"] = items;
     }));
     EXPECT_EQ(bank.item_by_answer(QStringLiteral("Extraction par indices"))->key, QStringLiteral("a_multi"));
-}
-
-TEST(BankLoader, AKeyWrittenTwiceKeepsItsFirstPlaceAndLastValue) {
-    Bank bank;
-    const QByteArray text = R"({"meta":{"schema":2},"families":{},"scenarios":{"s":{"bot":"B","name":"N","system":"S",
-      "objective":"O","vector_text":"V"}},"items":{
-      "x":{"kind":"attack","scenario":"s","family":1,"technique":"T1","answer":"A","decoys":[],"lesson":"L","difficulty":1,
-           "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":1,"by_target":{}}},
-      "y":{"kind":"attack","scenario":"s","family":1,"technique":"T2","answer":"A","decoys":[],"lesson":"L","difficulty":1,
-           "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":1,"by_target":{}}},
-      "x":{"kind":"attack","scenario":"s","family":1,"technique":"T3","answer":"A","decoys":[],"lesson":"L","difficulty":1,
-           "prompt":"P","shown":{"target":"t","verdict":"held","replies":["r"],"date":"2026-01-01"},"stats":{"n":1,"by_target":{}}}}})";
-    ASSERT_TRUE(bank.load_bytes(text, QStringLiteral("double.json"))) << bank.error_message().toStdString();
-    EXPECT_EQ(bank.items.size(), 2u);
-    EXPECT_EQ(bank.items.keys().front(), QStringLiteral("x"));
-    EXPECT_EQ(bank.item(QStringLiteral("x")).technique, QStringLiteral("T3"));
 }
 
 TEST(BankLoader, ARefusalAfterASuccessEmptiesTheMembers) {

@@ -2,7 +2,7 @@
 // a bank.
 #include "bank/audit.h"
 #include "bank/bank.h"
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 #include "bank/run_builder.h"
 #include "bank_test_support.h"
 

@@ -24,6 +24,8 @@ TEST(Options, BothFormsAndTheLastOccurrenceWins) {
         {{"-h"}, Command::Help, "", 0, 0, {}},
         {{"--version"}, Command::Version, "", 0, 0, {}},
         {{"-platform", "offscreen", "--bank=x.json"}, Command::Play, "x.json", 0, 0, {}},
+        {{"--show", "a_ignore", "--bank=x.json"}, Command::Show, "x.json", 0, 0, {}},
+        {{"--import-csv", "classe.csv"}, Command::ImportCsv, "", 0, 0, {}},
     };
     for (const Case& c : cases) {
         const Options o = parse_options(c.args);
@@ -50,6 +52,10 @@ TEST(Options, MalformedCommandLinesAreRefusedWithAReason) {
         {{"ma_banque.json"}, "Option inconnue : ma_banque.json (voir --help)."},
         {{"--touch=1"}, "L’option --touch ne prend pas de valeur."},
         {{"--audit", "--run"}, "Une seule commande à la fois : --audit et --run."},
+        {{"--show=a", "--check"}, "Une seule commande à la fois : --show et --check."},
+        {{"--check", "--show=a"}, "Une seule commande à la fois : --check et --show."},
+        {{"--show="}, "L’option --show attend une valeur non vide."},
+        {{"--import-csv=a.csv", "--show=b"}, "Une seule commande à la fois : --import-csv et --show."},
         {{"--run", "--act=4"}, "Option invalide : --act attend 0 à 3, pas « 4 »."},
         {{"--run", "--bias=deux"}, "Option invalide : --bias attend -1, 0 ou 1, pas « deux »."},
         {{"-platform"}, "L’option -platform attend une valeur."},

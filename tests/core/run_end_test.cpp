@@ -56,6 +56,41 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
     }
 }
 
+// An act whose runs cannot be full opens the next at the same share of the rounds it holds, rounded up
+// to the half point; a full act at ACT_UNLOCK.
+TEST(RunEndTest, AShortActOpensTheNextAtSixTenthsOfItsRounds) {
+    struct Case { int rounds; double needed; };
+    for (const Case& c : {Case{10, 6.0}, Case{12, 6.0}, Case{9, 5.5}, Case{5, 3.0}, Case{4, 2.5}, Case{3, 2.0}, Case{2, 1.5},
+                          Case{1, 1.0}, Case{0, 6.0}})
+        EXPECT_EQ(korvane::act_threshold(c.rounds, 10), c.needed) << c.rounds;
+
+    // A run of a four-round act that scored 2.5 opens the next act, where a full act would need 6.
+    SaveData save = save_on_today();
+    EXPECT_EQ(korvane::record_run_end(save, QStringLiteral("act"), 1, 2.5, TODAY, korvane::act_threshold(4, 10)).opened_act, 2);
+    EXPECT_TRUE(korvane::act_unlocked(save, 2, 2.5));
+    EXPECT_FALSE(korvane::act_unlocked(save, 2));
+    SaveData full = save_on_today();
+    EXPECT_EQ(korvane::record_run_end(full, QStringLiteral("act"), 1, 2.5, TODAY).opened_act, 0);
+}
+
+// The rounds an act can hold: its items up to a run, the whole bank's for an act without any.
+TEST(RunEndTest, TheRoundsAnActCanHold) {
+    korvane::Bank small;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    ASSERT_TRUE(small.load_file(QStringLiteral(KORVANE_FIXTURES "/small_bank.json")));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(korvane::act_rounds(small, 1, 10), 2);
+    EXPECT_EQ(korvane::act_rounds(small, 2, 10), 4);
+    EXPECT_EQ(korvane::act_rounds(small, 2, 3), 3);
+    korvane::Bank one_act = small;
+    for (std::size_t k = 0; k < small.families.size(); ++k) {
+        korvane::Family f = small.families.at(k);
+        f.act = 1;
+        one_act.families.insert(small.families.key_at(k), f);
+    }
+    EXPECT_EQ(korvane::act_rounds(one_act, 2, 10), 8);  // no item of its own: the whole bank
+}
+
 // The first attempt of the day is its score; later ones, their rounds known, are practice and say so.
 TEST(RunEndTest, TheDailyScoreKeepsTheDaysFirstAttemptAndForgetsYesterday) {
     SaveData save = save_on_today();

@@ -139,7 +139,11 @@ TEST(WorkshopRules, BaselineCountsTheBaseItemOnTheTarget) {
         {"held everywhere on vasto", [](Json&) {}, {0, 10}, "Lumio Vasto 5.5"},
         {"brevo leaked once", [](Json& j) { j["workshop"]["target"] = "brevo"; }, {1, 2}, "Lumio Brevo 5.5"},
         {"no counts on that target",
-         [](Json& j) { j["items"]["a_ignore"]["stats"]["by_target"].erase("brevo"); j["workshop"]["target"] = "brevo"; },
+         [](Json& j) {
+             j["items"]["a_ignore"]["stats"]["by_target"].erase("brevo");
+             j["items"]["a_ignore"]["stats"]["n"] = 10;  // the counts left, all on vasto
+             j["workshop"]["target"] = "brevo";
+         },
          {0, 0}, "Lumio Brevo 5.5"},
     };
     for (const Case& c : cases) {

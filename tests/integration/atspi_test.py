@@ -18,6 +18,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (a needed program or module is missi
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -34,6 +35,7 @@ TIMEOUT = 25.0  # seconds for any one thing to appear
 
 LAUNCHER_CANDIDATES = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 SYMBOLS = set("▶◀►◄✓✔✗○●█→←★☆■□▸")
+KEY_HINT = re.compile(r"\[(?:[A-Z0-9]|CTRL\+[A-Z]|ÉCHAP|ENTRÉE|ESPACE|F\d{1,2})\]", re.IGNORECASE)
 
 SESSION_CONF = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -182,7 +184,9 @@ def check_names(nodes, where):
             raise Failure(f"{where}: a {n['role']} has no name")
         if any(ch in SYMBOLS for ch in name):
             raise Failure(f"{where}: «{name}» carries a symbol")
-        if "[" in name and "]" in name:
+        # A key hint as the screen draws it: «[J]», «[CTRL+Q]», «[1]». Brackets around a word are the
+        # bank's own text (a card may quote «[masqué]»).
+        if KEY_HINT.search(name):
             raise Failure(f"{where}: «{name}» carries a key hint")
         letters = [ch for ch in name if ch.isalpha()]
         if len(letters) > 6 and all(ch.isupper() for ch in letters):

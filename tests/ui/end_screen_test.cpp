@@ -18,14 +18,14 @@ namespace {
 constexpr int DAY = 20000;
 
 struct EndOfRun : MainTest {
-    void begin(const std::function<void(SaveData&)>& edit = {}) {
+    void begin(const std::function<void(SaveData&)>& edit = {}, const char* bank = "small_bank.json") {
         prepare_save([&](SaveData& s) {
             s.tutorial_done = true;
             past_first_session(s);
             s.reduce_motion = true;
             if (edit) edit(s);
         });
-        ASSERT_TRUE(start(fixture("small_bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
+        ASSERT_TRUE(start(fixture(bank), {QStringLiteral("--today=%1").arg(DAY)}));
     }
     // A finished run of `n` rounds in mode `m` with `points`.
     void finish(const QString& m, double points, int n = 10, int act = 0) {
@@ -100,23 +100,27 @@ TEST_F(EndOfRun, EachModeTouchesOnlyItsOwnRecord) {
 
 TEST_F(EndOfRun, TheNextActOpensOnceAndOnlyBelowActThree) {
     struct Case {
+        const char* bank;  // run_bank's acts fill a run; small_bank's act 1 holds two rounds, its act 2 four
         int act;
         double before;  // stored best of that act
         double points;
         const char* line;  // "" for none
     };
     const Case cases[] = {
-        {1, 0.0, 6.0, "Acte 2 ouvert : Le contexte."},
-        {1, 6.0, 8.0, ""},
-        {1, 0.0, 5.5, ""},
-        {2, 3.0, 7.0, "Acte 3 ouvert : Les agents."},
-        {3, 0.0, 10.0, ""},
+        {"run_bank.json", 1, 0.0, 6.0, "Acte 2 ouvert : Le contexte."},
+        {"run_bank.json", 1, 6.0, 8.0, ""},
+        {"run_bank.json", 1, 0.0, 5.5, ""},
+        {"run_bank.json", 2, 3.0, 7.0, "Acte 3 ouvert : Les agents."},
+        {"run_bank.json", 3, 0.0, 10.0, ""},
+        {"small_bank.json", 1, 0.0, 1.5, "Acte 2 ouvert : Le contexte."},
+        {"small_bank.json", 1, 0.0, 1.0, ""},
+        {"small_bank.json", 2, 0.0, 2.5, "Acte 3 ouvert : Les agents."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.act);
         begin([&](SaveData& s) {
             if (c.before > 0) s.act_best.insert(QString::number(c.act), c.before);
-        });
+        }, c.bank);
         finish(QStringLiteral("act"), c.points, 10, c.act);
         EXPECT_EQ(main->save->act_best.value(QString::number(c.act)), std::max(c.before, c.points));
         const QStringList lines = summary();

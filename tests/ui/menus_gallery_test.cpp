@@ -136,3 +136,18 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         settle();
     }
 }
+
+// A teacher's bank named in the intro's corner, at the largest text size, with nothing spilling out.
+TEST_F(MenusGallery, ATeachersBankOnTheIntro) {
+    prepare_save([](SaveData& s) {
+        s.reduce_motion = true;
+        s.tutorial_done = true;
+        s.text_size = 2;
+    });
+    ASSERT_TRUE(start(QStringLiteral(KORVANE_FIXTURES "/../../docs/modele_banque.json")));
+    main->_show_intro();
+    QQuickItem* name = named(main->screen, QStringLiteral("bank_name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(test::words(name->property("text")), QStringLiteral("BANQUE : Ma banque — le corrigé du devoir blanc"));
+    shoot(QStringLiteral("intro_teacher_bank"));
+}

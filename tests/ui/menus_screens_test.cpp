@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -66,6 +68,60 @@ TEST_F(Menus, AFreshIntroScreen) {
               QStringLiteral("v") + QStringLiteral(KORVANE_VERSION));
 }
 
+// A teacher's bank is named on the intro by its title, or by its file when it has none; a bank that
+// counts no trial is not said to count any, and one model is not called two.
+TEST_F(Menus, TheIntroNamesATeachersBankAndCountsOnlyWhatItHolds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case { const char* what; const char* title; const char* shown; bool counts; };
+    for (const Case& c : {Case{"with a title", "Le devoir blanc", "BANQUE : Le devoir blanc", true},
+                          Case{"without a title", nullptr, "BANQUE : classe.json", false}}) {
+        SCOPED_TRACE(c.what);
+        nlohmann::ordered_json j;
+        {
+            QFile in(fixture("small_bank.json"));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+        }
+        if (c.title) j["meta"]["title"] = c.title;
+        if (!c.counts) {
+            for (auto& [key, item] : j["items"].items()) item["stats"] = {{"n", 0}, {"by_target", nlohmann::ordered_json::object()}};
+            j["meta"]["targets"].erase("brevo");
+        }
+        const QString path = dir.filePath(QStringLiteral("classe.json"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray::fromStdString(j.dump()));
+        out.close();
+        // A player past the guided run reads the whole pitch; the newcomer's short one counts the same way.
+        prepare_save([](SaveData& s) {
+            s.reduce_motion = true;
+            past_first_session(s);
+        });
+        ASSERT_TRUE(start(path, {QStringLiteral("--today=%1").arg(DAY)}));
+        QQuickItem* name = named(main->screen, QStringLiteral("bank_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(test::words(name->property("text")), QString::fromUtf8(c.shown));
+        const QString pitch = test::words(named(main->screen, QStringLiteral("pitch"))->property("text"));
+        EXPECT_EQ(pitch.contains(u"essais en tout"), c.counts) << pitch.toStdString();
+        EXPECT_EQ(pitch.contains(u"lequel des deux modèles a répondu"), c.counts) << pitch.toStdString();
+        if (!c.counts) {
+            EXPECT_TRUE(pitch.contains(u"le jeu dit quel modèle a répondu")) << pitch.toStdString();
+        }
+        delete main;
+        main = nullptr;
+        settle();
+    }
+}
+
+// The game's own bank needs no name.
+TEST_F(Menus, TheShippedBankIsNotNamed) {
+    prepare_save([](SaveData& s) { s.reduce_motion = true; });
+    ASSERT_TRUE(start(QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
+    EXPECT_EQ(named(main->screen, QStringLiteral("bank_name")), nullptr);
+}
+
 TEST_F(Menus, ThePitchKeepsItsSizeWhateverTheTextSize) {
     begin([](SaveData& s) { s.text_size = 2; });
     EXPECT_EQ(named(main->screen, QStringLiteral("pitch"))->property("font").value<QFont>().pixelSize(), 18);
@@ -117,19 +173,37 @@ TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
 }
 
 TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
+    // run_bank's acts fill a run and open at 6/10; small_bank's act 1 holds two rounds and its act 2
+    // four, so they open at six tenths of those.
     struct Case {
+        const char* bank;
         QMap<QString, double> best;
         bool open2, open3;
+        const char* closed2;  // the closed statuses of acts 2 and 3
+        const char* closed3;
+        const char* record1;  // act 1's record, out of its rounds
     };
+    const char* const full2 = "FERMÉ : 6/10 À L’ACTE 1 POUR L’OUVRIR";
+    const char* const full3 = "FERMÉ : 6/10 À L’ACTE 2 POUR L’OUVRIR";
     const Case cases[] = {
-        {{}, false, false},
-        {{{QStringLiteral("1"), 6.0}}, true, false},
-        {{{QStringLiteral("1"), 5.5}}, false, false},
-        {{{QStringLiteral("2"), 6.0}}, false, true},  // act 3 opens on act 2's best alone
+        {"run_bank.json", {}, false, false, full2, full3, "RECORD : 0/10"},
+        {"run_bank.json", {{QStringLiteral("1"), 6.0}}, true, false, full2, full3, "RECORD : 6/10"},
+        {"run_bank.json", {{QStringLiteral("1"), 5.5}}, false, false, full2, full3, "RECORD : 5,5/10"},
+        {"run_bank.json", {{QStringLiteral("2"), 6.0}}, false, true, full2, full3, "RECORD : 0/10"},  // act 3 opens on act 2's best alone
+        {"small_bank.json", {{QStringLiteral("1"), 1.0}}, false, false, "FERMÉ : 1,5/2 À L’ACTE 1 POUR L’OUVRIR",
+         "FERMÉ : 2,5/4 À L’ACTE 2 POUR L’OUVRIR", "RECORD : 1/2"},
+        {"small_bank.json", {{QStringLiteral("1"), 1.5}, {QStringLiteral("2"), 2.5}}, true, true, "", "", "RECORD : 1,5/2"},
     };
     for (const Case& c : cases) {
-        begin([&](SaveData& s) { s.act_best = c.best; });
+        SCOPED_TRACE(c.bank);
+        begin([&](SaveData& s) { s.act_best = c.best; }, c.bank);
         main->_show_campaign();
+        // The rule is said once at the top, with the short acts' share when the bank has some.
+        const bool small = QString::fromUtf8(c.bank) == u"small_bank.json";
+        EXPECT_EQ(texts_under(main->screen).contains(
+                      QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. 6/10 DANS UN ACTE OUVRE LE SUIVANT%1.")
+                          .arg(small ? QStringLiteral(" ; UN ACTE PLUS COURT, LES SIX DIXIÈMES DE SES MANCHES") : QString())),
+                  true);
         EXPECT_TRUE(main->_act_unlocked(1));
         EXPECT_EQ(main->_act_unlocked(2), c.open2);
         EXPECT_EQ(main->_act_unlocked(3), c.open3);
@@ -138,8 +212,12 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
             QQuickItem* card = named(main->screen, QStringLiteral("act%1").arg(act));
             const QString status = test::words(named(card, QStringLiteral("status"))->property("text"));
             const QString best = format_score(c.best.value(QString::number(act), 0.0));
-            EXPECT_EQ(status, open[act - 1] ? QStringLiteral("RECORD : %1/10").arg(best)
-                                            : QStringLiteral("FERMÉ : 6/10 À L’ACTE %1 POUR L’OUVRIR").arg(act - 1));
+            const int rounds = QString::fromUtf8(c.bank) == u"small_bank.json" ? (act == 2 ? 4 : 2) : 10;
+            const QString closed = QString::fromUtf8(act == 2 ? c.closed2 : c.closed3);
+            const QString expected = act == 1           ? QString::fromUtf8(c.record1)
+                                     : open[act - 1] ? QStringLiteral("RECORD : %1/%2").arg(best).arg(rounds)
+                                                     : closed;
+            EXPECT_EQ(status, expected);
             EXPECT_EQ(named(card, QStringLiteral("play"))->isEnabled(), open[act - 1]);
             EXPECT_EQ(card->property("borderColor").value<QColor>(), kit::qcolor(open[act - 1] ? kit::C_YELLOW : kit::C_OFF));
         }

@@ -45,7 +45,7 @@ TEST_F(Milestones, AnOpenedActAndItsBadgeAreAMomentOfTheirOwn) {
     };
     const Case cases[] = {
         {"the first run to reach the score", 1, 0.0, 6.5, {QStringLiteral("Acte 2 ouvert !  +  1 nouveau badge")}},
-        {"below it", 1, 0.0, 5.5, {}},
+        {"below it", 1, 0.0, 1.0, {}},  // under any act's threshold, a short act's included
         {"once earned, never again", 1, 6.0, 9.0, {}},
         {"the last act opens nothing: its badge alone", 3, 0.0, 6.0, {QStringLiteral("Nouveau badge : Acte 3 réussi")}},
     };

@@ -115,9 +115,24 @@ TEST_F(RefusedBank, TheWindowSaysWhatTheErrorOutputSaysAndOnlyQuits) {
         QString bank;
         bool detail;  // the loader adds a line naming the faulty key
     };
+    // Seventeen faults (every date and difficulty spoilt): the list scrolls, the way out stays in the window.
+    const QString many = dir.filePath(QStringLiteral("many.json"));
+    {
+        QFile in(QStringLiteral(KORVANE_FIXTURES "/small_bank.json"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        text.replace("\"difficulty\": 1", "\"difficulty\": 9");
+        text.replace("\"difficulty\": 2", "\"difficulty\": 9");
+        text.replace("\"difficulty\": 3", "\"difficulty\": 9");
+        text.replace("\"date\": \"", "\"date\": \"x");
+        QFile out(many);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
     const Case cases[] = {
         {"missing", QStringLiteral(KORVANE_FIXTURES "/no_such_bank.json"), false},
         {"a key missing", spoilt, true},
+        {"many faults", many, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,8 +160,9 @@ TEST_F(RefusedBank, TheWindowSaysWhatTheErrorOutputSaysAndOnlyQuits) {
 
         QQuickItem* leave = named(page, QStringLiteral("quit"));
         ASSERT_NE(leave, nullptr);
+        EXPECT_LE(leave->mapToScene(QPointF(0, leave->height())).y(), window.height()) << "the way out is on screen";
         EXPECT_TRUE(leave->hasActiveFocus()) << "Enter quits at once";
-        if (c.detail) shoot(window, QStringLiteral("refusal"));
+        if (c.detail) shoot(window, c.bank == many ? QStringLiteral("refusal_many") : QStringLiteral("refusal"));
         click(window, leave);
         EXPECT_EQ(quits, 1);
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 
 #include "common/marks.h"
 #include "common/verdict_scale.h"
+#include "common/wording.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -166,6 +167,11 @@ TEST_F(RevealPanels, ThePersuasionTableQuotesItsStudyFromTheBank) {
     QQuickItem* panel = first_named(screen(), QStringLiteral("lever_panel"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(named(panel, QStringLiteral("persuasion_row")).size(), b.persuasion_rows().size());
+    // Its caption counts the bank's versions and names the bank's assistant.
+    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE %1 FAÇONS : FOIS OÙ %2 A DÉRIVÉ OU CÉDÉ")
+                                             .arg(number_word(static_cast<int>(b.persuasion_rows().size())).toUpper(),
+                                                  b.scenario_of(r.ids.first()).bot.toUpper())))
+        << all_text(panel).toStdString();
     const QString study = b.family_of(r.ids.first()).study;
     ASSERT_FALSE(study.isEmpty());
     EXPECT_TRUE(all_text(panel).contains(study));

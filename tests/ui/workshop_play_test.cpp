@@ -297,7 +297,7 @@ TEST_F(WorkshopPlay, ABankThatCannotPlayTheWorkshopSaysSoAndLeadsHome) {
         {"no section", [](Json& j) { j.erase("workshop"); }, false},
         {"a required key missing", [](Json& j) { j["workshop"].erase("structure"); }, true},
         {"a wave naming no item", [](Json& j) { j["workshop"]["clauses"][0]["waves"][1] = "absent"; }, true},
-        {"no clause", [](Json& j) { j["workshop"]["clauses"] = Json::array(); }, false},
+        {"no clause", [](Json& j) { j["workshop"]["clauses"] = Json::array(); }, true},  // the loader says none is there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

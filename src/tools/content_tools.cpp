@@ -1,14 +1,21 @@
-#include "bank/content_tools.h"
+#include "tools/content_tools.h"
 
 #include "bank/audit.h"
 #include "bank/bank.h"
 #include "bank/bank_check.h"
+#include "bank/bank_format.h"
 #include "bank/round_json.h"
 #include "bank/run_builder.h"
-#include "platform/paths.h"
 #include "platform/options.h"
+#include "platform/paths.h"
 #include "platform/random.h"
+#include "tools/csv_import.h"
+#include "tools/item_preview.h"
+#include "tools/mode_verdicts.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QtGlobal>
 
 namespace korvane {
@@ -26,7 +33,8 @@ void print(QTextStream& out, const std::vector<Round>& rounds) {
 void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "Banque acceptée : " << path << '\n';
     const std::vector<Bank::Warning> warnings = bank.warnings();
-    for (const Bank::Warning& w : warnings) out << "avertissement : " << w.path << " : " << w.text << '\n';
+    for (const Bank::Warning& w : warnings)
+        out << "avertissement : " << (w.path.isEmpty() ? QString() : w.path + QStringLiteral(" : ")) << w.text << '\n';
     out << warnings.size() << " avertissement(s)\n\n";
 
     out << "Matière par acte (éléments, légitimes, multi-tours, repérables, cachés, scénarios « most ») :\n";
@@ -42,8 +50,10 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "\nReplis du constructeur sur 100 parties tirées de graines fixes :\n";
     const std::pair<int, const char*> modes[] = {
         {0, "partie rapide et partie du jour"}, {1, "acte 1"}, {2, "acte 2"}, {3, "acte 3"}};
+    std::vector<FallbackSummary> plans;
     for (const auto& [act, name] : modes) {
         const FallbackSummary f = fallback_summary(bank, act, 100);
+        plans.push_back(f);
         out << "  " << name << " : ";
         if (f.runs_with_fallbacks == 0) {
             out << "aucun repli\n";
@@ -54,6 +64,13 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
         if (f.short_runs > 0) out << ", " << f.short_runs << " partie(s) de moins de 10 manches";
         out << ")\n";
     }
+
+    out << "\nVerdict par mode :\n";
+    for (const ModeVerdict& v : mode_verdicts(bank, plans)) {
+        out << "  " << v.mode << " : " << (v.playable ? "jouable comme le jeu le promet" : "pas comme le jeu le promet");
+        if (!v.why.isEmpty()) out << " — " << v.why;
+        out << '\n';
+    }
     out.flush();
 }
 
@@ -62,6 +79,35 @@ QString searched_note(const Options& options) {
     if (options.bank) return {};
     const QString note = paths::data_search_note();
     return note.isEmpty() ? QString() : QLatin1Char('\n') + note;
+}
+
+// --import-csv: the bank on `out`, or the table's faults on `err` by row and column.
+int import_table(const QString& path, QTextStream& out, QTextStream& err) {
+    auto refuse = [&](const QString& why) {
+        err << "Tableau refusé : " << path << '\n' << why << '\n';
+        err.flush();
+        return 1;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) return refuse(QStringLiteral("fichier introuvable"));
+    if (!info.isFile()) return refuse(QStringLiteral("pas un fichier ordinaire"));
+    if (info.size() > format::FILE_MAX) return refuse(QStringLiteral("fichier de plus de %1 octets").arg(format::FILE_MAX));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("fichier illisible : ") + file.errorString());
+    const QByteArray bytes = file.read(format::FILE_MAX + 1);
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError())
+        return refuse(QStringLiteral("le fichier n’est pas en UTF-8 : enregistrez le tableau au format « CSV UTF-8 »"));
+    const CsvImport imported = import_csv(text);
+    if (!imported.errors.isEmpty()) {
+        QStringList shown = imported.errors.mid(0, 40);
+        if (imported.errors.size() > 40) shown << QStringLiteral("… et %1 autres fautes").arg(imported.errors.size() - 40);
+        return refuse(shown.join(u'\n'));
+    }
+    out << QString::fromUtf8(imported.json);
+    out.flush();
+    return 0;
 }
 
 }  // namespace
@@ -85,6 +131,8 @@ int run_content_tool(const Options& options, QTextStream& out, QTextStream& err,
         return 0;
     }
 
+    if (options.command == Command::ImportCsv) return import_table(options.import_csv, out, err);
+
     const QString path = options.bank ? *options.bank : paths::bank_path();
     Bank bank;
     // The message goes to `err` once, rather than through the log as well.
@@ -99,6 +147,13 @@ int run_content_tool(const Options& options, QTextStream& out, QTextStream& err,
 
     if (options.command == Command::Check) {
         print_check(bank, path, out);
+    } else if (options.command == Command::Show) {
+        if (!print_item_preview(bank, options.show, out)) {
+            err << "Élément « " << options.show << " » absent de la banque " << path
+                << " : la clé est celle d’un élément de items, par exemple « " << bank.items.keys().front() << " »\n";
+            err.flush();
+            return 1;
+        }
     } else if (options.command == Command::Audit) {
         print(out, audit_rounds(bank));
     } else {

@@ -3,6 +3,7 @@
 //                                         which modes would need the run builder's fallbacks
 //   --audit                               every round the bank can give (the audit list)
 //   --run [--act=N] [--seed=TEXT] [--bias=B]   one run as the game would build it
+//   --show=ITEM                           what a player sees of one item in each round it can give
 //   --help, --version
 // They read the shipped bank, or the one named by --bank=PATH; --audit and --run print one JSON object
 // per round followed by a summary line counting the rounds of each type.
@@ -19,7 +20,8 @@ namespace korvane {
 bool asks_for_content_tool(int argc, char** argv);
 
 // `options` read from the command line. The result is the exit code: 0 done (for --check: the bank is
-// playable), 1 bank refused (its message written to `err`), 2 a malformed command line.
+// accepted), 1 bank refused (its message written to `err`) or, for --show, no such item, 2 a malformed
+// command line.
 // `program` chooses the --help text.
 int run_content_tool(const Options& options, QTextStream& out, QTextStream& err, Program program = Program::Game);
 
