@@ -125,8 +125,14 @@ TEST_F(Gallery, WholeWindowWithItsBackdrop) {
     const QImage img = grab(window, QStringLiteral("window"));
     EXPECT_EQ(img.size(), QSize(1280, 800) * window.devicePixelRatio());
     // The rings' yellow centre at (W − 130, 170), bright against the dark ground beside it.
+    // Beside it: the darkest of four points around it, since a backdrop glyph (placed at random) may
+    // cover any one of them.
     const QColor centre = img.pixelColor(1280 - 130, 170);
-    const QColor beside = img.pixelColor(1280 - 130 + 12, 170 + 12);
+    QColor beside = img.pixelColor(1280 - 130 + 12, 170 + 12);
+    for (const QPoint d : {QPoint(-12, 12), QPoint(12, -12), QPoint(-12, -12)}) {
+        const QColor c = img.pixelColor(QPoint(1280 - 130, 170) + d);
+        if (c.red() + c.green() < beside.red() + beside.green()) beside = c;
+    }
     EXPECT_GT(centre.red(), beside.red() + 120);
     EXPECT_GT(centre.green(), beside.green() + 100);
     EXPECT_LT(centre.blue(), 120);
