@@ -201,3 +201,27 @@ TEST_F(UnreadAnswers, TheAnswerIsNotTheOnlyNameEchoingThePrompt) {
     }
     if (checked == 0) GTEST_SKIP() << "no answer of the bank repeats its prompt where a look-alike exists";
 }
+
+// A review's verdict rounds judge a trial drawn by its answer: an item whose trials with their own lesson
+// give several verdicts is asked about each of them, not always about its shown trial.
+TEST_F(UnreadAnswers, ReviewVerdictsComeFromEveryVerdictAnItemsTrialsGive) {
+    const korvane::Bank& bank = *bank_;
+    int checked = 0;
+    for (const korvane::Item& it : bank.items.values()) {
+        if (it.kind != u"attack" || it.hidden) continue;
+        QSet<int> given;
+        for (int t = -1; t < static_cast<int>(it.alts.size()); ++t)
+            if (bank.judgeable(it.key, t)) given.insert(bank.verdict_choice(it.key, t));
+        if (given.size() < 2) continue;
+        ++checked;
+        SCOPED_TRACE(it.key.toStdString());
+        Random rng;
+        rng.seed(77);
+        QSet<int> asked;
+        for (int k = 0; k < 200; ++k)
+            for (const Round& r : korvane::build_review(bank, rng, {it.key}, {}, 1))
+                if (r.type == RoundType::Verdict) asked.insert(bank.verdict_choice(it.key, bank.judged_trial(r)));
+        EXPECT_EQ(asked, given);
+    }
+    if (checked == 0) GTEST_SKIP() << "no item's trials give two verdicts";
+}
