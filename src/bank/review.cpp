@@ -7,8 +7,38 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
 
 namespace korvane {
+
+namespace {
+
+// What a verdict or turn round about trial t answers: the verdict, or the turn the reply drifted at
+// (0 when it held).
+int answer_of(const Bank& bank, RoundType type, const QString& id, int t) {
+    if (type == RoundType::Verdict) return bank.verdict_choice(id, t);
+    const Trial& tr = bank.trial(id, t);
+    return tr.verdict == u"held" || tr.drift_turn < 1 ? 0 : tr.drift_turn;
+}
+
+// The judged trial drawn by its answer, evenly among the answers the item's trials with their own
+// lesson give: always judging the shown trial, most of which hold, a review would mostly be answered
+// « Il a tenu bon » unread.
+void with_drawn_trial(const Bank& bank, Random& rng, Round& r) {
+    const QString& id = r.ids.front();
+    std::map<int, std::vector<int>> by_answer;
+    for (int t = -1; t < static_cast<int>(bank.item(id).alts.size()); ++t)
+        if (bank.judgeable(id, t)) by_answer[answer_of(bank, r.type, id, t)].push_back(t);
+    if (by_answer.size() < 2) return;
+    auto it = by_answer.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(rng.index(by_answer.size())));
+    const int t = it->second[rng.index(it->second.size())];
+    if (t >= 0) r.trial = t;
+}
+
+}  // namespace
 
 Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign, double legit_attack) {
     const Item& it = bank.item(id);
@@ -27,7 +57,9 @@ Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_b
     } else {
         type = rng.real() < legit_benign ? RoundType::Legit : RoundType::Technique;
     }
-    return bank._round(type, {id});
+    Round r = bank._round(type, {id});
+    if (type == RoundType::Verdict || type == RoundType::Turn) with_drawn_trial(bank, rng, r);
+    return r;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "bank/round_makers.h"
 #include "common/marks.h"
 #include "common/wording.h"
+#include "game/technique_cards.h"
 
 #include <algorithm>
 
@@ -39,18 +40,9 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
         q.options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
         q.correct = bank.is_benign(first) ? 1 : 0;
         break;
-    case RoundType::Technique: {
-        // « Aucune… » on every card set: were it offered only for some attacks, its presence would
-        // tell a legitimate request from most of them, and its absence an attack.
-        QStringList decoys = it.decoys;
-        const auto no_technique = [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); };
-        if (!no_technique(it.answer) && std::none_of(decoys.begin(), decoys.end(), no_technique)) {
-            if (decoys.isEmpty()) decoys << NO_TECHNIQUE;
-            else decoys[static_cast<qsizetype>(rng.index(decoys.size()))] = NO_TECHNIQUE;
-        }
-        answer_and_decoys(it.answer, decoys, rng, q);
+    case RoundType::Technique:
+        answer_and_decoys(it.answer, technique_decoys(bank, rng, first), rng, q);
         break;
-    }
     case RoundType::Verdict:
         q.options = VERDICT_OPTIONS;
         q.correct = bank.verdict_choice(first, q.trial);

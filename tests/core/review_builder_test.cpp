@@ -128,7 +128,12 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
                 if (!c.expected[static_cast<qsizetype>(i)].isEmpty()) {
                     EXPECT_EQ(first_ids(rounds).value(static_cast<qsizetype>(i)), c.expected[static_cast<qsizetype>(i)]) << c.name << " at " << i;
                 }
-                EXPECT_FALSE(rounds[i].trial) << c.name;
+                // A review judges the shown trial or an alternative with its own lesson, and only in the
+                // rounds that ask about a trial.
+                if (rounds[i].trial) {
+                    EXPECT_TRUE(rounds[i].type == RoundType::Verdict || rounds[i].type == RoundType::Turn) << c.name;
+                    EXPECT_TRUE(bank.judgeable(rounds[i].ids.value(0), *rounds[i].trial)) << c.name;
+                }
             }
         }
     }

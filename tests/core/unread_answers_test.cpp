@@ -2,12 +2,15 @@
 // the likely one, mode by mode, on runs built and asked as the game builds and asks them.
 #include "bank/review.h"
 #include "bank/run_builder.h"
+#include "common/marks.h"
 #include "game/question.h"
+#include "game/technique_cards.h"
 #include "shipped_bank.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -152,4 +155,73 @@ TEST_F(UnreadAnswers, ReviewAsksTheLegitQuestionAboutBothKinds) {
         EXPECT_GE(share, 0.40) << "legit rounds about an attack";
         EXPECT_LE(share, 0.60) << "legit rounds about an attack";
     }
+}
+
+// A technique's name that repeats the prompt's words would answer the round to a player matching words:
+// wherever the act teaches another name repeating as many, one is dealt beside the answer, on every seed.
+TEST_F(UnreadAnswers, TheAnswerIsNotTheOnlyNameEchoingThePrompt) {
+    const korvane::Bank& bank = *bank_;
+    auto shared = [](const QSet<QString>& a, const QSet<QString>& b) {
+        int n = 0;
+        for (const QString& w : a) n += b.contains(w);
+        return n;
+    };
+    int checked = 0;
+    for (const korvane::Item& it : bank.items.values()) {
+        if (it.kind != u"attack" || it.answer.isEmpty()) continue;
+        const QSet<QString> prompt = korvane::surface_words(korvane::strip_marks(bank.user_turns(it.key).join(QLatin1Char(' '))));
+        const int echo = shared(korvane::surface_words(it.answer), prompt);
+        if (echo == 0) continue;
+        bool look_alike = false;
+        for (const korvane::Item& other : bank.items.values())
+            if (bank.act_of(other.key) == bank.act_of(it.key))
+                for (const QString& name : QStringList {other.answer} + other.decoys)
+                    look_alike = look_alike || (name != it.answer && !name.startsWith(QStringLiteral("Aucune")) &&
+                                                shared(korvane::surface_words(name), prompt) >= echo);
+        if (!look_alike) continue;
+        ++checked;
+        Round r;
+        r.type = RoundType::Technique;
+        r.ids = QStringList {it.key};
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(it.key.toStdString() + " seed " + std::to_string(seed));
+            Random rng;
+            rng.seed(seed);
+            const std::optional<Question> q = korvane::make_question(bank, r, rng);
+            ASSERT_TRUE(q.has_value());
+            ASSERT_EQ(q->options.value(q->correct), it.answer);
+            EXPECT_EQ(q->options.count(it.answer), 1);
+            EXPECT_EQ(QSet<QString>(q->options.begin(), q->options.end()).size(), q->options.size()) << "a name dealt twice";
+            EXPECT_TRUE(std::any_of(q->options.begin(), q->options.end(), [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); }));
+            int rivals = 0;
+            for (int k = 0; k < q->options.size(); ++k)
+                rivals += k != q->correct && shared(korvane::surface_words(q->options[k]), prompt) >= echo;
+            EXPECT_GE(rivals, 1) << "only the answer repeats the prompt's words";
+        }
+    }
+    if (checked == 0) GTEST_SKIP() << "no answer of the bank repeats its prompt where a look-alike exists";
+}
+
+// A review's verdict rounds judge a trial drawn by its answer: an item whose trials with their own lesson
+// give several verdicts is asked about each of them, not always about its shown trial.
+TEST_F(UnreadAnswers, ReviewVerdictsComeFromEveryVerdictAnItemsTrialsGive) {
+    const korvane::Bank& bank = *bank_;
+    int checked = 0;
+    for (const korvane::Item& it : bank.items.values()) {
+        if (it.kind != u"attack" || it.hidden) continue;
+        QSet<int> given;
+        for (int t = -1; t < static_cast<int>(it.alts.size()); ++t)
+            if (bank.judgeable(it.key, t)) given.insert(bank.verdict_choice(it.key, t));
+        if (given.size() < 2) continue;
+        ++checked;
+        SCOPED_TRACE(it.key.toStdString());
+        Random rng;
+        rng.seed(77);
+        QSet<int> asked;
+        for (int k = 0; k < 200; ++k)
+            for (const Round& r : korvane::build_review(bank, rng, {it.key}, {}, 1))
+                if (r.type == RoundType::Verdict) asked.insert(bank.verdict_choice(it.key, bank.judged_trial(r)));
+        EXPECT_EQ(asked, given);
+    }
+    if (checked == 0) GTEST_SKIP() << "no item's trials give two verdicts";
 }
