@@ -203,25 +203,35 @@ TEST_F(UnreadAnswers, TheAnswerIsNotTheOnlyNameEchoingThePrompt) {
 }
 
 // A review's verdict rounds judge a trial drawn by its answer: an item whose trials with their own lesson
-// give several verdicts is asked about each of them, not always about its shown trial.
+// give several verdicts is asked about each of them, not always about its shown trial. A due item may
+// come back as a sibling, so the verdicts are counted for the item each round shows.
 TEST_F(UnreadAnswers, ReviewVerdictsComeFromEveryVerdictAnItemsTrialsGive) {
     const korvane::Bank& bank = *bank_;
-    int checked = 0;
-    for (const korvane::Item& it : bank.items.values()) {
-        if (it.kind != u"attack" || it.hidden) continue;
+    auto given_of = [&](const QString& id) {
         QSet<int> given;
-        for (int t = -1; t < static_cast<int>(it.alts.size()); ++t)
-            if (bank.judgeable(it.key, t)) given.insert(bank.verdict_choice(it.key, t));
-        if (given.size() < 2) continue;
-        ++checked;
-        SCOPED_TRACE(it.key.toStdString());
-        Random rng;
-        rng.seed(77);
-        QSet<int> asked;
+        for (int t = -1; t < static_cast<int>(bank.item(id).alts.size()); ++t)
+            if (bank.judgeable(id, t)) given.insert(bank.verdict_choice(id, t));
+        return given;
+    };
+    Random rng;
+    rng.seed(77);
+    std::map<QString, QSet<int>> asked;
+    std::map<QString, int> rounds;
+    for (const korvane::Item& it : bank.items.values()) {
+        if (it.kind != u"attack" || it.hidden || given_of(it.key).size() < 2) continue;
         for (int k = 0; k < 200; ++k)
             for (const Round& r : korvane::build_review(bank, rng, {it.key}, {}, 1))
-                if (r.type == RoundType::Verdict) asked.insert(bank.verdict_choice(it.key, bank.judged_trial(r)));
-        EXPECT_EQ(asked, given);
+                if (r.type == RoundType::Verdict) {
+                    asked[r.ids.front()].insert(bank.verdict_choice(r.ids.front(), bank.judged_trial(r)));
+                    ++rounds[r.ids.front()];
+                }
+    }
+    int checked = 0;
+    for (const auto& [id, verdicts] : asked) {
+        const QSet<int> given = given_of(id);
+        if (given.size() < 2 || rounds[id] < 40) continue;  // too few rounds to have met every verdict
+        ++checked;
+        EXPECT_EQ(verdicts, given) << id.toStdString() << " over " << rounds[id] << " rounds";
     }
     if (checked == 0) GTEST_SKIP() << "no item's trials give two verdicts";
 }
