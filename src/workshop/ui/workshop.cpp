@@ -96,8 +96,7 @@ void Workshop::choose_scenario() {
     QQuickItem* p = page();
     title(QStringLiteral("Atelier de défense"), 48, C_GREEN, C_BLACK, true, p);
     QQuickItem* body = column(nullptr, 14);
-    label(QStringLiteral("Chaque scénario met une phrase de prompt à l’épreuve des attaques d’un acte de la campagne. "
-                         "Lequel veux-tu jouer ?"),
+    label(QStringLiteral("Chaque scénario met une phrase de prompt à l’épreuve de trois vagues d’attaques. Lequel veux-tu jouer ?"),
           17, C_WHITE, true, body);
     keys.clear();
     for (int i = 0; i < scenario_count(bank); ++i) {
@@ -132,7 +131,6 @@ void Workshop::show() {
     title(QStringLiteral("Atelier de défense"), 48, C_GREEN, C_BLACK, true, p);
 
     QQuickItem* body = column(nullptr, 14);
-    if (several()) mono(scenario_title(bank, scene).toUpper(), 13, C_GREEN, true, body);
     label(w.intro, 17, C_WHITE, true, body);
     prompt_panel(mono(w.base, 14, C_WHITE), QStringLiteral("PROMPT SYSTÈME DE %1").arg(w.bot.toUpper()), body);
     label(baseline_line(bank, w), 17, C_YELLOW, true, body);
