@@ -140,3 +140,39 @@ TEST_F(WorkshopGallery, TheChooserInASmallAndALargeWindow) {
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+// Every scenario's own screens at the smallest window and the middle text size: its long prompts (a whole
+// conversation, a form to fill) and its check demonstration stay inside the window
+// (workshop_scenario<n>_<screen>.png).
+TEST_F(WorkshopGallery, EveryScenarioInTheSmallestWindow) {
+    window.resize(960, 600);
+    prepare_save([&](SaveData& s) {
+        s.reduce_motion = true;
+        s.text_size = 1;
+        s.tutorial_done = true;
+        past_first_session(s);
+    });
+    ASSERT_TRUE(start(shipped_bank()));
+    if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);
+    ws = main->workshop;
+    main->rng.seed_text(QStringLiteral("galerie"));
+    for (int n = 0; n < workshop::scenario_count(main->bank); ++n) {
+        SCOPED_TRACE(n);
+        const QString tag = QStringLiteral("scenario%1_").arg(n + 1);
+        main->_show_workshop();
+        settle();
+        ASSERT_TRUE(key(n + 1));
+        snap(tag + QStringLiteral("choice"));
+        ASSERT_TRUE(key(1));
+        snap(tag + QStringLiteral("wave1"));
+        for (int w = 0; w < 3; ++w) {
+            ASSERT_TRUE(key(1));
+            if (w == 2) snap(tag + QStringLiteral("answer3"));
+            ASSERT_TRUE(enter());
+        }
+        snap(tag + QStringLiteral("structure"));
+        ASSERT_TRUE(key(1));
+        snap(tag + QStringLiteral("structure_answer"));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}

@@ -191,8 +191,8 @@ void Workshop::show_wave() {
     kit::fill_width(choices);
     keys.clear();
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* b = button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, choices);
-        share_width(b, 280);
+        // Three to a row even in the smallest window: the longest prediction wraps rather than leave its button.
+        QQuickItem* b = wrapping_button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, 0, choices);
         on_press(b, [this, k] { answer(k); });
         keys.push_back([this, k] { answer(k); });
     }
