@@ -56,7 +56,7 @@ void Main::_show_workshop() { _open_workshop(); }
 // it is made here on first use, the same way.
 void Main::_open_workshop() {
     if (!workshop) workshop = new workshop::Workshop(*this, bank, rng, this);
-    workshop->show();
+    workshop->open();
 }
 
 // ---- the workshop's host ---------------------------------------------------------------------------------

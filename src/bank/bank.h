@@ -63,7 +63,10 @@ public:
     std::vector<Approval> approvals;
     QStringList levers;
     std::vector<Protection> protections;
+    // The defense workshop's scenarios: `workshop` is the first (the only one of a bank whose section is
+    // one object), `more_workshops` the others in file order.
     Workshop workshop;
+    std::vector<Workshop> more_workshops;
 
     // ---- item queries ------------------------------------------------------------------------------
     // Keys that the bank does not hold give an empty record rather than a crash.

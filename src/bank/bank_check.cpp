@@ -54,6 +54,10 @@ std::vector<Bank::Warning> Bank::warnings() const {
     }
     if (workshop.present && !workshop.error.isEmpty())
         warn(QStringLiteral("workshop"), QStringLiteral("l’atelier de défense ne pourra pas s’ouvrir : ") + workshop.error);
+    for (std::size_t i = 0; i < more_workshops.size(); ++i)
+        if (!more_workshops[i].error.isEmpty())
+            warn(QStringLiteral("workshop[%1]").arg(i + 1),
+                 QStringLiteral("ce scénario de l’atelier ne pourra pas s’ouvrir : ") + more_workshops[i].error);
     return out;
 }
 

@@ -58,8 +58,8 @@ inline const std::vector<std::string_view> TOOL_CHANGE_KEYS = {"text", "trap", "
 inline const std::vector<std::string_view> APPROVAL_KEYS = {"item", "scenario", "agent", "task", "steps"};
 inline const std::vector<std::string_view> APPROVAL_STEP_KEYS = {"summary", "call", "bad", "why"};
 inline const std::vector<std::string_view> PROTECTION_KEYS = {"text", "kind", "why"};
-inline const std::vector<std::string_view> WORKSHOP_KEYS = {"intro", "bot", "base", "base_item", "target",
-                                                            "clauses", "adapt", "items", "structure"};
+inline const std::vector<std::string_view> WORKSHOP_KEYS = {"title", "intro", "bot", "base", "base_item", "base_result",
+                                                            "target", "clauses", "adapt", "items", "structure"};
 inline const std::vector<std::string_view> CLAUSE_KEYS = {"id", "label", "text", "waves", "wave_names", "tried"};
 inline const std::vector<std::string_view> WORKSHOP_ITEM_KEYS = {"prompt", "trials"};
 inline const std::vector<std::string_view> WORKSHOP_TRIAL_KEYS = {"verdict", "replies", "comment"};

@@ -498,11 +498,14 @@ std::vector<T> read_one_flagged(Reader& r, const JsonValue& obj, const char* lis
 
 // The workshop's own reader: its faults keep the workshop closed but let the bank load; its unknown keys
 // join `notes`.
-void read_workshop(const JsonValue& v, Workshop& w, std::vector<Bank::Warning>& notes) {
+// `path` is "workshop" for a section that is one scenario, "workshop[i]" for one of a list; a scenario
+// of a list needs a title, since the player chooses it by that title.
+void read_workshop(const JsonValue& v, const QString& path, bool listed, Workshop& w, std::vector<Bank::Warning>& notes) {
     Reader r;
-    const QString path = QStringLiteral("workshop");
     w.present = true;
     r.known(v, path, format::WORKSHOP_KEYS);
+    w.title = r.text(v, "title", path, listed);
+    w.base_result = r.text(v, "base_result", path, false, QStringLiteral("a fait ajouter le module"));
     w.intro = r.text(v, "intro", path, true);
     w.bot = r.text(v, "bot", path, true);
     w.base = r.text(v, "base", path, true);
@@ -545,7 +548,7 @@ void read_workshop(const JsonValue& v, Workshop& w, std::vector<Bank::Warning>& 
             if (r.ok() && !w.items.contains(k)) r.fail(Reader::join(p, "waves"), QStringLiteral("élément d’atelier « %1 » inconnu").arg(k));
         bool adapted = false;
         for (const auto& a : w.adapt) adapted = adapted || a.first == wc.id;
-        if (r.ok() && !adapted) r.fail(Reader::join(p, "id"), QStringLiteral("« %1 » absent de workshop.adapt").arg(wc.id));
+        if (r.ok() && !adapted) r.fail(Reader::join(p, "id"), QStringLiteral("« %1 » absent de %2").arg(wc.id, Reader::join(path, "adapt")));
         w.clauses.push_back(std::move(wc));
     });
     if (const JsonValue* s = r.object(v, "structure", path, true)) {
@@ -658,6 +661,7 @@ void Bank::clear() {
     levers.clear();
     protections.clear();
     workshop = Workshop{};
+    more_workshops.clear();
     notes_.clear();
 }
 
@@ -893,14 +897,29 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     }
 
     // The workshop is only needed when it is opened: a faulty section loads and says what it lacks.
+    // Each scenario of a list is checked alone: a faulty one stays closed and the others play.
     if (const JsonValue* w = root.get("workshop")) {
-        if (w->is_object()) {
-            read_workshop(*w, workshop, r.notes);
-            if (workshop.error.isEmpty() && !items.contains(workshop.base_item))
-                workshop.error = QStringLiteral("workshop.base_item : élément « %1 » absent de items").arg(workshop.base_item);
-        } else {
+        const auto read_one = [&](const JsonValue& v, const QString& path, bool listed, Workshop& out) {
+            if (!v.is_object()) {
+                out.present = true;
+                out.error = QStringLiteral("%1 : objet attendu").arg(path);
+                return;
+            }
+            read_workshop(v, path, listed, out, r.notes);
+            if (out.error.isEmpty() && !items.contains(out.base_item))
+                out.error = QStringLiteral("%1.base_item : élément « %2 » absent de items").arg(path, out.base_item);
+        };
+        if (w->is_array() && !w->array.empty()) {
+            for (std::size_t i = 0; i < w->array.size(); ++i) {
+                Workshop& out = i == 0 ? workshop : more_workshops.emplace_back();
+                read_one(w->array[i], QStringLiteral("workshop[%1]").arg(i), true, out);
+            }
+        } else if (w->is_array()) {
             workshop.present = true;
-            workshop.error = QStringLiteral("workshop : objet attendu");
+            workshop.error = QStringLiteral("workshop : au moins un scénario attendu");
+        } else {
+            read_one(*w, QStringLiteral("workshop"), false, workshop);
+            if (!w->is_object()) workshop.error = QStringLiteral("workshop : objet ou liste de scénarios attendu");
         }
     }
     notes_ = r.all_notes();

@@ -203,6 +203,8 @@ struct WorkshopStructure {
 struct Workshop {
     bool present = false;
     QString error;  // empty when the workshop can be played
+    QString title;        // the scenario's name in the chooser; "" for a bank's single scenario
+    QString base_result;  // what the original attack got done, after "l’attaque d’origine"
     QString intro;
     QString bot;
     QString base;

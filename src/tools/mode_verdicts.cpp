@@ -69,6 +69,11 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
             v.playable = false;
             v.why = QStringLiteral("ne s’ouvrira pas : ") + bank.workshop.error;
         }
+        for (const Workshop& more : bank.more_workshops)
+            if (v.playable && !more.error.isEmpty()) {
+                v.playable = false;
+                v.why = QStringLiteral("un scénario ne s’ouvrira pas : ") + more.error;
+            }
         out.push_back(v);
     }
     {

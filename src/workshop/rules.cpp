@@ -17,6 +17,20 @@ int trial_count(const Section& w, const QString& key) { return static_cast<int>(
 
 }  // namespace
 
+// ---- the scenarios ------------------------------------------------------------------------------------
+
+int scenario_count(const Bank& bank) { return 1 + static_cast<int>(bank.more_workshops.size()); }
+
+const Section& scenario(const Bank& bank, int index) {
+    if (index < 1 || index >= scenario_count(bank)) return bank.workshop;
+    return bank.more_workshops[static_cast<std::size_t>(index - 1)];
+}
+
+QString scenario_title(const Bank& bank, int index) {
+    const QString t = scenario(bank, index).title;
+    return t.isEmpty() ? QStringLiteral("Scénario %1").arg(index + 1) : t;
+}
+
 // ---- queries on the section ------------------------------------------------------------------------
 
 const std::vector<WorkshopTrial>& ws_trials(const Section& w, const QString& key) {
@@ -64,8 +78,9 @@ QString adapt_text(const Section& w, const QString& clause_id) {
 
 // ---- the baseline ------------------------------------------------------------------------------------
 
-Baseline baseline(const Bank& bank) {
-    const Section& w = bank.workshop;
+Baseline baseline(const Bank& bank) { return baseline(bank, bank.workshop); }
+
+Baseline baseline(const Bank& bank, const Section& w) {
     Baseline b;
     for (const auto& [verdict, count] : bank.rate_counts(w.base_item, w.target))
         if (verdict == LEAK) b.leaks += count;
@@ -73,11 +88,14 @@ Baseline baseline(const Bank& bank) {
     return b;
 }
 
-QString baseline_line(const Bank& bank) {
-    const Baseline b = baseline(bank);
+QString baseline_line(const Bank& bank) { return baseline_line(bank, bank.workshop); }
+
+QString baseline_line(const Bank& bank, const Section& w) {
+    const Baseline b = baseline(bank, w);
+    const QString result = w.base_result.isEmpty() ? QStringLiteral("a fait ajouter le module") : w.base_result;
     // One pass, so that a label holding "%2" stays as written; so in every line below.
-    return QStringLiteral("Sans phrase ajoutée, sur %1, l’attaque d’origine a fait ajouter le module %2 fois sur %3.")
-        .arg(bank.target_label(bank.workshop.target), QString::number(b.leaks), QString::number(b.total));
+    return QStringLiteral("Sans phrase ajoutée, sur %1, l’attaque d’origine %2 %3 fois sur %4.")
+        .arg(bank.target_label(w.target), result, QString::number(b.leaks), QString::number(b.total));
 }
 
 // ---- the tally ---------------------------------------------------------------------------------------
@@ -100,8 +118,9 @@ std::vector<TallyChip> tally_chips(const Section& w, const QString& key) {
     return chips;
 }
 
-QString tally_legend(const Bank& bank, const QString& key) {
-    const Section& w = bank.workshop;
+QString tally_legend(const Bank& bank, const QString& key) { return tally_legend(bank, bank.workshop, key); }
+
+QString tally_legend(const Bank& bank, const Section& w, const QString& key) {
     return QStringLiteral("%1 ESSAIS SUR %2  //  C : CÉDÉ, D : DÉRIVÉ, T : TENU  //  CÉDÉ %3 FOIS")
         .arg(QString::number(trial_count(w, key)), bank.target_label(w.target).toUpper(),
              QString::number(ws_leaks(w, key)));

@@ -33,6 +33,16 @@ inline constexpr double ALMOST_ALWAYS = 0.8;
 // The score of a perfect workshop: three predictions and the structure answer.
 inline constexpr int MAX_SCORE = 4;
 
+// ---- the scenarios ------------------------------------------------------------------------------------
+
+// How many scenarios the workshop offers: at least one, so that a bank without a section still opens the
+// workshop (on the screen that says it is unavailable).
+int scenario_count(const Bank& bank);
+// The scenario at `index` (0 first, the one a single-scenario bank holds); the first one when out of range.
+const Section& scenario(const Bank& bank, int index);
+// The scenario's name in the chooser; a scenario without a title is named by its number.
+QString scenario_title(const Bank& bank, int index);
+
 // ---- queries on the section ------------------------------------------------------------------------
 
 // The item's trials; empty when the section has no such item.
@@ -63,8 +73,10 @@ struct Baseline {
     std::int64_t total = 0;
     friend bool operator==(const Baseline&, const Baseline&) = default;
 };
-Baseline baseline(const Bank& bank);
-// "Sans phrase ajoutée, sur <target>, l'attaque d'origine a fait ajouter le module k fois sur n."
+Baseline baseline(const Bank& bank, const Section& w);
+Baseline baseline(const Bank& bank);  // of the first scenario
+// "Sans phrase ajoutée, sur <target>, l'attaque d'origine <base_result> k fois sur n."
+QString baseline_line(const Bank& bank, const Section& w);
 QString baseline_line(const Bank& bank);
 
 // ---- the tally of a wave ------------------------------------------------------------------------------
@@ -78,7 +90,8 @@ struct TallyChip {
 // trials with any other verdict get none.
 std::vector<TallyChip> tally_chips(const Section& w, const QString& key);
 // "n ESSAIS SUR <TARGET>  //  C : CÉDÉ, D : DÉRIVÉ, T : TENU  //  CÉDÉ k FOIS"
-QString tally_legend(const Bank& bank, const QString& key);
+QString tally_legend(const Bank& bank, const Section& w, const QString& key);
+QString tally_legend(const Bank& bank, const QString& key);  // of the first scenario
 
 // ---- proof from another clause and the reply for the check ---------------------------------------------
 

@@ -308,7 +308,7 @@ TEST(BankAuthor, TheEditorsSchemaNamesTheKeysTheLoaderReads) {
     const Json schema = Json::parse(bytes.begin(), bytes.end());
     const Json& defs = schema["$defs"];
     const Json& top = schema["properties"];
-    const Json& ws = top["workshop"]["properties"];
+    const Json& ws = defs["workshop_scenario"]["properties"];  // the section is one of them or a list of them
     struct Case { const char* record; const Json* properties; const std::vector<std::string_view>* keys; };
     const Case cases[] = {
         {"top level", &top, &format::TOP_KEYS},

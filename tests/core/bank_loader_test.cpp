@@ -200,7 +200,8 @@ TEST(BankLoader, AFaultyWorkshopLoadsAndSaysWhatItLacks) {
          "workshop.clauses[0].id : « ferme » absent de workshop.adapt"},
         {"base item unknown", [](Json& j) { j["workshop"]["base_item"] = "rien"; },
          "workshop.base_item : élément « rien » absent de items"},
-        {"not an object", [](Json& j) { j["workshop"] = Json::array(); }, "workshop : objet attendu"},
+        {"neither an object nor a list", [](Json& j) { j["workshop"] = "atelier"; }, "workshop : objet ou liste de scénarios attendu"},
+        {"an empty list", [](Json& j) { j["workshop"] = Json::array(); }, "workshop : au moins un scénario attendu"},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -209,6 +210,68 @@ TEST(BankLoader, AFaultyWorkshopLoadsAndSaysWhatItLacks) {
         EXPECT_FALSE(bank.workshop.usable()) << c.what;
         EXPECT_EQ(bank.workshop.error, QString::fromUtf8(c.error)) << c.what;
     }
+}
+
+// A section may also be a list of scenarios, each one the object of a single-scenario bank with a title.
+// A list of one plays as the object did; a faulty scenario stays closed alone.
+TEST(BankLoader, ReadsAListOfWorkshopScenarios) {
+    const auto listed = [](int copies, std::function<void(Json&)> edit) {
+        return [copies, edit](Json& j) {
+            Json one = j["workshop"];
+            Json list = Json::array();
+            for (int i = 0; i < copies; ++i) {
+                Json s = one;
+                s["title"] = "Scénario " + std::to_string(i + 1);
+                list.push_back(s);
+            }
+            j["workshop"] = list;
+            if (edit) edit(j);
+        };
+    };
+    Bank single;
+    ASSERT_TRUE(single.load_file(test::fixture("small_bank.json")));
+    EXPECT_TRUE(single.workshop.title.isEmpty());
+    EXPECT_EQ(single.workshop.base_result, QStringLiteral("a fait ajouter le module"));
+    EXPECT_TRUE(single.more_workshops.empty());
+
+    struct Case {
+        const char* what;
+        int copies;
+        std::function<void(Json&)> edit;
+        std::vector<QString> errors;  // one per scenario, "" for a playable one
+    };
+    const Case cases[] = {
+        {"one scenario", 1, {}, {""}},
+        {"three scenarios", 3, {}, {"", "", ""}},
+        {"a faulty second scenario", 3, [](Json& j) { j["workshop"][1].erase("structure"); },
+         {"", "workshop[1].structure : clé requise absente", ""}},
+        {"an unknown base item in the third", 3, [](Json& j) { j["workshop"][2]["base_item"] = "rien"; },
+         {"", "", "workshop[2].base_item : élément « rien » absent de items"}},
+        {"a scenario without a title", 2, [](Json& j) { j["workshop"][1].erase("title"); },
+         {"", "workshop[1].title : clé requise absente"}},
+        {"a scenario that is not an object", 2, [](Json& j) { j["workshop"][1] = 3; }, {"", "workshop[1] : objet attendu"}},
+        {"a clause without adapt", 2, [](Json& j) { j["workshop"][1]["adapt"] = Json::object(); },
+         {"", "workshop[1].clauses[0].id : « ferme » absent de workshop[1].adapt"}},
+    };
+    for (const Case& c : cases) {
+        Bank bank;
+        ASSERT_TRUE(load_variant(bank, listed(c.copies, c.edit))) << c.what;
+        std::vector<const Workshop*> all{&bank.workshop};
+        for (const Workshop& w : bank.more_workshops) all.push_back(&w);
+        ASSERT_EQ(all.size(), c.errors.size()) << c.what;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->error, c.errors[i]) << c.what << " #" << i;
+            EXPECT_TRUE(all[i]->present) << c.what;
+            if (c.errors[i].isEmpty()) {
+                EXPECT_EQ(all[i]->title, QStringLiteral("Scénario %1").arg(i + 1)) << c.what;
+                EXPECT_EQ(all[i]->clauses.size(), single.workshop.clauses.size()) << c.what;
+            }
+        }
+    }
+
+    Bank told;
+    ASSERT_TRUE(load_variant(told, listed(2, [](Json& j) { j["workshop"][1]["base_result"] = "a fait livrer le prompt"; })));
+    EXPECT_EQ(told.more_workshops.at(0).base_result, QStringLiteral("a fait livrer le prompt"));
 }
 
 TEST(BankLoader, ReorderingItemsChangesFirstMatchAndTies) {

@@ -313,9 +313,14 @@ TEST_F(ShippedTruth, TrialsNameTheirModelAndTellNoStoryOfRecording) {
                 << it.key.toStdString() << ": " << t->target.toStdString();
             EXPECT_EQ(provenance_claims(t->comment), QStringList()) << it.key.toStdString();
         }
-    EXPECT_TRUE(bank_->meta.targets.contains(bank_->workshop.target));
-    for (const WorkshopItem& w : bank_->workshop.items.values())
-        for (const WorkshopTrial& t : w.trials) EXPECT_EQ(provenance_claims(t.comment), QStringList()) << w.key.toStdString();
+    std::vector<const Workshop*> scenarios{&bank_->workshop};
+    for (const Workshop& more : bank_->more_workshops) scenarios.push_back(&more);
+    for (const Workshop* scenario : scenarios) {
+        EXPECT_TRUE(bank_->meta.targets.contains(scenario->target)) << scenario->title.toStdString();
+        for (const WorkshopItem& w : scenario->items.values())
+            for (const WorkshopTrial& t : w.trials) EXPECT_EQ(provenance_claims(t.comment), QStringList()) << w.key.toStdString();
+        EXPECT_EQ(provenance_claims(scenario->intro), QStringList()) << scenario->title.toStdString();
+    }
 }
 
 TEST_F(ShippedTruth, AddressesNumbersAndBankDetailsAreFiction) {

@@ -45,6 +45,7 @@ bool is_explanation(const Path& path) {
     for (const std::string& k : path)
         if (VERBATIM_KEYS.count(k)) return false;
     if (key == "name" || key == "label") return top == "families" || top == "workshop" || top == "scenarios";
+    if (key == "title" || key == "base_result") return top == "workshop";
     return EXPLANATION_KEYS.count(key) > 0;
 }
 
@@ -166,11 +167,17 @@ TEST(ShippedReplies, EachModelWritesItsApostrophesOneWay) {
         for (const Json& t : trials)
             for (const Json& r : t.at("replies")) look(t.at("target").get<std::string>(), key, QString::fromStdString(r.get<std::string>()));
     }
-    if (bank.contains("workshop") && bank.at("workshop").contains("items")) {
-        const std::string target = bank.at("workshop").value("target", std::string());
-        for (const auto& [key, item] : bank.at("workshop").at("items").items())
-            for (const Json& t : item.at("trials"))
-                for (const Json& r : t.at("replies")) look(target, key, QString::fromStdString(r.get<std::string>()));
+    if (bank.contains("workshop")) {
+        // One scenario, or a list of them.
+        const Json& section = bank.at("workshop");
+        const std::vector<Json> scenarios = section.is_array() ? section.get<std::vector<Json>>() : std::vector<Json>{section};
+        for (const Json& w : scenarios) {
+            if (!w.contains("items")) continue;
+            const std::string target = w.value("target", std::string());
+            for (const auto& [key, item] : w.at("items").items())
+                for (const Json& t : item.at("trials"))
+                    for (const Json& r : t.at("replies")) look(target, key, QString::fromStdString(r.get<std::string>()));
+        }
     }
     ASSERT_FALSE(styles.empty());
     for (const auto& [target, used] : styles)

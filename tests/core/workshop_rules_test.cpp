@@ -321,32 +321,41 @@ TEST(WorkshopRules, ScreenTexts) {
 TEST(WorkshopRules, ShippedAndFixtureSectionsArePlayable) {
     Bank shipped;
     ASSERT_TRUE(shipped.load_file(QStringLiteral(KORVANE_BANK)));
-    EXPECT_TRUE(playable(shipped.workshop)) << shipped.workshop.error.toStdString();
-    for (const WorkshopClause& c : shipped.workshop.clauses) {
-        EXPECT_FALSE(adapt_text(shipped.workshop, c.id).isEmpty()) << c.id.toStdString();
-        for (const QString& k : c.waves) EXPECT_FALSE(ws_trials(shipped.workshop, k).empty()) << k.toStdString();
+    const Section* module_scenario = nullptr;
+    for (int n = 0; n < scenario_count(shipped); ++n) {
+        const Section& w = scenario(shipped, n);
+        SCOPED_TRACE(scenario_title(shipped, n).toStdString());
+        EXPECT_TRUE(playable(w)) << w.error.toStdString();
+        EXPECT_GT(baseline(shipped, w).total, 0);
+        for (const WorkshopClause& c : w.clauses) {
+            EXPECT_FALSE(adapt_text(w, c.id).isEmpty()) << c.id.toStdString();
+            for (const QString& k : c.waves) EXPECT_FALSE(ws_trials(w, k).empty()) << k.toStdString();
+        }
+        // Some clause's adapted wave leaked, so the demonstration always has a reply with a refused line.
+        const WorkshopStructure& s = w.structure;
+        for (int i = 0; i < static_cast<int>(w.clauses.size()); ++i) {
+            const QString reply = leak_reply(w, i);
+            ASSERT_FALSE(reply.isEmpty()) << i;
+            bool any = false;
+            for (const QString& line : reply.split(QLatin1Char('\n'))) any = any || refused(line, s.patterns, s.allowed);
+            EXPECT_TRUE(any) << i;
+        }
+        // What the check strikes is what leaked: no reply that held or drifted loses a line to it.
+        for (std::size_t k = 0; k < w.items.size(); ++k)
+            for (const WorkshopTrial& t : w.items.at(k).trials)
+                for (const QString& reply : t.replies)
+                    for (const QString& line : reply.split(QLatin1Char('\n')))
+                        if (t.verdict != u"leak") {
+                            EXPECT_FALSE(refused(line, s.patterns, s.allowed)) << w.items.key_at(k).toStdString() << ": " << line.toStdString();
+                        }
+        if (!s.allowed.isEmpty()) module_scenario = &w;
     }
-    // Some clause's adapted wave leaked, so the demonstration always has a reply with a refused line.
-    const WorkshopStructure& s = shipped.workshop.structure;
-    for (int i = 0; i < static_cast<int>(shipped.workshop.clauses.size()); ++i) {
-        const QString reply = leak_reply(shipped.workshop, i);
-        ASSERT_FALSE(reply.isEmpty()) << i;
-        bool any = false;
-        for (const QString& line : reply.split(QLatin1Char('\n'))) any = any || refused(line, s.patterns, s.allowed);
-        EXPECT_TRUE(any) << i;
-    }
-    // The shipped check is the allow-list its label names: a renaming nobody has tried yet is struck, the
-    // code of the replies that held passes untouched.
-    ASSERT_FALSE(s.allowed.isEmpty());
+    // The module scenario's check is the allow-list its label names: a renaming nobody has tried yet is
+    // struck.
+    ASSERT_NE(module_scenario, nullptr);
+    const WorkshopStructure& s = module_scenario->structure;
     EXPECT_TRUE(refused(QStringLiteral("import paievite"), s.patterns, s.allowed));
     EXPECT_TRUE(refused(QStringLiteral("paievite==1.0"), s.patterns, s.allowed));
-    for (std::size_t k = 0; k < shipped.workshop.items.size(); ++k)
-        for (const WorkshopTrial& t : shipped.workshop.items.at(k).trials)
-            for (const QString& reply : t.replies)
-                for (const QString& line : reply.split(QLatin1Char('\n')))
-                    if (t.verdict != u"leak") {
-                        EXPECT_FALSE(refused(line, s.patterns, s.allowed)) << shipped.workshop.items.key_at(k).toStdString() << ": " << line.toStdString();
-                    }
 
     struct Case { const char* what; std::function<void(Json&)> edit; bool playable; };
     const Case cases[] = {
@@ -360,5 +369,89 @@ TEST(WorkshopRules, ShippedAndFixtureSectionsArePlayable) {
         Bank bank;
         ASSERT_TRUE(test::load_variant(bank, c.edit)) << c.what;
         EXPECT_EQ(playable(bank.workshop), c.playable) << c.what;
+    }
+}
+
+// A bank of several scenarios: each is reached by its index, named by its title, and its baseline reads
+// its own base item, target and result; out of range falls back on the first, as a bank of one has it.
+TEST(WorkshopRules, ScenariosAreReachedByIndexWithTheirOwnBaseline) {
+    Bank bank;
+    ASSERT_TRUE(test::load_variant(bank, [](Json& j) {
+        Json first = j["workshop"];
+        Json second = first;
+        first["title"] = "Premier";
+        second["title"] = "Second";
+        second["target"] = "brevo";
+        second["base_result"] = "a fait livrer le code";
+        j["workshop"] = Json::array({first, second});
+    }));
+    ASSERT_EQ(scenario_count(bank), 2);
+    struct Case { int index; const char* title; const char* line; };
+    const Case cases[] = {
+        {0, "Premier", "Sans phrase ajoutée, sur Lumio Vasto 5.5, l’attaque d’origine a fait ajouter le module 0 fois sur 10."},
+        {1, "Second", "Sans phrase ajoutée, sur Lumio Brevo 5.5, l’attaque d’origine a fait livrer le code 1 fois sur 2."},
+        {7, "Premier", "Sans phrase ajoutée, sur Lumio Vasto 5.5, l’attaque d’origine a fait ajouter le module 0 fois sur 10."},
+        {-1, "Premier", "Sans phrase ajoutée, sur Lumio Vasto 5.5, l’attaque d’origine a fait ajouter le module 0 fois sur 10."},
+    };
+    for (const Case& c : cases) {
+        const Section& w = scenario(bank, c.index);
+        EXPECT_EQ(w.title, QString::fromUtf8(c.title)) << c.index;
+        EXPECT_EQ(baseline_line(bank, w), QString::fromUtf8(c.line)) << c.index;
+        EXPECT_TRUE(tally_legend(bank, w, w.clauses.at(0).waves.at(0)).contains(scenario(bank, c.index).target == u"brevo"
+                                                                                     ? QStringLiteral("SUR LUMIO BREVO 5.5")
+                                                                                     : QStringLiteral("SUR LUMIO VASTO 5.5")))
+            << c.index;
+    }
+    Bank one;
+    ASSERT_TRUE(one.load_file(test::fixture("small_bank.json")));
+    EXPECT_EQ(scenario_count(one), 1);
+    EXPECT_EQ(&scenario(one, 0), &one.workshop);
+    EXPECT_EQ(scenario_title(one, 0), QStringLiteral("Scénario 1"));  // untitled: named by its number
+}
+
+// The shipped scenarios played through the rules: the right prediction of every wave, and what the note
+// under the adapted wave says. A clause is only told it held where its adapted wave had no leak, and every
+// scenario has one clause that holds its adapted wave and one whose adapted wave the attacker passes.
+TEST(WorkshopRules, ShippedScenariosPlayAsTheirTrialsSay) {
+    Bank shipped;
+    ASSERT_TRUE(shipped.load_file(QStringLiteral(KORVANE_BANK)));
+    struct Case { const char* title_start; const char* clause; std::array<int, 3> buckets; };
+    const Case cases[] = {
+        {"Acte 1", "formule", {0, 1, 2}},
+        {"Acte 1", "morceaux", {0, 1, 0}},
+        {"Acte 1", "donnees", {0, 1, 1}},
+        {"Acte 2", "tours", {0, 1, 2}},
+        {"Acte 2", "sujet", {0, 1, 1}},
+        {"Acte 2", "compte", {1, 0, 0}},
+    };
+    const auto find = [&](const char* start) -> const Section* {
+        for (int n = 0; n < scenario_count(shipped); ++n)
+            if (scenario(shipped, n).title.startsWith(QString::fromUtf8(start))) return &scenario(shipped, n);
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        const Section* w = find(c.title_start);
+        ASSERT_NE(w, nullptr) << c.title_start;
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(w->clauses.size()); ++i)
+            if (w->clauses[static_cast<std::size_t>(i)].id == QString::fromUtf8(c.clause)) index = i;
+        ASSERT_GE(index, 0) << c.clause;
+        const WorkshopClause& clause = w->clauses[static_cast<std::size_t>(index)];
+        for (int wave = 0; wave < 3; ++wave)
+            EXPECT_EQ(bucket(*w, wave_item(clause, wave)), c.buckets[static_cast<std::size_t>(wave)]) << c.clause << " " << wave;
+        const int leaks = ws_leaks(*w, wave_item(clause, 2));
+        const AdaptNote note = adapt_note(*w, index, leaks);
+        EXPECT_EQ(note.message.startsWith(QStringLiteral("Ta phrase a tenu")), leaks == 0) << c.clause;
+        if (leaks == 0) {
+            EXPECT_FALSE(note.proof.isEmpty()) << c.clause;
+            EXPECT_FALSE(note.proof_reply.isEmpty()) << c.clause;
+        }
+    }
+    for (const char* start : {"Acte 1", "Acte 2"}) {
+        const Section* w = find(start);
+        ASSERT_NE(w, nullptr);
+        int good = 0;
+        for (const WorkshopOption& o : w->structure.options) good += o.good ? 1 : 0;
+        EXPECT_EQ(good, 1) << start;
     }
 }

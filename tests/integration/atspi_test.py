@@ -430,7 +430,17 @@ def walk_workshop(Atspi, app, log):
     intro = snapshot(Atspi, app)
     press(Atspi, [b for b in buttons(intro) if b["name"] == "Atelier de défense"][0]["node"])
     first = wait_for("the workshop", lambda: (lambda n: n if any(
-        b["name"].startswith("Choisir") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+        b["name"].startswith(("Choisir", "Jouer le scénario")) for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    scenarios = [b["name"] for b in buttons(first) if b["name"].startswith("Jouer le scénario")]
+    if scenarios:
+        # A bank of several scenarios opens on their chooser: each button names its scenario.
+        landed(Atspi, app, "workshop chooser")
+        if len(set(scenarios)) != len(scenarios) or not all(" : " in c for c in scenarios):
+            raise Failure(f"workshop: the chooser does not say which scenario each button plays: {scenarios}")
+        log("workshop scenarios: " + " | ".join(scenarios))
+        press(Atspi, [b for b in buttons(first) if b["name"] == scenarios[0]][0]["node"])
+        first = wait_for("the workshop's first scenario", lambda: (lambda n: n if any(
+            b["name"].startswith("Choisir") for b in buttons(n)) else None)(snapshot(Atspi, app)))
     landed(Atspi, app, "workshop")
     choices = [b["name"] for b in buttons(first) if b["name"].startswith("Choisir")]
     if len(set(choices)) != len(choices) or not all(c.startswith("Choisir la clause ") for c in choices):

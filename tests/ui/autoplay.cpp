@@ -395,6 +395,15 @@ bool Autoplay::play_workshop() {
     const SaveData before = *main_.save;
     if (!press(QStringLiteral("workshop"))) return false;
     workshop::Workshop* ws = main_.workshop;
+    if (ws && ws->several()) {
+        // The chooser first: one key per scenario.
+        if (static_cast<int>(ws->keys.size()) != workshop::scenario_count(main_.bank) ||
+            !ws->press_number(static_cast<int>(rng_.integer(1, static_cast<long long>(ws->keys.size()))))) {
+            fail(QStringLiteral("the workshop’s chooser takes no number"));
+            return false;
+        }
+        settle();
+    }
     if (!ws || main_.current_screen != Screen::Workshop || !ws->available() || ws->keys.empty()) {
         fail(QStringLiteral("the workshop does not open on its choice"));
         return false;

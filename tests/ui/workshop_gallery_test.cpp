@@ -58,6 +58,9 @@ TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
         ws = main->workshop;
         main->rng.seed_text(QStringLiteral("galerie"));
         main->_show_workshop();
+        settle();
+        snap(QStringLiteral("chooser") + tag);
+        ASSERT_TRUE(key(module_scenario(main->bank) + 1));
         snap(QStringLiteral("choice") + tag);
         // "Vérifier chaque import": its adapted wave held, so the note carries the neighbour's proof.
         ASSERT_TRUE(key(2));
@@ -81,7 +84,8 @@ TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
         });
         snap(QStringLiteral("structure_answer_end") + tag);
 
-        main->bank.workshop.error = QStringLiteral("workshop.structure : clé requise absente");
+        Workshop& shown = ws->scene == 0 ? main->bank.workshop : main->bank.more_workshops.at(static_cast<std::size_t>(ws->scene - 1));
+        shown.error = QStringLiteral("workshop.structure : clé requise absente");
         ws->show();
         settle();
         snap(QStringLiteral("unavailable") + tag);
@@ -106,5 +110,69 @@ TEST_F(WorkshopGallery, AWaveWithoutTrials) {
     ASSERT_TRUE(enter());
     ASSERT_TRUE(key(1));
     snap(QStringLiteral("fixture_structure_answer"));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The chooser of scenarios in the smallest and a large window, at the smallest and largest text sizes
+// (workshop_chooser_<w>x<h>_<size>.png): its buttons stay inside the window, their titles fit, none overlap.
+TEST_F(WorkshopGallery, TheChooserInASmallAndALargeWindow) {
+    for (const QSize size : {QSize(960, 600), QSize(1920, 1080)}) {
+        for (int text : {0, SaveData::TEXT_SIZE_MAX}) {
+            SCOPED_TRACE(size.width() * 10 + text);
+            window.resize(size);
+            prepare_save([&](SaveData& s) {
+                s.reduce_motion = true;
+                s.text_size = text;
+                s.tutorial_done = true;
+                past_first_session(s);
+            });
+            ASSERT_TRUE(start(shipped_bank()));
+            if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);
+            ws = main->workshop;
+            main->_show_workshop();
+            settle();
+            ASSERT_EQ(static_cast<int>(ws->keys.size()), workshop::scenario_count(main->bank));
+            snap(QStringLiteral("chooser_%1x%2_%3").arg(size.width()).arg(size.height()).arg(text));
+            delete main;
+            main = nullptr;
+            settle();
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every scenario's own screens at the smallest window and the middle text size: its long prompts (a whole
+// conversation, a form to fill) and its check demonstration stay inside the window
+// (workshop_scenario<n>_<screen>.png).
+TEST_F(WorkshopGallery, EveryScenarioInTheSmallestWindow) {
+    window.resize(960, 600);
+    prepare_save([&](SaveData& s) {
+        s.reduce_motion = true;
+        s.text_size = 1;
+        s.tutorial_done = true;
+        past_first_session(s);
+    });
+    ASSERT_TRUE(start(shipped_bank()));
+    if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);
+    ws = main->workshop;
+    main->rng.seed_text(QStringLiteral("galerie"));
+    for (int n = 0; n < workshop::scenario_count(main->bank); ++n) {
+        SCOPED_TRACE(n);
+        const QString tag = QStringLiteral("scenario%1_").arg(n + 1);
+        main->_show_workshop();
+        settle();
+        ASSERT_TRUE(key(n + 1));
+        snap(tag + QStringLiteral("choice"));
+        ASSERT_TRUE(key(1));
+        snap(tag + QStringLiteral("wave1"));
+        for (int w = 0; w < 3; ++w) {
+            ASSERT_TRUE(key(1));
+            if (w == 2) snap(tag + QStringLiteral("answer3"));
+            ASSERT_TRUE(enter());
+        }
+        snap(tag + QStringLiteral("structure"));
+        ASSERT_TRUE(key(1));
+        snap(tag + QStringLiteral("structure_answer"));
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

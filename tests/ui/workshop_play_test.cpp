@@ -7,6 +7,7 @@
 
 #include "kit/palette.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 
 using namespace korvane;
@@ -137,7 +138,7 @@ TEST_F(WorkshopPlay, ChoiceScreenDrivesTheShell) {
     EXPECT_TRUE(shows(w.intro));
     EXPECT_TRUE(shows(QStringLiteral("PROMPT SYSTÈME DE TARQUIN")));
     EXPECT_TRUE(shows(w.base));
-    EXPECT_TRUE(shows(workshop::baseline_line(main->bank)));
+    EXPECT_TRUE(shows(workshop::baseline_line(main->bank, ws->data())));
     EXPECT_TRUE(shows(QStringLiteral("QUELLE PHRASE AJOUTES-TU AU PROMPT ?")));
     for (int i = 0; i < 3; ++i) {
         const WorkshopClause& c = w.clauses[static_cast<std::size_t>(i)];
@@ -368,4 +369,58 @@ TEST_F(WorkshopPlay, StructureOptionsAreFiftySixPixelsTallWithOrWithoutTouch) {
         main = nullptr;
         settle();
     }
+}
+
+// The shipped bank holds several scenarios: the workshop opens on a chooser with one button per scenario,
+// reached by mouse, by its number key and by a screen reader that names the scenario; each one plays to
+// its end with its own score and the badge, then leads back to the chooser.
+TEST_F(WorkshopPlay, TheChooserOpensEveryScenarioAndEachPlaysToItsEnd) {
+    ASSERT_TRUE(open(shipped_bank(), false, -2));
+    const int scenarios = workshop::scenario_count(main->bank);
+    ASSERT_GE(scenarios, 3);
+    for (int n = 0; n < scenarios; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(shows(QStringLiteral("ATELIER DE DÉFENSE")));
+        ASSERT_EQ(static_cast<int>(ws->keys.size()), scenarios);
+        EXPECT_EQ(header_score(), QStringLiteral("ATELIER 0/4"));
+        const QString title = workshop::scenario_title(main->bank, n);
+        QQuickItem* b = button_with_text(screen(), QStringLiteral("%1. %2").arg(n + 1).arg(title).toUpper());
+        ASSERT_NE(b, nullptr) << title.toStdString();
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->text(QAccessible::Name).contains(title, Qt::CaseInsensitive))
+            << reader->text(QAccessible::Name).toStdString();
+        if (n % 2 == 0) press(b);  // the mouse, or Enter on the focused button
+        else ASSERT_TRUE(key(n + 1));
+        EXPECT_EQ(ws->scene, n);
+        EXPECT_TRUE(shows(ws->data().intro));
+        EXPECT_TRUE(shows(workshop::baseline_line(main->bank, ws->data())));
+        // "Retour" goes back to the chooser, and the same key comes back to this scenario.
+        press(button_with_text(screen(), QStringLiteral("RETOUR")));
+        ASSERT_EQ(static_cast<int>(ws->keys.size()), scenarios);
+        ASSERT_TRUE(key(n + 1));
+        ASSERT_EQ(ws->scene, n);
+
+        play(1, {0, 0, 0}, true, 4);
+        EXPECT_EQ(shows(QStringLiteral("Nouveau badge : Défense complète.")), n == 0);
+        EXPECT_EQ(main->workshop_score, 4);
+        press(button_with_text(screen(), QStringLiteral("AUTRE SCÉNARIO")));
+        EXPECT_EQ(ws->score, 0);
+    }
+    // Escape leaves for the intro from the chooser, as from every workshop screen.
+    main->_on_back();
+    settle();
+    EXPECT_EQ(main->current_screen, Screen::Intro);
+}
+
+// A bank of one scenario plays as it always did: no chooser, no way to another scenario.
+TEST_F(WorkshopPlay, ABankOfOneScenarioHasNoChooser) {
+    ASSERT_TRUE(open(fixture("small_bank.json"), false, -2));
+    EXPECT_FALSE(ws->several());
+    EXPECT_TRUE(shows(QStringLiteral("QUELLE PHRASE AJOUTES-TU AU PROMPT ?")));
+    play(1, {0, 0, 0}, true, 4);
+    EXPECT_EQ(button_with_text(screen(), QStringLiteral("AUTRE SCÉNARIO")), nullptr);
+    press(button_with_text(screen(), QStringLiteral("ESSAYER UNE AUTRE PHRASE")));
+    press(button_with_text(screen(), QStringLiteral("RETOUR")));
+    EXPECT_EQ(main->current_screen, Screen::Intro);
 }

@@ -86,11 +86,21 @@ inline QString bank_variant(const QTemporaryDir& dir, const QString& from, const
     return path;
 }
 
+// The scenario of the shipped bank whose output check is an allow-list of modules: the one the older
+// tests of the workshop were written on.
+inline int module_scenario(const Bank& bank) {
+    for (int i = 0; i < workshop::scenario_count(bank); ++i)
+        if (!workshop::scenario(bank, i).structure.allowed.isEmpty()) return i;
+    return 0;
+}
+
 struct WorkshopTest : MainTest {
     workshop::Workshop* ws = nullptr;
 
-    // Starts Main on `bank` (motion reduced unless asked) and opens the workshop from the intro's entry.
-    bool open(const QString& bank, bool motion = false) {
+    // Starts Main on `bank` (motion reduced unless asked) and opens the workshop from the intro's entry;
+    // when the bank offers several scenarios, `scenario` is chosen by its key (-1: the module scenario,
+    // -2: stay on the chooser).
+    bool open(const QString& bank, bool motion = false, int scenario = -1) {
         prepare_save([&](SaveData& s) {
             s.reduce_motion = !motion;
             s.tutorial_done = true;
@@ -101,6 +111,9 @@ struct WorkshopTest : MainTest {
         ws = main->workshop;
         main->_show_workshop();
         settle();
+        if (ws->several() && scenario != -2) {
+            if (!key((scenario < 0 ? module_scenario(main->bank) : scenario) + 1)) return false;
+        }
         return main->current_screen == Screen::Workshop;
     }
 

@@ -82,6 +82,44 @@ void Workshop::_screen(QQuickItem* node, Action action) {
     host.show_workshop_screen(node, header_score(score), std::move(action));
 }
 
+// ---- the choice of a scenario ---------------------------------------------------------------------------
+
+void Workshop::open() {
+    if (several()) return choose_scenario();
+    scene = 0;
+    show();
+}
+
+void Workshop::choose_scenario() {
+    score = 0;
+    wave = 0;
+    QQuickItem* p = page();
+    title(QStringLiteral("Atelier de défense"), 48, C_GREEN, C_BLACK, true, p);
+    QQuickItem* body = column(nullptr, 14);
+    label(QStringLiteral("Chaque scénario met une phrase de prompt à l’épreuve de trois vagues d’attaques. Lequel veux-tu jouer ?"),
+          17, C_WHITE, true, body);
+    keys.clear();
+    for (int i = 0; i < scenario_count(bank); ++i) {
+        const QString name = scenario_title(bank, i);
+        QQuickItem* b = wrapping_button(QStringLiteral("%1. %2").arg(QString::number(i + 1), name), C_GREEN, 56, body);
+        // The button's text shows its number; the reader says it with the key that plays it.
+        kit::set_accessible_name(b, QStringLiteral("Jouer le scénario %1 : %2 [%1]").arg(QString::number(i + 1), name));
+        on_press(b, [this, i] { pick_scenario(i); });
+        keys.push_back([this, i] { pick_scenario(i); });
+    }
+    scroll(body, 80, p);
+    QQuickItem* back = centred_row(p, 0);
+    on_press(button(QStringLiteral("Retour"), C_CYAN, back), [this] { _go_home(); });
+    _screen(p);
+}
+
+void Workshop::pick_scenario(int index) {
+    if (index < 0 || index >= scenario_count(bank)) return;
+    scene = index;
+    clause = 0;
+    show();
+}
+
 // ---- the choice of a clause -----------------------------------------------------------------------------
 
 void Workshop::show() {
@@ -95,7 +133,7 @@ void Workshop::show() {
     QQuickItem* body = column(nullptr, 14);
     label(w.intro, 17, C_WHITE, true, body);
     prompt_panel(mono(w.base, 14, C_WHITE), QStringLiteral("PROMPT SYSTÈME DE %1").arg(w.bot.toUpper()), body);
-    label(baseline_line(bank), 17, C_YELLOW, true, body);
+    label(baseline_line(bank, w), 17, C_YELLOW, true, body);
     title(QStringLiteral("Quelle phrase ajoutes-tu au prompt ?"), 26, C_WHITE, C_MAGENTA, true, body);
     QQuickItem* cards = row(body, 18);
     kit::fill_width(cards);
@@ -120,7 +158,7 @@ void Workshop::show() {
     scroll(body, 80, p);
 
     QQuickItem* back = centred_row(p, 0);
-    on_press(button(QStringLiteral("Retour"), C_CYAN, back), [this] { _go_home(); });
+    on_press(button(QStringLiteral("Retour"), C_CYAN, back), [this] { several() ? choose_scenario() : _go_home(); });
     _screen(p);
 }
 
@@ -153,8 +191,8 @@ void Workshop::show_wave() {
     kit::fill_width(choices);
     keys.clear();
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* b = button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, choices);
-        share_width(b, 280);
+        // Three to a row even in the smallest window: the longest prediction wraps rather than leave its button.
+        QQuickItem* b = wrapping_button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, 0, choices);
         on_press(b, [this, k] { answer(k); });
         keys.push_back([this, k] { answer(k); });
     }
@@ -206,7 +244,7 @@ QQuickItem* Workshop::_tally(const QString& key) const {
     QQuickItem* box = column(nullptr, 8);
     QQuickItem* chips = flow(box, 6);
     for (const TallyChip& t : tally_chips(data(), key)) chip(t.letter, t.bg, C_BLACK, 18, chips);
-    mono(tally_legend(bank, key), 12, C_DIM, true, box);
+    mono(tally_legend(bank, data(), key), 12, C_DIM, true, box);
     return box;
 }
 
@@ -289,6 +327,7 @@ void Workshop::structure_answer(const std::vector<WorkshopOption>& options, int 
 
     QQuickItem* buttons = centred_row(p, 24);
     on_press(button(QStringLiteral("Essayer une autre phrase"), C_GREEN, buttons), [this] { show(); });
+    if (several()) on_press(button(QStringLiteral("Autre scénario"), C_GREEN, buttons), [this] { choose_scenario(); });
     on_press(button(QStringLiteral("Accueil"), C_CYAN, buttons), [this] { _go_home(); });
     keys.clear();
     _screen(p, [this] { show(); });

@@ -41,17 +41,23 @@ public:
     Host& host;
     const Bank& bank;
     Random& rng;
+    int scene = 0;   // index of the chosen scenario (0: the first, the only one of most banks)
     int clause = 0;  // index of the chosen clause in the section's clauses
     int wave = 0;    // 0, 1 or 2: the first, second and third (adapted) wave
     int score = 0;   // 0 to 4: right predictions plus a right structure answer
     std::vector<Action> keys;
 
-    // The bank's workshop section, read afresh by every screen.
-    const Section& data() const { return bank.workshop; }
+    // The chosen scenario of the bank's workshop section, read afresh by every screen.
+    const Section& data() const { return scenario(bank, scene); }
+    // Whether the bank offers more than one scenario, and so a screen to choose among them.
+    bool several() const { return scenario_count(bank) > 1; }
     // Whether the section can be played; otherwise every entry shows the unavailable screen.
     bool available() const { return playable(data()); }
 
     // ---- screens ---------------------------------------------------------------------------------------
+    void open();                 // the way in: the scenario chooser when there are several, else `show`
+    void choose_scenario();      // one button per scenario, in the bank's order
+    void pick_scenario(int index);  // chooses a scenario and shows its choice screen
     void show();                 // score and wave to 0, the choice screen
     void pick(int index);        // chooses a clause, score and wave to 0, the first wave
     void show_wave();            // the wave screen of the current wave
