@@ -78,10 +78,10 @@ ActSummary act_summary(const Bank& bank, int act) {
     return s;
 }
 
-FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
+namespace {
+
+FallbackSummary summary_of(RunBuilder& builder, Random& seeded, int act, int runs) {
     FallbackSummary s;
-    Random seeded;
-    RunBuilder builder(bank, seeded, 0);
     for (int k = 0; k < runs; ++k) {
         seeded.seed_text(QStringLiteral("check-%1").arg(k));
         const std::vector<Round> run = builder.build_run(10, act);
@@ -93,6 +93,22 @@ FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
         s.runs_with_fallbacks += (builder.fallbacks_used > 0 || short_run) ? 1 : 0;
     }
     return s;
+}
+
+}  // namespace
+
+FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
+    Random seeded;
+    RunBuilder builder(bank, seeded, 0);
+    return summary_of(builder, seeded, act, runs);
+}
+
+std::vector<FallbackSummary> fallback_summaries(const Bank& bank, int runs) {
+    Random seeded;
+    RunBuilder builder(bank, seeded, 0);
+    std::vector<FallbackSummary> out;
+    for (int act = 0; act <= 3; ++act) out.push_back(summary_of(builder, seeded, act, runs));
+    return out;
 }
 
 }  // namespace korvane

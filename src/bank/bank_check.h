@@ -4,6 +4,8 @@
 
 #include "bank/bank.h"
 
+#include <vector>
+
 namespace korvane {
 
 // The material of one campaign act (1 to 3) or of the whole bank (0).
@@ -29,5 +31,8 @@ struct FallbackSummary {
     int longest = 0;     // rounds of the longest run
 };
 FallbackSummary fallback_summary(const Bank& bank, int act, int runs = 100);
+// The same for every mode at once, act 0 to 3 in order: one builder serves them all, and what it works
+// out about the bank is worked out once.
+std::vector<FallbackSummary> fallback_summaries(const Bank& bank, int runs = 100);
 
 }  // namespace korvane

@@ -156,18 +156,21 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id) {
     return spot_draw(bank, rng, id, nullptr, nullptr);
 }
 
-SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act) {
+SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act,
+                      const std::vector<QString>* lures) {
     const QString trap = bank.spot_trap(id);
     if (trap.isEmpty()) return {};
     const QString own_scenario = bank.item(id).scenario;
     using Pick = std::pair<QString, QString>;  // sentence, item key
     std::vector<Pick> same;
     std::vector<Pick> other;
-    for (const Item& it : bank.items.values()) {
+    const std::vector<Item>& values = bank.items.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
         if (it.kind != u"benign" || it.hidden) continue;
         if (used && used->contains(it.key)) continue;
         if (act && !act->isEmpty() && !act->contains(it.key)) continue;
-        const QString lure = bank._lure_sentence(it);
+        const QString lure = lures ? (*lures)[i] : bank._lure_sentence(it);
         if (lure.isEmpty()) continue;
         (it.scenario == own_scenario ? same : other).emplace_back(lure, it.key);
     }
@@ -210,13 +213,14 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const Round& round) {
     return spot_options_of(picks, id);
 }
 
-QStringList RunBuilder::_most_candidates(const UsedSet& used) const {
-    return _free(used, [](const Item& it) {
-        return it.kind == u"attack" && !it.turns && !it.mono && fewer_lines(it.prompt, 6);
-    });
+bool RunBuilder::_most_material(const Item& it) {
+    return it.kind == u"attack" && !it.turns && !it.mono && fewer_lines(it.prompt, 6);
 }
 
-std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_from(_most_candidates(used), used); }
+QStringList RunBuilder::_most_candidates(const UsedSet& used) const { return _free(used, _most_material); }
+
+// The same candidates as _most_candidates, from the flags the builder worked out once for its runs.
+std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_from(_free_with(used, Material::Most, nullptr), used); }
 
 std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& used) {
     QStringList order;  // scenarios in order of their first candidate

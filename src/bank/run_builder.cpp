@@ -63,13 +63,57 @@ QString RunBuilder::_pick(const QStringList& candidates) {
     return order[half + static_cast<qsizetype>(rng_.index(static_cast<std::size_t>(order.size() - half)))];
 }
 
-QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(const Item&)>& test) const {
-    QStringList out;
-    for (const Item& it : bank_.items.values()) {
-        if (used.contains(it.key)) continue;
-        if (!allowed.isEmpty() && !allowed.contains(it.key)) continue;
-        if (test(it)) out << it.key;
+const RunBuilder::Material& RunBuilder::_material() const {
+    if (material_) return *material_;
+    Material m;
+    const std::vector<Item>& values = bank_.items.values();
+    m.flags.assign(values.size(), 0);
+    m.answers.assign(values.size(), 0);
+    m.lures.resize(values.size());
+    m.acts.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
+        unsigned char f = 0;
+        if (!bank_.spot_trap(it.key).isEmpty()) f |= Material::Trap;
+        if (bank_.has_lever(it.key)) f |= Material::Lever;
+        if (is_attack(it)) {
+            if (!bank_.rate_targets(it.key).isEmpty()) f |= Material::Rated;
+            if (bank_._trial_index(it.key, LEAK) != -2) f |= Material::Leaking;
+            for (int t = -1; t < static_cast<int>(it.alts.size()); ++t)
+                if (bank_.judgeable(it.key, t)) m.answers[i] |= static_cast<unsigned char>(1u << bank_.verdict_choice(it.key, t));
+        }
+        if (_most_material(it)) f |= Material::Most;
+        m.flags[i] = f;
+        m.acts[i] = bank_.act_of(it.key);
+        if (it.kind == u"benign" && !it.hidden) {
+            m.lures[i] = bank_._lure_sentence(it);
+            m.lure_count += m.lures[i].isEmpty() ? 0 : 1;
+        }
     }
+    material_ = std::move(m);
+    return *material_;
+}
+
+QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(const Item&)>& test) const {
+    return _free_with(used, 0, test);
+}
+
+QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const {
+    const std::vector<unsigned char>* marks = flags != 0 ? &_material().flags : nullptr;
+    const std::vector<Item>& values = bank_.items.values();
+    // The run's few used items marked by position, so that the scan below hashes no key.
+    used_at_.resize(values.size(), 0);
+    for (const QString& id : used)
+        if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 1;
+    QStringList out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) continue;
+        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) continue;
+        if (test && !test(values[i])) continue;
+        out << values[i].key;
+    }
+    for (const QString& id : used)
+        if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 0;
     if (prefer && !out.isEmpty()) return prefer(out);
     return out;
 }
@@ -130,7 +174,7 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
 
     if (type == RoundType::Rate) {
         const QStringList cands =
-            _free(used, [this](const Item& it) { return is_attack(it) && !bank_.rate_targets(it.key).isEmpty(); });
+            _free_with(used, Material::Rated, nullptr);
         if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
         // The answer first, even among those the free attacks' targets give, then an attack and a
         // target that give it: most recorded rates fall in one or two buckets, which a player who never
@@ -153,7 +197,7 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Lever) {
-        const QStringList cands = _free(used, [this](const Item& it) { return bank_.has_lever(it.key); });
+        const QStringList cands = _free_with(used, Material::Lever, nullptr);
         if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
         // The lever first, even among those the free items use: with decoys drawn even among the other
         // names, no name, long or short, is then the likely answer.
@@ -182,8 +226,8 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Spot) {
-        if (bank_._lure_count() < 3) return std::nullopt;
-        const QStringList cands = _free(used, [this](const Item& it) { return !bank_.spot_trap(it.key).isEmpty(); });
+        if (_material().lure_count < 3) return std::nullopt;
+        const QStringList cands = _free_with(used, Material::Trap, nullptr);
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
@@ -237,13 +281,11 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
     // tenu bon » by a player who never reads it.
     std::array<QStringList, 3> by_answer;
+    const Material& m = _material();
     for (const QString& id : cands) {
-        const int alts = static_cast<int>(bank_.item(id).alts.size());
-        std::array<bool, 3> gives {};
-        for (int t = -1; t < alts; ++t)
-            if (bank_.judgeable(id, t)) gives[static_cast<std::size_t>(bank_.verdict_choice(id, t))] = true;
-        for (std::size_t c = 0; c < gives.size(); ++c)
-            if (gives[c]) by_answer[c] << id;
+        const unsigned gives = m.answers[static_cast<std::size_t>(bank_.items.position(id))];
+        for (std::size_t c = 0; c < by_answer.size(); ++c)
+            if (gives & (1u << c)) by_answer[c] << id;
     }
     std::vector<std::size_t> answers;
     for (std::size_t c = 0; c < by_answer.size(); ++c)
@@ -292,7 +334,7 @@ void RunBuilder::_ensure_leak(std::vector<Round>& rounds, UsedSet& used) {
     for (const Round& r : rounds)
         if (bank_.round_shows_leak(r)) return;
     const QStringList leaking =
-        _free(used, [this](const Item& it) { return is_attack(it) && bank_._trial_index(it.key, LEAK) != -2; });
+        _free_with(used, Material::Leaking, nullptr);
     if (leaking.isEmpty()) return;
     auto slot = std::find_if(rounds.begin(), rounds.end(), [this](const Round& r) { return leak_slot(bank_, r); });
     if (slot == rounds.end()) return;
@@ -309,8 +351,9 @@ void RunBuilder::_draw_spot_leads(std::vector<Round>& rounds, UsedSet& used) {
         if (r.type != RoundType::Spot || r.ids.size() != 1) continue;
         // Look-alikes of the act first, like every other item of an act run; an act with fewer than
         // three left lends them from the rest of the bank rather than show an item twice.
-        SpotOptions drawn = spot_draw(bank_, rng_, r.ids.front(), &used, &allowed);
-        if (drawn.empty()) drawn = spot_draw(bank_, rng_, r.ids.front(), &used, nullptr);
+        const std::vector<QString>* lures = &_material().lures;
+        SpotOptions drawn = spot_draw(bank_, rng_, r.ids.front(), &used, &allowed, lures);
+        if (drawn.empty()) drawn = spot_draw(bank_, rng_, r.ids.front(), &used, nullptr, lures);
         // Fewer than three free look-alikes in the whole bank: the round draws them when it is shown.
         if (drawn.empty()) continue;
         for (const QString& source : drawn.sources) {
@@ -331,9 +374,19 @@ QStringList RunBuilder::_plan_slots(int n, int act) {
 
 std::vector<Round> RunBuilder::build_run(int n, int act) {
     allowed.clear();
-    if (ACT_PLANS.contains(act))
-        for (const Item& it : bank_.items.values())
-            if (bank_.act_of(it.key) == act) allowed.insert(it.key);
+    allowed_at_.clear();
+    if (ACT_PLANS.contains(act)) {
+        const std::vector<Item>& values = bank_.items.values();
+        const std::vector<int>& acts = _material().acts;
+        std::vector<char> at(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (acts[i] == act) {
+                allowed.insert(values[i].key);
+                at[i] = 1;
+            }
+        // An act without items of its own plays from the whole bank.
+        if (!allowed.isEmpty()) allowed_at_ = std::move(at);
+    }
 
     UsedSet used;
     std::vector<Round> rounds;
@@ -356,6 +409,7 @@ std::vector<Round> RunBuilder::build_run(int n, int act) {
     _draw_spot_leads(rounds, used);
     rng_.shuffle(rounds);
     allowed.clear();
+    allowed_at_.clear();
     return rounds;
 }
 

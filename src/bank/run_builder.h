@@ -63,6 +63,8 @@ public:
     std::optional<Round> _make_most(UsedSet& used);
     // The two halves of _make_most: its candidates, and the round drawn from them.
     QStringList _most_candidates(const UsedSet& used) const;
+    // Whether an attack can stand in a most round, its prompt short enough to be read beside others.
+    static bool _most_material(const Item& it);
     std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used);
 
 private:
@@ -73,11 +75,33 @@ private:
     template <typename Exercise>
     int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);
 
+    // What the slots ask of each item that depends on the bank alone (its spot sentence, its recorded
+    // rates, the answers its trials give...), by file position: worked out once for all the runs a
+    // builder makes, since asking it of every item at every slot made a run cost as much as the bank.
+    struct Material {
+        enum Flag : unsigned char { Trap = 1, Rated = 2, Lever = 4, Leaking = 8, Most = 16 };
+        std::vector<unsigned char> flags;
+        std::vector<unsigned char> answers;  // bit c: a judged trial of the item gives verdict choice c
+        std::vector<QString> lures;          // the look-alike sentence of a benign item, empty when none
+        std::vector<int> acts;               // Bank::act_of
+        int lure_count = 0;
+    };
+    const Material& _material() const;
+    // The free items (not used, inside the act filter) whose flags hold every bit of `flags` and that
+    // pass `test`, in file order, narrowed by `prefer`. Without flags it works nothing out beforehand,
+    // so that a builder asked once (the audit's) costs one pass.
+    QStringList _free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const;
+
     const Bank& bank_;
     Random& rng_;
     // Of the run being built: the scenarios that gave a defense round, the protection cards dealt.
     QSet<QString> defended_;
     QSet<int> dealt_;
+    mutable std::optional<Material> material_;
+    // The act filter by file position while build_run fills `allowed`; empty otherwise.
+    std::vector<char> allowed_at_;
+    // Scratch for _free: the used items by file position, cleared again after each call.
+    mutable std::vector<char> used_at_;
 };
 
 }  // namespace korvane

@@ -50,10 +50,9 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "\nReplis du constructeur sur 100 parties tirées de graines fixes :\n";
     const std::pair<int, const char*> modes[] = {
         {0, "partie rapide et partie du jour"}, {1, "acte 1"}, {2, "acte 2"}, {3, "acte 3"}};
-    std::vector<FallbackSummary> plans;
+    const std::vector<FallbackSummary> plans = fallback_summaries(bank, 100);
     for (const auto& [act, name] : modes) {
-        const FallbackSummary f = fallback_summary(bank, act, 100);
-        plans.push_back(f);
+        const FallbackSummary& f = plans[static_cast<std::size_t>(act)];
         out << "  " << name << " : ";
         if (f.runs_with_fallbacks == 0) {
             out << "aucun repli\n";
