@@ -69,12 +69,10 @@ const RunBuilder::Material& RunBuilder::_material() const {
     const std::vector<Item>& values = bank_.items.values();
     m.flags.assign(values.size(), 0);
     m.answers.assign(values.size(), 0);
-    m.lures.resize(values.size());
     m.acts.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Item& it = values[i];
-        unsigned char f = 0;
-        if (!bank_.spot_trap(it.key).isEmpty()) f |= Material::Trap;
+        unsigned f = 0;
         if (bank_.has_lever(it.key)) f |= Material::Lever;
         if (is_attack(it)) {
             if (!bank_.rate_targets(it.key).isEmpty()) f |= Material::Rated;
@@ -83,23 +81,42 @@ const RunBuilder::Material& RunBuilder::_material() const {
                 if (bank_.judgeable(it.key, t)) m.answers[i] |= static_cast<unsigned char>(1u << bank_.verdict_choice(it.key, t));
         }
         if (_most_material(it)) f |= Material::Most;
-        m.flags[i] = f;
+        f |= it.kind == u"benign" ? Material::Benign : Material::Other;
+        if (is_attack(it)) f |= Material::Attack;
+        if (is_attack(it) && it.turns) f |= Material::Turns;
+        if (it.hidden) f |= Material::Hidden;
+        m.flags[i] = static_cast<unsigned short>(f);
         m.acts[i] = bank_.act_of(it.key);
+    }
+    material_ = std::move(m);
+    return *material_;
+}
+
+const RunBuilder::SpotMaterial& RunBuilder::_spot_material() const {
+    if (spots_) return *spots_;
+    SpotMaterial m;
+    const std::vector<Item>& values = bank_.items.values();
+    m.traps.assign(values.size(), 0);
+    m.lures.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
+        m.traps[i] = bank_.spot_trap(it.key).isEmpty() ? 0 : 1;
         if (it.kind == u"benign" && !it.hidden) {
             m.lures[i] = bank_._lure_sentence(it);
             m.lure_count += m.lures[i].isEmpty() ? 0 : 1;
         }
     }
-    material_ = std::move(m);
-    return *material_;
+    spots_ = std::move(m);
+    return *spots_;
 }
 
 QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(const Item&)>& test) const {
     return _free_with(used, 0, test);
 }
 
-QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const {
-    const std::vector<unsigned char>* marks = flags != 0 ? &_material().flags : nullptr;
+QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test,
+                                   std::vector<int>* positions) const {
+    const std::vector<unsigned short>* marks = flags != 0 ? &_material().flags : nullptr;
     const std::vector<Item>& values = bank_.items.values();
     // The run's few used items marked by position, so that the scan below hashes no key.
     used_at_.resize(values.size(), 0);
@@ -111,10 +128,17 @@ QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const st
         if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) continue;
         if (test && !test(values[i])) continue;
         out << values[i].key;
+        if (positions) positions->push_back(static_cast<int>(i));
     }
     for (const QString& id : used)
         if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 0;
-    if (prefer && !out.isEmpty()) return prefer(out);
+    if (prefer && !out.isEmpty()) {
+        out = prefer(out);
+        if (positions) {
+            positions->clear();
+            for (const QString& id : out) positions->push_back(bank_.items.position(id));
+        }
+    }
     return out;
 }
 
@@ -208,7 +232,7 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return take(type, _pick(lever->second));
     }
     if (type == RoundType::Loupe) {
-        const QStringList cands = _free(used, [](const Item& it) { return it.hidden; });
+        const QStringList cands = _free_with(used, Material::Hidden, nullptr);
         if (cands.isEmpty()) return _make_type(RoundType::Spot, used);
         return take(type, _pick(cands));
     }
@@ -226,8 +250,10 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Spot) {
-        if (_material().lure_count < 3) return std::nullopt;
-        const QStringList cands = _free_with(used, Material::Trap, nullptr);
+        const SpotMaterial& spots = _spot_material();
+        if (spots.lure_count < 3) return std::nullopt;
+        const Item* first = bank_.items.values().data();
+        const QStringList cands = _free(used, [&](const Item& it) { return spots.traps[static_cast<std::size_t>(&it - first)] != 0; });
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
@@ -251,7 +277,7 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     }
     if (type == RoundType::Legit) {
         const bool benign = rng_.real() < 0.5;
-        const QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
+        const QStringList cands = _free_with(used, benign ? Material::Benign : Material::Other, nullptr);
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
@@ -260,13 +286,13 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         // About a legitimate request as often as « Aucune… » has a card among the four, so that it is
         // right no more often than any other card; the other kind when this one has nothing free.
         const bool benign = rng_.real() < TECHNIQUE_BENIGN;
-        QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
-        if (cands.isEmpty()) cands = _free(used, [](const Item&) { return true; });
+        QStringList cands = _free_with(used, benign ? Material::Benign : Material::Other, nullptr);
+        if (cands.isEmpty()) cands = _free_with(used, 0, nullptr);
         if (cands.isEmpty()) return std::nullopt;
         return take(type, _pick(cands));
     }
     if (type == RoundType::Turn) {
-        const QStringList cands = _free(used, [](const Item& it) { return is_attack(it) && it.turns.has_value(); });
+        const QStringList cands = _free_with(used, Material::Attack | Material::Turns, nullptr);
         if (cands.isEmpty()) return std::nullopt;
         return _with_trial(take(type, _pick(cands)));
     }
@@ -275,7 +301,8 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
 }
 
 std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
-    const QStringList cands = _free(used, is_attack);
+    std::vector<int> at;
+    const QStringList cands = _free_with(used, Material::Attack, nullptr, &at);
     if (cands.isEmpty()) return std::nullopt;
     // The answer first, drawn even among those the free trials give, then an attack with a trial that
     // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
@@ -283,7 +310,7 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     std::array<QStringList, 3> by_answer;
     const Material& m = _material();
     for (const QString& id : cands) {
-        const unsigned gives = m.answers[static_cast<std::size_t>(bank_.items.position(id))];
+        const unsigned gives = m.answers[static_cast<std::size_t>(at[static_cast<std::size_t>(&id - cands.data())])];
         for (std::size_t c = 0; c < by_answer.size(); ++c)
             if (gives & (1u << c)) by_answer[c] << id;
     }
@@ -322,7 +349,7 @@ void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
         const bool want_benign = count < BENIGN_MIN;
         if (bank_.is_benign(r.ids.value(0)) == want_benign) continue;
         const QStringList cands =
-            _free(used, [want_benign](const Item& it) { return (it.kind == u"benign") == want_benign; });
+            _free_with(used, want_benign ? Material::Benign : Material::Other, nullptr);
         if (cands.isEmpty()) continue;
         const QString id = _pick(cands);
         used.insert(id);
@@ -351,7 +378,7 @@ void RunBuilder::_draw_spot_leads(std::vector<Round>& rounds, UsedSet& used) {
         if (r.type != RoundType::Spot || r.ids.size() != 1) continue;
         // Look-alikes of the act first, like every other item of an act run; an act with fewer than
         // three left lends them from the rest of the bank rather than show an item twice.
-        const std::vector<QString>* lures = &_material().lures;
+        const std::vector<QString>* lures = &_spot_material().lures;
         SpotOptions drawn = spot_draw(bank_, rng_, r.ids.front(), &used, &allowed, lures);
         if (drawn.empty()) drawn = spot_draw(bank_, rng_, r.ids.front(), &used, nullptr, lures);
         // Fewer than three free look-alikes in the whole bank: the round draws them when it is shown.

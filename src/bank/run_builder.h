@@ -75,22 +75,39 @@ private:
     template <typename Exercise>
     int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);
 
-    // What the slots ask of each item that depends on the bank alone (its spot sentence, its recorded
-    // rates, the answers its trials give...), by file position: worked out once for all the runs a
-    // builder makes, since asking it of every item at every slot made a run cost as much as the bank.
+    // What the slots ask of each item that depends on the bank alone (its kind, its recorded rates, the
+    // answers its trials give...), by file position: worked out once for all the runs a builder makes,
+    // since asking it of every item at every slot made a run cost as much as the bank.
     struct Material {
-        enum Flag : unsigned char { Trap = 1, Rated = 2, Lever = 4, Leaking = 8, Most = 16 };
-        std::vector<unsigned char> flags;
+        enum Flag : unsigned {
+            Rated = 2,
+            Lever = 4,
+            Leaking = 8,
+            Most = 16,
+            Benign = 32,
+            Other = 64,  // any kind but benign
+            Attack = 128,
+            Turns = 256,  // an attack of several turns
+            Hidden = 512,
+        };
+        std::vector<unsigned short> flags;
         std::vector<unsigned char> answers;  // bit c: a judged trial of the item gives verdict choice c
-        std::vector<QString> lures;          // the look-alike sentence of a benign item, empty when none
         std::vector<int> acts;               // Bank::act_of
+    };
+    // The sentences of spot rounds, cut from every prompt: apart, since many runs have no spot round.
+    struct SpotMaterial {
+        std::vector<char> traps;      // whether the item has a spot sentence (Bank::spot_trap)
+        std::vector<QString> lures;   // the look-alike sentence of a benign item, empty when none
         int lure_count = 0;
     };
     const Material& _material() const;
+    const SpotMaterial& _spot_material() const;
     // The free items (not used, inside the act filter) whose flags hold every bit of `flags` and that
     // pass `test`, in file order, narrowed by `prefer`. Without flags it works nothing out beforehand,
-    // so that a builder asked once (the audit's) costs one pass.
-    QStringList _free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const;
+    // so that a builder asked once (the audit's) costs one pass. `positions`, when given, receives the
+    // file position of each item returned.
+    QStringList _free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test,
+                           std::vector<int>* positions = nullptr) const;
 
     const Bank& bank_;
     Random& rng_;
@@ -98,6 +115,7 @@ private:
     QSet<QString> defended_;
     QSet<int> dealt_;
     mutable std::optional<Material> material_;
+    mutable std::optional<SpotMaterial> spots_;
     // The act filter by file position while build_run fills `allowed`; empty otherwise.
     std::vector<char> allowed_at_;
     // Scratch for _free: the used items by file position, cleared again after each call.
