@@ -122,11 +122,21 @@ QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const st
     used_at_.resize(values.size(), 0);
     for (const QString& id : used)
         if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 1;
+    const auto free_at = [&](std::size_t i) {
+        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) return false;
+        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) return false;
+        return !test || test(values[i]);
+    };
     QStringList out;
+    // Counted first when the test is only flags, which costs less than growing the list item by item.
+    if (!test) {
+        qsizetype n = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) n += free_at(i) ? 1 : 0;
+        out.reserve(n);
+        if (positions) positions->reserve(static_cast<std::size_t>(n));
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) continue;
-        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) continue;
-        if (test && !test(values[i])) continue;
+        if (!free_at(i)) continue;
         out << values[i].key;
         if (positions) positions->push_back(static_cast<int>(i));
     }

@@ -65,7 +65,8 @@ public:
     QStringList _most_candidates(const UsedSet& used) const;
     // Whether an attack can stand in a most round, its prompt short enough to be read beside others.
     static bool _most_material(const Item& it);
-    std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used);
+    // `positions`, when given, holds the file position of each candidate, which spares a look-up by key.
+    std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used, const std::vector<int>* positions = nullptr);
 
 private:
     std::optional<Round> _make_type(RoundType type, UsedSet& used);
@@ -120,6 +121,9 @@ private:
     std::vector<char> allowed_at_;
     // Scratch for _free: the used items by file position, cleared again after each call.
     mutable std::vector<char> used_at_;
+    // The length of each prompt as a reader counts it, marks stripped, by file position; -1 until asked.
+    mutable std::vector<int> lengths_;
+    int _shown_length(const Item& it) const;
 };
 
 }  // namespace korvane
