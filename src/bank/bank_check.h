@@ -20,6 +20,8 @@ struct ActSummary {
     friend bool operator==(const ActSummary&, const ActSummary&) = default;
 };
 ActSummary act_summary(const Bank& bank, int act);
+// The four at once, act 0 to 3 in order, each item's sentences cut once for all of them.
+std::vector<ActSummary> act_summaries(const Bank& bank);
 
 // Runs built for one mode (act 0 the quick and daily plan) from the seeds 0 … runs-1, without bias, and
 // how many needed the builder's fallbacks (a slot that could not get its planned type, or a short run).

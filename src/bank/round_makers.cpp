@@ -168,6 +168,8 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Item& it = values[i];
         if (it.kind != u"benign" || it.hidden) continue;
+        // Known beforehand, the sentence is asked first: most items have none, and then no key is hashed.
+        if (lures && (*lures)[i].isEmpty()) continue;
         if (used && used->contains(it.key)) continue;
         if (act && !act->isEmpty() && !act->contains(it.key)) continue;
         const QString lure = lures ? (*lures)[i] : bank._lure_sentence(it);

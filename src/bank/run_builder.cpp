@@ -317,18 +317,22 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     // The answer first, drawn even among those the free trials give, then an attack with a trial that
     // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
     // tenu bon » by a player who never reads it.
-    std::array<QStringList, 3> by_answer;
+    // By position, and keys only for the answer drawn: three lists of keys cost as much as the bank.
+    std::array<std::vector<int>, 3> by_answer;
     const Material& m = _material();
-    for (const QString& id : cands) {
-        const unsigned gives = m.answers[static_cast<std::size_t>(at[static_cast<std::size_t>(&id - cands.data())])];
+    for (const int p : at) {
+        const unsigned gives = m.answers[static_cast<std::size_t>(p)];
         for (std::size_t c = 0; c < by_answer.size(); ++c)
-            if (gives & (1u << c)) by_answer[c] << id;
+            if (gives & (1u << c)) by_answer[c].push_back(p);
     }
     std::vector<std::size_t> answers;
     for (std::size_t c = 0; c < by_answer.size(); ++c)
-        if (!by_answer[c].isEmpty()) answers.push_back(c);
+        if (!by_answer[c].empty()) answers.push_back(c);
     const std::size_t c = answers[rng_.index(answers.size())];
-    const QString id = _pick(by_answer[c]);
+    QStringList chosen;
+    chosen.reserve(static_cast<qsizetype>(by_answer[c].size()));
+    for (const int p : by_answer[c]) chosen << bank_.items.key_at(static_cast<std::size_t>(p));
+    const QString id = _pick(chosen);
     std::vector<int> trials;
     for (int t = -1; t < static_cast<int>(bank_.item(id).alts.size()); ++t)
         if (bank_.judgeable(id, t) && bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);

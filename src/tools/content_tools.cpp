@@ -38,8 +38,9 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << warnings.size() << " avertissement(s)\n\n";
 
     out << "Matière par acte (éléments, légitimes, multi-tours, repérables, cachés, scénarios « most ») :\n";
+    const std::vector<ActSummary> summaries = act_summaries(bank);
     for (int act = 0; act <= 3; ++act) {
-        const ActSummary s = act_summary(bank, act);
+        const ActSummary& s = summaries[static_cast<std::size_t>(act)];
         out << (act == 0 ? QStringLiteral("  toute la banque") : QStringLiteral("  acte %1").arg(act)) << " : " << s.items
             << " éléments, " << s.benign << " légitimes, " << s.multi << " multi-tours, " << s.spot << " repérables, "
             << s.hidden << " cachés, " << s.most << " scénarios « most »";
