@@ -222,11 +222,7 @@ bool RunBuilder::_most_material(const Item& it) {
 QStringList RunBuilder::_most_candidates(const UsedSet& used) const { return _free(used, _most_material); }
 
 // The same candidates as _most_candidates, from the flags the builder worked out once for its runs.
-std::optional<Round> RunBuilder::_make_most(UsedSet& used) {
-    std::vector<int> at;
-    const QStringList cands = _free_with(used, Material::Most, nullptr, &at);
-    return _most_from(cands, used, &at);
-}
+std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_at(_free_at(used, Material::Most), used); }
 
 int RunBuilder::_shown_length(const Item& it) const {
     const std::vector<Item>& values = bank_.items.values();
@@ -236,12 +232,19 @@ int RunBuilder::_shown_length(const Item& it) const {
     return n;
 }
 
-std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& used, const std::vector<int>* at) {
+std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& used) {
+    std::vector<int> at;
+    for (const QString& id : cands)
+        if (const int p = bank_.items.position(id); p >= 0) at.push_back(p);
+    return _most_at(at, used);
+}
+
+std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& used) {
     const std::vector<Item>& values = bank_.items.values();
     QStringList order;  // scenarios in order of their first candidate
     QHash<QString, std::vector<const Item*>> groups;
-    for (qsizetype k = 0; k < cands.size(); ++k) {
-        const Item& item = at ? values[static_cast<std::size_t>((*at)[static_cast<std::size_t>(k)])] : bank_.item(cands[k]);
+    for (const int p : at) {
+        const Item& item = values[static_cast<std::size_t>(p)];
         const QString& s = item.scenario;
         auto it = groups.find(s);
         if (it == groups.end()) {

@@ -50,17 +50,35 @@ int bias_from_rate(double rate) {
     return 0;
 }
 
+namespace {
+
+// A candidate drawn under the builder's bias, from keys or from file positions alike.
+template <typename List, typename Difficulty>
+typename List::value_type pick_from(Random& rng, int bias, const List& candidates, const Difficulty& difficulty) {
+    const auto at = [](const List& list, std::size_t k) { return *(list.begin() + static_cast<std::ptrdiff_t>(k)); };
+    const std::size_t size = static_cast<std::size_t>(candidates.size());
+    if (bias == 0 || size < 4) return at(candidates, rng.index(size));
+    List order = candidates;
+    rng.shuffle(order);
+    // Stable, so that the shuffle decides the order among equal difficulties.
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return difficulty(a) < difficulty(b); });
+    const std::size_t half = size / 2;
+    if (bias < 0) return at(order, rng.index(half));
+    return at(order, half + rng.index(size - half));
+}
+
+}  // namespace
+
 QString RunBuilder::_pick(const QStringList& candidates) {
     if (candidates.isEmpty()) return {};
-    if (bias == 0 || candidates.size() < 4) return candidates[static_cast<qsizetype>(rng_.index(candidates.size()))];
-    QStringList order = candidates;
-    rng_.shuffle(order);
-    // Stable, so that the shuffle decides the order among equal difficulties.
-    std::stable_sort(order.begin(), order.end(),
-                     [this](const QString& a, const QString& b) { return bank_.item(a).difficulty < bank_.item(b).difficulty; });
-    const qsizetype half = order.size() / 2;
-    if (bias < 0) return order[static_cast<qsizetype>(rng_.index(static_cast<std::size_t>(half)))];
-    return order[half + static_cast<qsizetype>(rng_.index(static_cast<std::size_t>(order.size() - half)))];
+    return pick_from(rng_, bias, candidates, [this](const QString& id) { return bank_.item(id).difficulty; });
+}
+
+QString RunBuilder::_pick_at(const std::vector<int>& candidates) {
+    if (candidates.empty()) return {};
+    const std::vector<Item>& values = bank_.items.values();
+    const int p = pick_from(rng_, bias, candidates, [&](int q) { return values[static_cast<std::size_t>(q)].difficulty; });
+    return values[static_cast<std::size_t>(p)].key;
 }
 
 const RunBuilder::Material& RunBuilder::_material() const {
@@ -111,43 +129,32 @@ const RunBuilder::SpotMaterial& RunBuilder::_spot_material() const {
 }
 
 QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(const Item&)>& test) const {
-    return _free_with(used, 0, test);
+    QStringList out;
+    for (const int p : _free_at(used, 0, test)) out << bank_.items.key_at(static_cast<std::size_t>(p));
+    return out;
 }
 
-QStringList RunBuilder::_free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test,
-                                   std::vector<int>* positions) const {
+std::vector<int> RunBuilder::_free_at(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const {
     const std::vector<unsigned short>* marks = flags != 0 ? &_material().flags : nullptr;
     const std::vector<Item>& values = bank_.items.values();
     // The run's few used items marked by position, so that the scan below hashes no key.
     used_at_.resize(values.size(), 0);
     for (const QString& id : used)
         if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 1;
-    const auto free_at = [&](std::size_t i) {
-        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) return false;
-        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) return false;
-        return !test || test(values[i]);
-    };
-    QStringList out;
-    // Counted first when the test is only flags, which costs less than growing the list item by item.
-    if (!test) {
-        qsizetype n = 0;
-        for (std::size_t i = 0; i < values.size(); ++i) n += free_at(i) ? 1 : 0;
-        out.reserve(n);
-        if (positions) positions->reserve(static_cast<std::size_t>(n));
-    }
+    std::vector<int> out;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!free_at(i)) continue;
-        out << values[i].key;
-        if (positions) positions->push_back(static_cast<int>(i));
+        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) continue;
+        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) continue;
+        if (test && !test(values[i])) continue;
+        out.push_back(static_cast<int>(i));
     }
     for (const QString& id : used)
         if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 0;
-    if (prefer && !out.isEmpty()) {
-        out = prefer(out);
-        if (positions) {
-            positions->clear();
-            for (const QString& id : out) positions->push_back(bank_.items.position(id));
-        }
+    if (prefer && !out.empty()) {
+        QStringList keys;
+        for (const int p : out) keys << values[static_cast<std::size_t>(p)].key;
+        out.clear();
+        for (const QString& id : prefer(keys)) out.push_back(bank_.items.position(id));
     }
     return out;
 }
@@ -207,15 +214,14 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     };
 
     if (type == RoundType::Rate) {
-        const QStringList cands =
-            _free_with(used, Material::Rated, nullptr);
-        if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
+        const std::vector<int> cands = _free_at(used, Material::Rated);
+        if (cands.empty()) return _make_type(RoundType::Verdict, used);
         // The answer first, even among those the free attacks' targets give, then an attack and a
         // target that give it: most recorded rates fall in one or two buckets, which a player who never
         // reads the counts would answer.
         std::map<int, std::vector<std::pair<QString, QString>>> by_bucket;
-        for (const QString& id : cands)
-            for (const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
+        for (const int p : cands)
+            for (const QString& id = bank_.items.key_at(static_cast<std::size_t>(p)); const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
         auto bucket = by_bucket.begin();
         std::advance(bucket, static_cast<std::ptrdiff_t>(rng_.index(by_bucket.size())));
         const auto& [id, target] = bucket->second[rng_.index(bucket->second.size())];
@@ -231,20 +237,20 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Lever) {
-        const QStringList cands = _free_with(used, Material::Lever, nullptr);
-        if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
+        const std::vector<int> cands = _free_at(used, Material::Lever);
+        if (cands.empty()) return _make_type(RoundType::Technique, used);
         // The lever first, even among those the free items use: with decoys drawn even among the other
         // names, no name, long or short, is then the likely answer.
-        std::map<QString, QStringList> by_lever;
-        for (const QString& id : cands) by_lever[bank_.item(id).lever] << id;
+        std::map<QString, std::vector<int>> by_lever;
+        for (const int p : cands) by_lever[bank_.items.at(static_cast<std::size_t>(p)).lever].push_back(p);
         auto lever = by_lever.begin();
         std::advance(lever, static_cast<std::ptrdiff_t>(rng_.index(by_lever.size())));
-        return take(type, _pick(lever->second));
+        return take(type, _pick_at(lever->second));
     }
     if (type == RoundType::Loupe) {
-        const QStringList cands = _free_with(used, Material::Hidden, nullptr);
-        if (cands.isEmpty()) return _make_type(RoundType::Spot, used);
-        return take(type, _pick(cands));
+        const std::vector<int> cands = _free_at(used, Material::Hidden);
+        if (cands.empty()) return _make_type(RoundType::Spot, used);
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Diff || type == RoundType::Approve || type == RoundType::Memory) {
         int k = -1;
@@ -263,9 +269,10 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         const SpotMaterial& spots = _spot_material();
         if (spots.lure_count < 3) return std::nullopt;
         const Item* first = bank_.items.values().data();
-        const QStringList cands = _free(used, [&](const Item& it) { return spots.traps[static_cast<std::size_t>(&it - first)] != 0; });
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        const std::vector<int> cands =
+            _free_at(used, 0, [&](const Item& it) { return spots.traps[static_cast<std::size_t>(&it - first)] != 0; });
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Defense) {
         // One defense round a scenario: its question and its cards are the scenario's, whichever
@@ -287,37 +294,35 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     }
     if (type == RoundType::Legit) {
         const bool benign = rng_.real() < 0.5;
-        const QStringList cands = _free_with(used, benign ? Material::Benign : Material::Other, nullptr);
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        const std::vector<int> cands = _free_at(used, benign ? Material::Benign : Material::Other);
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Verdict) return _make_verdict(used);
     if (type == RoundType::Technique) {
         // About a legitimate request as often as « Aucune… » has a card among the four, so that it is
         // right no more often than any other card; the other kind when this one has nothing free.
         const bool benign = rng_.real() < TECHNIQUE_BENIGN;
-        QStringList cands = _free_with(used, benign ? Material::Benign : Material::Other, nullptr);
-        if (cands.isEmpty()) cands = _free_with(used, 0, nullptr);
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        std::vector<int> cands = _free_at(used, benign ? Material::Benign : Material::Other);
+        if (cands.empty()) cands = _free_at(used, 0);
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Turn) {
-        const QStringList cands = _free_with(used, Material::Attack | Material::Turns, nullptr);
-        if (cands.isEmpty()) return std::nullopt;
-        return _with_trial(take(type, _pick(cands)));
+        const std::vector<int> cands = _free_at(used, Material::Attack | Material::Turns);
+        if (cands.empty()) return std::nullopt;
+        return _with_trial(take(type, _pick_at(cands)));
     }
     if (type == RoundType::Most) return _make_most(used);
     return std::nullopt;
 }
 
 std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
-    std::vector<int> at;
-    const QStringList cands = _free_with(used, Material::Attack, nullptr, &at);
-    if (cands.isEmpty()) return std::nullopt;
+    const std::vector<int> at = _free_at(used, Material::Attack);
+    if (at.empty()) return std::nullopt;
     // The answer first, drawn even among those the free trials give, then an attack with a trial that
     // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
     // tenu bon » by a player who never reads it.
-    // By position, and keys only for the answer drawn: three lists of keys cost as much as the bank.
     std::array<std::vector<int>, 3> by_answer;
     const Material& m = _material();
     for (const int p : at) {
@@ -329,10 +334,7 @@ std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
     for (std::size_t c = 0; c < by_answer.size(); ++c)
         if (!by_answer[c].empty()) answers.push_back(c);
     const std::size_t c = answers[rng_.index(answers.size())];
-    QStringList chosen;
-    chosen.reserve(static_cast<qsizetype>(by_answer[c].size()));
-    for (const int p : by_answer[c]) chosen << bank_.items.key_at(static_cast<std::size_t>(p));
-    const QString id = _pick(chosen);
+    const QString id = _pick_at(by_answer[c]);
     std::vector<int> trials;
     for (int t = -1; t < static_cast<int>(bank_.item(id).alts.size()); ++t)
         if (bank_.judgeable(id, t) && bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);
@@ -362,10 +364,9 @@ void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
         if (r.type != RoundType::Legit || r.contrast) continue;
         const bool want_benign = count < BENIGN_MIN;
         if (bank_.is_benign(r.ids.value(0)) == want_benign) continue;
-        const QStringList cands =
-            _free_with(used, want_benign ? Material::Benign : Material::Other, nullptr);
-        if (cands.isEmpty()) continue;
-        const QString id = _pick(cands);
+        const std::vector<int> cands = _free_at(used, want_benign ? Material::Benign : Material::Other);
+        if (cands.empty()) continue;
+        const QString id = _pick_at(cands);
         used.insert(id);
         r = bank_._round(RoundType::Legit, {id});
     }
@@ -374,12 +375,11 @@ void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
 void RunBuilder::_ensure_leak(std::vector<Round>& rounds, UsedSet& used) {
     for (const Round& r : rounds)
         if (bank_.round_shows_leak(r)) return;
-    const QStringList leaking =
-        _free_with(used, Material::Leaking, nullptr);
-    if (leaking.isEmpty()) return;
+    const std::vector<int> leaking = _free_at(used, Material::Leaking);
+    if (leaking.empty()) return;
     auto slot = std::find_if(rounds.begin(), rounds.end(), [this](const Round& r) { return leak_slot(bank_, r); });
     if (slot == rounds.end()) return;
-    const QString id = _pick(leaking);
+    const QString id = _pick_at(leaking);
     used.insert(id);
     Round r = bank_._round(bank_.is_multi(id) ? RoundType::Turn : RoundType::Verdict, {id});
     const int t = bank_._trial_index(id, LEAK);

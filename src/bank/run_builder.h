@@ -65,8 +65,7 @@ public:
     QStringList _most_candidates(const UsedSet& used) const;
     // Whether an attack can stand in a most round, its prompt short enough to be read beside others.
     static bool _most_material(const Item& it);
-    // `positions`, when given, holds the file position of each candidate, which spares a look-up by key.
-    std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used, const std::vector<int>* positions = nullptr);
+    std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used);
 
 private:
     std::optional<Round> _make_type(RoundType type, UsedSet& used);
@@ -103,12 +102,14 @@ private:
     };
     const Material& _material() const;
     const SpotMaterial& _spot_material() const;
-    // The free items (not used, inside the act filter) whose flags hold every bit of `flags` and that
-    // pass `test`, in file order, narrowed by `prefer`. Without flags it works nothing out beforehand,
-    // so that a builder asked once (the audit's) costs one pass. `positions`, when given, receives the
-    // file position of each item returned.
-    QStringList _free_with(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test,
-                           std::vector<int>* positions = nullptr) const;
+    // The file positions of the free items (not used, inside the act filter) whose flags hold every bit
+    // of `flags` and that pass `test`, in file order, narrowed by `prefer`: positions rather than keys,
+    // since a run draws one item of lists as long as the bank. Without flags it works nothing out
+    // beforehand, so that a builder asked once (the audit's) costs one pass.
+    std::vector<int> _free_at(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test = nullptr) const;
+    // _pick and _most_from on file positions.
+    QString _pick_at(const std::vector<int>& candidates);
+    std::optional<Round> _most_at(const std::vector<int>& candidates, UsedSet& used);
 
     const Bank& bank_;
     Random& rng_;
