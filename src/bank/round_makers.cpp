@@ -226,7 +226,8 @@ std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_at(_fr
 
 int RunBuilder::_shown_length(const Item& it) const {
     const std::vector<Item>& values = bank_.items.values();
-    if (lengths_.size() != values.size()) lengths_.assign(values.size(), -1);
+    if (lengths_.size() != values.size() || lengths_stamp_ != bank_.items.stamp()) lengths_.assign(values.size(), -1);
+    lengths_stamp_ = bank_.items.stamp();
     int& n = lengths_[static_cast<std::size_t>(&it - values.data())];
     if (n < 0) n = static_cast<int>(char_count(strip_marks(it.prompt)));
     return n;

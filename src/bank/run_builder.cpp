@@ -82,7 +82,10 @@ QString RunBuilder::_pick_at(const std::vector<int>& candidates) {
 }
 
 const RunBuilder::Material& RunBuilder::_material() const {
-    if (material_) return *material_;
+    // Worked out again when the bank changed since: a builder reads the bank as it stands.
+    const std::pair stamps {bank_.items.stamp(), bank_.families.stamp()};
+    if (material_ && material_stamps_ == stamps) return *material_;
+    material_stamps_ = stamps;
     Material m;
     const std::vector<Item>& values = bank_.items.values();
     m.flags.assign(values.size(), 0);
@@ -111,7 +114,8 @@ const RunBuilder::Material& RunBuilder::_material() const {
 }
 
 const RunBuilder::SpotMaterial& RunBuilder::_spot_material() const {
-    if (spots_) return *spots_;
+    if (spots_ && spots_stamp_ == bank_.items.stamp()) return *spots_;
+    spots_stamp_ = bank_.items.stamp();
     SpotMaterial m;
     const std::vector<Item>& values = bank_.items.values();
     m.traps.assign(values.size(), 0);

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -118,6 +120,10 @@ private:
     QSet<int> dealt_;
     mutable std::optional<Material> material_;
     mutable std::optional<SpotMaterial> spots_;
+    // The bank's state each was worked out from (OrderedMap::stamp): items and families, items.
+    mutable std::pair<std::uint64_t, std::uint64_t> material_stamps_ {};
+    mutable std::uint64_t spots_stamp_ = 0;
+    mutable std::uint64_t lengths_stamp_ = 0;
     // The act filter by file position while build_run fills `allowed`; empty otherwise.
     std::vector<char> allowed_at_;
     // Scratch for _free: the used items by file position, cleared again after each call.
