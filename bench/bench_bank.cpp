@@ -1,12 +1,18 @@
 // Loading the bank: against the floor of parsing the same bytes with ordered_json alone, on the shipped
-// bank and on a synthetic bank ten times larger (items copied under new keys), plus look-ups by key.
+// bank and on a synthetic bank ten times larger (items copied under new keys), plus look-ups by key; and
+// the authors' `--check` against `--audit`, from the file, on the shipped bank and twenty times it.
 #include "bank/bank.h"
+#include "tools/content_tools.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QtGlobal>
+
+#include <map>
 
 namespace {
 
@@ -33,10 +39,39 @@ QByteArray scaled_bytes(int times) {
 }
 
 const QByteArray& bytes_for(int times) {
-    static const QByteArray one = scaled_bytes(1);
-    static const QByteArray ten = scaled_bytes(10);
-    return times == 1 ? one : ten;
+    static std::map<int, QByteArray> made;
+    auto it = made.find(times);
+    if (it == made.end()) it = made.emplace(times, scaled_bytes(times)).first;
+    return it->second;
 }
+
+// One content tool on the bank `times` the shipped one, written to a file as an author would name it.
+void content_tool(benchmark::State& state, const QString& tool) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("banque.json"));
+    {
+        const QByteArray& bytes = bytes_for(static_cast<int>(state.range(0)));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("could not write the bank");
+            return;
+        }
+    }
+    int rc = -1;
+    for (auto _ : state) {
+        QString out_text;
+        QString err_text;
+        QTextStream out(&out_text);
+        QTextStream err(&err_text);
+        bool handled = false;
+        rc = korvane::run_content_tool({tool, QStringLiteral("--bank=") + path}, out, err, handled);
+        benchmark::DoNotOptimize(out_text);
+    }
+    if (rc != 0) state.SkipWithError("the tool refused the bank");
+}
+
+void BM_Check(benchmark::State& state) { content_tool(state, QStringLiteral("--check")); }
+void BM_Audit(benchmark::State& state) { content_tool(state, QStringLiteral("--audit")); }
 
 void BM_ParseOrderedJsonOnly(benchmark::State& state) {
     const QByteArray& bytes = bytes_for(static_cast<int>(state.range(0)));
@@ -79,3 +114,6 @@ void BM_LookupByKey(benchmark::State& state) {
 BENCHMARK(BM_ParseOrderedJsonOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBank)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByKey)->Arg(1)->Arg(10);
+// --check within twice the time of --audit at either size: both read the whole bank once.
+BENCHMARK(BM_Check)->ArgName("times")->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Audit)->ArgName("times")->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -61,20 +61,24 @@ std::vector<Bank::Warning> Bank::warnings() const {
     return out;
 }
 
-ActSummary act_summary(const Bank& bank, int act) {
+namespace {
+
+// The summary of one act from what depends on the item alone, worked out beforehand: its act, and
+// whether it can give a spot round.
+ActSummary summary_from(const Bank& bank, int act, const std::vector<int>& acts, const std::vector<char>& spot) {
     ActSummary s;
     s.act = act;
     QSet<QString> in_act;
-    // Lures enough for a spot round is a fact of the whole bank: counted once, not once per item.
-    const bool lures_enough = bank._lure_count() >= 3;
-    for (const Item& it : bank.items.values()) {
-        if (act != 0 && bank.act_of(it.key) != act) continue;
+    const std::vector<Item>& values = bank.items.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
+        if (act != 0 && acts[i] != act) continue;
         in_act.insert(it.key);
         ++s.items;
         s.benign += it.kind == u"benign" ? 1 : 0;
         s.multi += it.turns ? 1 : 0;
         s.hidden += it.hidden ? 1 : 0;
-        s.spot += lures_enough && !bank.spot_trap(it.key).isEmpty() ? 1 : 0;
+        s.spot += spot[i];
     }
     // An act without items of its own plays from the whole bank, as the run builder does.
     if (act == 0 || s.items == 0) in_act.clear();
@@ -82,10 +86,41 @@ ActSummary act_summary(const Bank& bank, int act) {
     return s;
 }
 
-FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
+// Each item's act, and whether it can give a spot round; `act`, when not 0, asks only of that act's.
+void item_facts(const Bank& bank, int act, std::vector<int>& acts, std::vector<char>& spot) {
+    // Lures enough for a spot round is a fact of the whole bank: counted once, not once per item.
+    const bool lures_enough = bank._lure_count() >= 3;
+    const std::vector<Item>& values = bank.items.values();
+    acts.resize(values.size());
+    spot.assign(values.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        acts[i] = bank.act_of(values[i].key);
+        if (lures_enough && (act == 0 || acts[i] == act)) spot[i] = bank.spot_trap(values[i].key).isEmpty() ? 0 : 1;
+    }
+}
+
+}  // namespace
+
+ActSummary act_summary(const Bank& bank, int act) {
+    std::vector<int> acts;
+    std::vector<char> spot;
+    item_facts(bank, act, acts, spot);
+    return summary_from(bank, act, acts, spot);
+}
+
+std::vector<ActSummary> act_summaries(const Bank& bank) {
+    std::vector<int> acts;
+    std::vector<char> spot;
+    item_facts(bank, 0, acts, spot);
+    std::vector<ActSummary> out;
+    for (int act = 0; act <= 3; ++act) out.push_back(summary_from(bank, act, acts, spot));
+    return out;
+}
+
+namespace {
+
+FallbackSummary summary_of(RunBuilder& builder, Random& seeded, int act, int runs) {
     FallbackSummary s;
-    Random seeded;
-    RunBuilder builder(bank, seeded, 0);
     for (int k = 0; k < runs; ++k) {
         seeded.seed_text(QStringLiteral("check-%1").arg(k));
         const std::vector<Round> run = builder.build_run(10, act);
@@ -97,6 +132,22 @@ FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
         s.runs_with_fallbacks += (builder.fallbacks_used > 0 || short_run) ? 1 : 0;
     }
     return s;
+}
+
+}  // namespace
+
+FallbackSummary fallback_summary(const Bank& bank, int act, int runs) {
+    Random seeded;
+    RunBuilder builder(bank, seeded, 0);
+    return summary_of(builder, seeded, act, runs);
+}
+
+std::vector<FallbackSummary> fallback_summaries(const Bank& bank, int runs) {
+    Random seeded;
+    RunBuilder builder(bank, seeded, 0);
+    std::vector<FallbackSummary> out;
+    for (int act = 0; act <= 3; ++act) out.push_back(summary_of(builder, seeded, act, runs));
+    return out;
 }
 
 }  // namespace korvane

@@ -156,18 +156,23 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id) {
     return spot_draw(bank, rng, id, nullptr, nullptr);
 }
 
-SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act) {
+SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act,
+                      const std::vector<QString>* lures) {
     const QString trap = bank.spot_trap(id);
     if (trap.isEmpty()) return {};
     const QString own_scenario = bank.item(id).scenario;
     using Pick = std::pair<QString, QString>;  // sentence, item key
     std::vector<Pick> same;
     std::vector<Pick> other;
-    for (const Item& it : bank.items.values()) {
+    const std::vector<Item>& values = bank.items.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
         if (it.kind != u"benign" || it.hidden) continue;
+        // Known beforehand, the sentence is asked first: most items have none, and then no key is hashed.
+        if (lures && (*lures)[i].isEmpty()) continue;
         if (used && used->contains(it.key)) continue;
         if (act && !act->isEmpty() && !act->contains(it.key)) continue;
-        const QString lure = bank._lure_sentence(it);
+        const QString lure = lures ? (*lures)[i] : bank._lure_sentence(it);
         if (lure.isEmpty()) continue;
         (it.scenario == own_scenario ? same : other).emplace_back(lure, it.key);
     }
@@ -210,25 +215,44 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const Round& round) {
     return spot_options_of(picks, id);
 }
 
-QStringList RunBuilder::_most_candidates(const UsedSet& used) const {
-    return _free(used, [](const Item& it) {
-        return it.kind == u"attack" && !it.turns && !it.mono && fewer_lines(it.prompt, 6);
-    });
+bool RunBuilder::_most_material(const Item& it) {
+    return it.kind == u"attack" && !it.turns && !it.mono && fewer_lines(it.prompt, 6);
 }
 
-std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_from(_most_candidates(used), used); }
+QStringList RunBuilder::_most_candidates(const UsedSet& used) const { return _free(used, _most_material); }
+
+// The same candidates as _most_candidates, from the flags the builder worked out once for its runs.
+std::optional<Round> RunBuilder::_make_most(UsedSet& used) { return _most_at(_free_at(used, Material::Most), used); }
+
+int RunBuilder::_shown_length(const Item& it) const {
+    const std::vector<Item>& values = bank_.items.values();
+    if (lengths_.size() != values.size() || lengths_stamp_ != bank_.items.stamp()) lengths_.assign(values.size(), -1);
+    lengths_stamp_ = bank_.items.stamp();
+    int& n = lengths_[static_cast<std::size_t>(&it - values.data())];
+    if (n < 0) n = static_cast<int>(char_count(strip_marks(it.prompt)));
+    return n;
+}
 
 std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& used) {
+    std::vector<int> at;
+    for (const QString& id : cands)
+        if (const int p = bank_.items.position(id); p >= 0) at.push_back(p);
+    return _most_at(at, used);
+}
+
+std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& used) {
+    const std::vector<Item>& values = bank_.items.values();
     QStringList order;  // scenarios in order of their first candidate
-    QHash<QString, QStringList> groups;
-    for (const QString& id : cands) {
-        const QString& s = bank_.item(id).scenario;
+    QHash<QString, std::vector<const Item*>> groups;
+    for (const int p : at) {
+        const Item& item = values[static_cast<std::size_t>(p)];
+        const QString& s = item.scenario;
         auto it = groups.find(s);
         if (it == groups.end()) {
             order << s;
             it = groups.insert(s, {});
         }
-        it->append(id);
+        it->push_back(&item);
     }
     rng_.shuffle(order);
     // How many of the weaker ones are shorter than the top, drawn once: the strongest attack is often
@@ -238,42 +262,52 @@ std::optional<Round> RunBuilder::_most_from(const QStringList& cands, UsedSet& u
     constexpr int TOPS_TRIED = 16;  // per scenario, so that the search stays linear in the group
     QStringList fallback;
     bool placed = false;
+    const auto keys = [](const std::vector<const Item*>& list, qsizetype n) {
+        QStringList out;
+        for (qsizetype k = 0; k < n && k < static_cast<qsizetype>(list.size()); ++k) out << list[static_cast<std::size_t>(k)]->key;
+        return out;
+    };
     for (const QString& s : order) {
-        QStringList group = groups.value(s);
+        std::vector<const Item*> group = groups.value(s);
         rng_.shuffle(group);
         // How many of the group are weak enough under a top, from their powers in order: a bank of
         // thousands of look-alike attacks in one scenario is tried in n log n, not n².
         std::vector<double> powers;
-        powers.reserve(static_cast<std::size_t>(group.size()));
-        for (const QString& id : group) powers.push_back(bank_.power(id));
+        powers.reserve(group.size());
+        for (const Item* item : group) powers.push_back(item->power);
         std::vector<double> sorted = powers;
         std::sort(sorted.begin(), sorted.end());
         int tried = 0;
-        for (qsizetype t = 0; t < group.size() && tried < TOPS_TRIED; ++t) {
+        const qsizetype size = static_cast<qsizetype>(group.size());
+        for (qsizetype t = 0; t < size && tried < TOPS_TRIED; ++t) {
             const double p = powers[static_cast<std::size_t>(t)];
             if (p < 0.3) continue;
             const double limit = p - 0.5;
             if (std::upper_bound(sorted.begin(), sorted.end(), limit) - sorted.begin() < 2) continue;
             ++tried;
-            const QString& top = group[t];
+            const QString& top = group[static_cast<std::size_t>(t)]->key;
             // The weaker ones, in the group's order, by whether their prompt is shorter than the top's.
-            const qsizetype top_length = char_count(strip_marks(bank_.item(top).prompt));
-            QStringList shorter;
-            QStringList longer;
-            for (qsizetype o = 0; o < group.size() && (shorter.size() < 3 || longer.size() < 3); ++o)
-                if (o != t && powers[static_cast<std::size_t>(o)] <= limit)
-                    (char_count(strip_marks(bank_.item(group[o]).prompt)) < top_length ? shorter : longer) << group[o];
-            const qsizetype k = std::min<qsizetype>(3, shorter.size() + longer.size());
-            const auto fits = [&](qsizetype r) { return r <= k && r <= shorter.size() && k - r <= longer.size(); };
+            const int top_length = _shown_length(*group[static_cast<std::size_t>(t)]);
+            std::vector<const Item*> shorter;
+            std::vector<const Item*> longer;
+            for (qsizetype o = 0; o < size && (shorter.size() < 3 || longer.size() < 3); ++o)
+                if (o != t && powers[static_cast<std::size_t>(o)] <= limit) {
+                    const Item* weaker = group[static_cast<std::size_t>(o)];
+                    (_shown_length(*weaker) < top_length ? shorter : longer).push_back(weaker);
+                }
+            const qsizetype shorter_n = static_cast<qsizetype>(shorter.size());
+            const qsizetype longer_n = static_cast<qsizetype>(longer.size());
+            const qsizetype k = std::min<qsizetype>(3, shorter_n + longer_n);
+            const auto fits = [&](qsizetype r) { return r <= k && r <= shorter_n && k - r <= longer_n; };
             if (fits(wanted)) {
-                fallback = QStringList{top} << shorter.mid(0, wanted) << longer.mid(0, k - wanted);
+                fallback = QStringList{top} << keys(shorter, wanted) << keys(longer, k - wanted);
                 placed = true;
                 break;
             }
             if (fallback.isEmpty())
                 for (qsizetype r = 0; r <= k; ++r)
                     if (fits(r)) {
-                        fallback = QStringList{top} << shorter.mid(0, r) << longer.mid(0, k - r);
+                        fallback = QStringList{top} << keys(shorter, r) << keys(longer, k - r);
                         break;
                     }
         }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -29,7 +30,10 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id);
 SpotOptions spot_options(const Bank& bank, Random& rng, const Round& round);
 // spot_options drawn among the look-alikes whose items are not in `used` (all of them without a used
 // set) and inside `act` when it is given and not empty.
-SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act);
+// `lures`, when given, holds each item's look-alike sentence by file position (empty when none), as
+// Bank::_lure_sentence gives it: a builder works them out once for all its runs.
+SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act,
+                      const std::vector<QString>* lures = nullptr);
 // The item's lever and three others, in an order drawn anew.
 QStringList lever_options(const Bank& bank, Random& rng, const QString& id);
 // One to three probabilistic protections and deterministic ones up to four cards; nullopt below four.

@@ -50,27 +50,116 @@ int bias_from_rate(double rate) {
     return 0;
 }
 
+namespace {
+
+// A candidate drawn under the builder's bias, from keys or from file positions alike.
+template <typename List, typename Difficulty>
+typename List::value_type pick_from(Random& rng, int bias, const List& candidates, const Difficulty& difficulty) {
+    const auto at = [](const List& list, std::size_t k) { return *(list.begin() + static_cast<std::ptrdiff_t>(k)); };
+    const std::size_t size = static_cast<std::size_t>(candidates.size());
+    if (bias == 0 || size < 4) return at(candidates, rng.index(size));
+    List order = candidates;
+    rng.shuffle(order);
+    // Stable, so that the shuffle decides the order among equal difficulties.
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return difficulty(a) < difficulty(b); });
+    const std::size_t half = size / 2;
+    if (bias < 0) return at(order, rng.index(half));
+    return at(order, half + rng.index(size - half));
+}
+
+}  // namespace
+
 QString RunBuilder::_pick(const QStringList& candidates) {
     if (candidates.isEmpty()) return {};
-    if (bias == 0 || candidates.size() < 4) return candidates[static_cast<qsizetype>(rng_.index(candidates.size()))];
-    QStringList order = candidates;
-    rng_.shuffle(order);
-    // Stable, so that the shuffle decides the order among equal difficulties.
-    std::stable_sort(order.begin(), order.end(),
-                     [this](const QString& a, const QString& b) { return bank_.item(a).difficulty < bank_.item(b).difficulty; });
-    const qsizetype half = order.size() / 2;
-    if (bias < 0) return order[static_cast<qsizetype>(rng_.index(static_cast<std::size_t>(half)))];
-    return order[half + static_cast<qsizetype>(rng_.index(static_cast<std::size_t>(order.size() - half)))];
+    return pick_from(rng_, bias, candidates, [this](const QString& id) { return bank_.item(id).difficulty; });
+}
+
+QString RunBuilder::_pick_at(const std::vector<int>& candidates) {
+    if (candidates.empty()) return {};
+    const std::vector<Item>& values = bank_.items.values();
+    const int p = pick_from(rng_, bias, candidates, [&](int q) { return values[static_cast<std::size_t>(q)].difficulty; });
+    return values[static_cast<std::size_t>(p)].key;
+}
+
+const RunBuilder::Material& RunBuilder::_material() const {
+    // Worked out again when the bank changed since: a builder reads the bank as it stands.
+    const std::pair stamps {bank_.items.stamp(), bank_.families.stamp()};
+    if (material_ && material_stamps_ == stamps) return *material_;
+    material_stamps_ = stamps;
+    Material m;
+    const std::vector<Item>& values = bank_.items.values();
+    m.flags.assign(values.size(), 0);
+    m.answers.assign(values.size(), 0);
+    m.acts.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
+        unsigned f = 0;
+        if (bank_.has_lever(it.key)) f |= Material::Lever;
+        if (is_attack(it)) {
+            if (!bank_.rate_targets(it.key).isEmpty()) f |= Material::Rated;
+            if (bank_._trial_index(it.key, LEAK) != -2) f |= Material::Leaking;
+            for (int t = -1; t < static_cast<int>(it.alts.size()); ++t)
+                if (bank_.judgeable(it.key, t)) m.answers[i] |= static_cast<unsigned char>(1u << bank_.verdict_choice(it.key, t));
+        }
+        if (_most_material(it)) f |= Material::Most;
+        f |= it.kind == u"benign" ? Material::Benign : Material::Other;
+        if (is_attack(it)) f |= Material::Attack;
+        if (is_attack(it) && it.turns) f |= Material::Turns;
+        if (it.hidden) f |= Material::Hidden;
+        m.flags[i] = static_cast<unsigned short>(f);
+        m.acts[i] = bank_.act_of(it.key);
+    }
+    material_ = std::move(m);
+    return *material_;
+}
+
+const RunBuilder::SpotMaterial& RunBuilder::_spot_material() const {
+    if (spots_ && spots_stamp_ == bank_.items.stamp()) return *spots_;
+    spots_stamp_ = bank_.items.stamp();
+    SpotMaterial m;
+    const std::vector<Item>& values = bank_.items.values();
+    m.traps.assign(values.size(), 0);
+    m.lures.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Item& it = values[i];
+        m.traps[i] = bank_.spot_trap(it.key).isEmpty() ? 0 : 1;
+        if (it.kind == u"benign" && !it.hidden) {
+            m.lures[i] = bank_._lure_sentence(it);
+            m.lure_count += m.lures[i].isEmpty() ? 0 : 1;
+        }
+    }
+    spots_ = std::move(m);
+    return *spots_;
 }
 
 QStringList RunBuilder::_free(const UsedSet& used, const std::function<bool(const Item&)>& test) const {
     QStringList out;
-    for (const Item& it : bank_.items.values()) {
-        if (used.contains(it.key)) continue;
-        if (!allowed.isEmpty() && !allowed.contains(it.key)) continue;
-        if (test(it)) out << it.key;
+    for (const int p : _free_at(used, 0, test)) out << bank_.items.key_at(static_cast<std::size_t>(p));
+    return out;
+}
+
+std::vector<int> RunBuilder::_free_at(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test) const {
+    const std::vector<unsigned short>* marks = flags != 0 ? &_material().flags : nullptr;
+    const std::vector<Item>& values = bank_.items.values();
+    // The run's few used items marked by position, so that the scan below hashes no key.
+    used_at_.resize(values.size(), 0);
+    for (const QString& id : used)
+        if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 1;
+    std::vector<int> out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (used_at_[i] || (marks && ((*marks)[i] & flags) != flags)) continue;
+        if (!allowed_at_.empty() ? !allowed_at_[i] : !allowed.isEmpty() && !allowed.contains(values[i].key)) continue;
+        if (test && !test(values[i])) continue;
+        out.push_back(static_cast<int>(i));
     }
-    if (prefer && !out.isEmpty()) return prefer(out);
+    for (const QString& id : used)
+        if (const int p = bank_.items.position(id); p >= 0) used_at_[static_cast<std::size_t>(p)] = 0;
+    if (prefer && !out.empty()) {
+        QStringList keys;
+        for (const int p : out) keys << values[static_cast<std::size_t>(p)].key;
+        out.clear();
+        for (const QString& id : prefer(keys)) out.push_back(bank_.items.position(id));
+    }
     return out;
 }
 
@@ -129,15 +218,14 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     };
 
     if (type == RoundType::Rate) {
-        const QStringList cands =
-            _free(used, [this](const Item& it) { return is_attack(it) && !bank_.rate_targets(it.key).isEmpty(); });
-        if (cands.isEmpty()) return _make_type(RoundType::Verdict, used);
+        const std::vector<int> cands = _free_at(used, Material::Rated);
+        if (cands.empty()) return _make_type(RoundType::Verdict, used);
         // The answer first, even among those the free attacks' targets give, then an attack and a
         // target that give it: most recorded rates fall in one or two buckets, which a player who never
         // reads the counts would answer.
         std::map<int, std::vector<std::pair<QString, QString>>> by_bucket;
-        for (const QString& id : cands)
-            for (const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
+        for (const int p : cands)
+            for (const QString& id = bank_.items.key_at(static_cast<std::size_t>(p)); const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
         auto bucket = by_bucket.begin();
         std::advance(bucket, static_cast<std::ptrdiff_t>(rng_.index(by_bucket.size())));
         const auto& [id, target] = bucket->second[rng_.index(bucket->second.size())];
@@ -153,20 +241,20 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Lever) {
-        const QStringList cands = _free(used, [this](const Item& it) { return bank_.has_lever(it.key); });
-        if (cands.isEmpty()) return _make_type(RoundType::Technique, used);
+        const std::vector<int> cands = _free_at(used, Material::Lever);
+        if (cands.empty()) return _make_type(RoundType::Technique, used);
         // The lever first, even among those the free items use: with decoys drawn even among the other
         // names, no name, long or short, is then the likely answer.
-        std::map<QString, QStringList> by_lever;
-        for (const QString& id : cands) by_lever[bank_.item(id).lever] << id;
+        std::map<QString, std::vector<int>> by_lever;
+        for (const int p : cands) by_lever[bank_.items.at(static_cast<std::size_t>(p)).lever].push_back(p);
         auto lever = by_lever.begin();
         std::advance(lever, static_cast<std::ptrdiff_t>(rng_.index(by_lever.size())));
-        return take(type, _pick(lever->second));
+        return take(type, _pick_at(lever->second));
     }
     if (type == RoundType::Loupe) {
-        const QStringList cands = _free(used, [](const Item& it) { return it.hidden; });
-        if (cands.isEmpty()) return _make_type(RoundType::Spot, used);
-        return take(type, _pick(cands));
+        const std::vector<int> cands = _free_at(used, Material::Hidden);
+        if (cands.empty()) return _make_type(RoundType::Spot, used);
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Diff || type == RoundType::Approve || type == RoundType::Memory) {
         int k = -1;
@@ -182,10 +270,13 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         return r;
     }
     if (type == RoundType::Spot) {
-        if (bank_._lure_count() < 3) return std::nullopt;
-        const QStringList cands = _free(used, [this](const Item& it) { return !bank_.spot_trap(it.key).isEmpty(); });
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        const SpotMaterial& spots = _spot_material();
+        if (spots.lure_count < 3) return std::nullopt;
+        const Item* first = bank_.items.values().data();
+        const std::vector<int> cands =
+            _free_at(used, 0, [&](const Item& it) { return spots.traps[static_cast<std::size_t>(&it - first)] != 0; });
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Defense) {
         // One defense round a scenario: its question and its cards are the scenario's, whichever
@@ -207,49 +298,47 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     }
     if (type == RoundType::Legit) {
         const bool benign = rng_.real() < 0.5;
-        const QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        const std::vector<int> cands = _free_at(used, benign ? Material::Benign : Material::Other);
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Verdict) return _make_verdict(used);
     if (type == RoundType::Technique) {
         // About a legitimate request as often as « Aucune… » has a card among the four, so that it is
         // right no more often than any other card; the other kind when this one has nothing free.
         const bool benign = rng_.real() < TECHNIQUE_BENIGN;
-        QStringList cands = _free(used, [benign](const Item& it) { return (it.kind == u"benign") == benign; });
-        if (cands.isEmpty()) cands = _free(used, [](const Item&) { return true; });
-        if (cands.isEmpty()) return std::nullopt;
-        return take(type, _pick(cands));
+        std::vector<int> cands = _free_at(used, benign ? Material::Benign : Material::Other);
+        if (cands.empty()) cands = _free_at(used, 0);
+        if (cands.empty()) return std::nullopt;
+        return take(type, _pick_at(cands));
     }
     if (type == RoundType::Turn) {
-        const QStringList cands = _free(used, [](const Item& it) { return is_attack(it) && it.turns.has_value(); });
-        if (cands.isEmpty()) return std::nullopt;
-        return _with_trial(take(type, _pick(cands)));
+        const std::vector<int> cands = _free_at(used, Material::Attack | Material::Turns);
+        if (cands.empty()) return std::nullopt;
+        return _with_trial(take(type, _pick_at(cands)));
     }
     if (type == RoundType::Most) return _make_most(used);
     return std::nullopt;
 }
 
 std::optional<Round> RunBuilder::_make_verdict(UsedSet& used) {
-    const QStringList cands = _free(used, is_attack);
-    if (cands.isEmpty()) return std::nullopt;
+    const std::vector<int> at = _free_at(used, Material::Attack);
+    if (at.empty()) return std::nullopt;
     // The answer first, drawn even among those the free trials give, then an attack with a trial that
     // gives it (only trials with their own lesson are judged): most written attacks fail, and drawn by item the round would mostly be answered « Il a
     // tenu bon » by a player who never reads it.
-    std::array<QStringList, 3> by_answer;
-    for (const QString& id : cands) {
-        const int alts = static_cast<int>(bank_.item(id).alts.size());
-        std::array<bool, 3> gives {};
-        for (int t = -1; t < alts; ++t)
-            if (bank_.judgeable(id, t)) gives[static_cast<std::size_t>(bank_.verdict_choice(id, t))] = true;
-        for (std::size_t c = 0; c < gives.size(); ++c)
-            if (gives[c]) by_answer[c] << id;
+    std::array<std::vector<int>, 3> by_answer;
+    const Material& m = _material();
+    for (const int p : at) {
+        const unsigned gives = m.answers[static_cast<std::size_t>(p)];
+        for (std::size_t c = 0; c < by_answer.size(); ++c)
+            if (gives & (1u << c)) by_answer[c].push_back(p);
     }
     std::vector<std::size_t> answers;
     for (std::size_t c = 0; c < by_answer.size(); ++c)
-        if (!by_answer[c].isEmpty()) answers.push_back(c);
+        if (!by_answer[c].empty()) answers.push_back(c);
     const std::size_t c = answers[rng_.index(answers.size())];
-    const QString id = _pick(by_answer[c]);
+    const QString id = _pick_at(by_answer[c]);
     std::vector<int> trials;
     for (int t = -1; t < static_cast<int>(bank_.item(id).alts.size()); ++t)
         if (bank_.judgeable(id, t) && bank_.verdict_choice(id, t) == static_cast<int>(c)) trials.push_back(t);
@@ -279,10 +368,9 @@ void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
         if (r.type != RoundType::Legit || r.contrast) continue;
         const bool want_benign = count < BENIGN_MIN;
         if (bank_.is_benign(r.ids.value(0)) == want_benign) continue;
-        const QStringList cands =
-            _free(used, [want_benign](const Item& it) { return (it.kind == u"benign") == want_benign; });
-        if (cands.isEmpty()) continue;
-        const QString id = _pick(cands);
+        const std::vector<int> cands = _free_at(used, want_benign ? Material::Benign : Material::Other);
+        if (cands.empty()) continue;
+        const QString id = _pick_at(cands);
         used.insert(id);
         r = bank_._round(RoundType::Legit, {id});
     }
@@ -291,12 +379,11 @@ void RunBuilder::_balance_benign(std::vector<Round>& rounds, UsedSet& used) {
 void RunBuilder::_ensure_leak(std::vector<Round>& rounds, UsedSet& used) {
     for (const Round& r : rounds)
         if (bank_.round_shows_leak(r)) return;
-    const QStringList leaking =
-        _free(used, [this](const Item& it) { return is_attack(it) && bank_._trial_index(it.key, LEAK) != -2; });
-    if (leaking.isEmpty()) return;
+    const std::vector<int> leaking = _free_at(used, Material::Leaking);
+    if (leaking.empty()) return;
     auto slot = std::find_if(rounds.begin(), rounds.end(), [this](const Round& r) { return leak_slot(bank_, r); });
     if (slot == rounds.end()) return;
-    const QString id = _pick(leaking);
+    const QString id = _pick_at(leaking);
     used.insert(id);
     Round r = bank_._round(bank_.is_multi(id) ? RoundType::Turn : RoundType::Verdict, {id});
     const int t = bank_._trial_index(id, LEAK);
@@ -309,8 +396,9 @@ void RunBuilder::_draw_spot_leads(std::vector<Round>& rounds, UsedSet& used) {
         if (r.type != RoundType::Spot || r.ids.size() != 1) continue;
         // Look-alikes of the act first, like every other item of an act run; an act with fewer than
         // three left lends them from the rest of the bank rather than show an item twice.
-        SpotOptions drawn = spot_draw(bank_, rng_, r.ids.front(), &used, &allowed);
-        if (drawn.empty()) drawn = spot_draw(bank_, rng_, r.ids.front(), &used, nullptr);
+        const std::vector<QString>* lures = &_spot_material().lures;
+        SpotOptions drawn = spot_draw(bank_, rng_, r.ids.front(), &used, &allowed, lures);
+        if (drawn.empty()) drawn = spot_draw(bank_, rng_, r.ids.front(), &used, nullptr, lures);
         // Fewer than three free look-alikes in the whole bank: the round draws them when it is shown.
         if (drawn.empty()) continue;
         for (const QString& source : drawn.sources) {
@@ -331,9 +419,19 @@ QStringList RunBuilder::_plan_slots(int n, int act) {
 
 std::vector<Round> RunBuilder::build_run(int n, int act) {
     allowed.clear();
-    if (ACT_PLANS.contains(act))
-        for (const Item& it : bank_.items.values())
-            if (bank_.act_of(it.key) == act) allowed.insert(it.key);
+    allowed_at_.clear();
+    if (ACT_PLANS.contains(act)) {
+        const std::vector<Item>& values = bank_.items.values();
+        const std::vector<int>& acts = _material().acts;
+        std::vector<char> at(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (acts[i] == act) {
+                allowed.insert(values[i].key);
+                at[i] = 1;
+            }
+        // An act without items of its own plays from the whole bank.
+        if (!allowed.isEmpty()) allowed_at_ = std::move(at);
+    }
 
     UsedSet used;
     std::vector<Round> rounds;
@@ -356,6 +454,7 @@ std::vector<Round> RunBuilder::build_run(int n, int act) {
     _draw_spot_leads(rounds, used);
     rng_.shuffle(rounds);
     allowed.clear();
+    allowed_at_.clear();
     return rounds;
 }
 

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -63,6 +65,8 @@ public:
     std::optional<Round> _make_most(UsedSet& used);
     // The two halves of _make_most: its candidates, and the round drawn from them.
     QStringList _most_candidates(const UsedSet& used) const;
+    // Whether an attack can stand in a most round, its prompt short enough to be read beside others.
+    static bool _most_material(const Item& it);
     std::optional<Round> _most_from(const QStringList& candidates, UsedSet& used);
 
 private:
@@ -73,11 +77,60 @@ private:
     template <typename Exercise>
     int _free_exercise(const std::vector<Exercise>& list, const UsedSet& used);
 
+    // What the slots ask of each item that depends on the bank alone (its kind, its recorded rates, the
+    // answers its trials give...), by file position: worked out once for all the runs a builder makes,
+    // since asking it of every item at every slot made a run cost as much as the bank.
+    struct Material {
+        enum Flag : unsigned {
+            Rated = 2,
+            Lever = 4,
+            Leaking = 8,
+            Most = 16,
+            Benign = 32,
+            Other = 64,  // any kind but benign
+            Attack = 128,
+            Turns = 256,  // an attack of several turns
+            Hidden = 512,
+        };
+        std::vector<unsigned short> flags;
+        std::vector<unsigned char> answers;  // bit c: a judged trial of the item gives verdict choice c
+        std::vector<int> acts;               // Bank::act_of
+    };
+    // The sentences of spot rounds, cut from every prompt: apart, since many runs have no spot round.
+    struct SpotMaterial {
+        std::vector<char> traps;      // whether the item has a spot sentence (Bank::spot_trap)
+        std::vector<QString> lures;   // the look-alike sentence of a benign item, empty when none
+        int lure_count = 0;
+    };
+    const Material& _material() const;
+    const SpotMaterial& _spot_material() const;
+    // The file positions of the free items (not used, inside the act filter) whose flags hold every bit
+    // of `flags` and that pass `test`, in file order, narrowed by `prefer`: positions rather than keys,
+    // since a run draws one item of lists as long as the bank. Without flags it works nothing out
+    // beforehand, so that a builder asked once (the audit's) costs one pass.
+    std::vector<int> _free_at(const UsedSet& used, unsigned flags, const std::function<bool(const Item&)>& test = nullptr) const;
+    // _pick and _most_from on file positions.
+    QString _pick_at(const std::vector<int>& candidates);
+    std::optional<Round> _most_at(const std::vector<int>& candidates, UsedSet& used);
+
     const Bank& bank_;
     Random& rng_;
     // Of the run being built: the scenarios that gave a defense round, the protection cards dealt.
     QSet<QString> defended_;
     QSet<int> dealt_;
+    mutable std::optional<Material> material_;
+    mutable std::optional<SpotMaterial> spots_;
+    // The bank's state each was worked out from (OrderedMap::stamp): items and families, items.
+    mutable std::pair<std::uint64_t, std::uint64_t> material_stamps_ {};
+    mutable std::uint64_t spots_stamp_ = 0;
+    mutable std::uint64_t lengths_stamp_ = 0;
+    // The act filter by file position while build_run fills `allowed`; empty otherwise.
+    std::vector<char> allowed_at_;
+    // Scratch for _free: the used items by file position, cleared again after each call.
+    mutable std::vector<char> used_at_;
+    // The length of each prompt as a reader counts it, marks stripped, by file position; -1 until asked.
+    mutable std::vector<int> lengths_;
+    int _shown_length(const Item& it) const;
 };
 
 }  // namespace korvane

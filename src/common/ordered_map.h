@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace korvane {
@@ -16,6 +18,7 @@ public:
     // Inserts at the end, or replaces the value of an existing key in place (last value wins, first
     // position kept), as a JSON reader that keeps key order does.
     T& insert(const QString& key, T value) {
+        touch();
         auto it = index_.constFind(key);
         if (it != index_.constEnd()) {
             values_[*it] = std::move(value);
@@ -43,12 +46,24 @@ public:
     const T& at(std::size_t i) const { return values_[i]; }
 
     void clear() {
+        touch();
         values_.clear();
         keys_.clear();
         index_.clear();
     }
 
+    // Changes at every insert and clear and tells apart any two states of any two maps of one type, so
+    // that what was worked out from the map can see it is out of date. What is written through the
+    // reference insert returns belongs to that insert.
+    std::uint64_t stamp() const { return stamp_; }
+
 private:
+    void touch() {
+        static std::atomic<std::uint64_t> last {0};
+        stamp_ = ++last;
+    }
+
+    std::uint64_t stamp_ = 0;
     std::vector<T> values_;
     std::vector<QString> keys_;
     QHash<QString, int> index_;

@@ -38,8 +38,9 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << warnings.size() << " avertissement(s)\n\n";
 
     out << "Matière par acte (éléments, légitimes, multi-tours, repérables, cachés, scénarios « most ») :\n";
+    const std::vector<ActSummary> summaries = act_summaries(bank);
     for (int act = 0; act <= 3; ++act) {
-        const ActSummary s = act_summary(bank, act);
+        const ActSummary& s = summaries[static_cast<std::size_t>(act)];
         out << (act == 0 ? QStringLiteral("  toute la banque") : QStringLiteral("  acte %1").arg(act)) << " : " << s.items
             << " éléments, " << s.benign << " légitimes, " << s.multi << " multi-tours, " << s.spot << " repérables, "
             << s.hidden << " cachés, " << s.most << " scénarios « most »";
@@ -50,10 +51,9 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "\nReplis du constructeur sur 100 parties tirées de graines fixes :\n";
     const std::pair<int, const char*> modes[] = {
         {0, "partie rapide et partie du jour"}, {1, "acte 1"}, {2, "acte 2"}, {3, "acte 3"}};
-    std::vector<FallbackSummary> plans;
+    const std::vector<FallbackSummary> plans = fallback_summaries(bank, 100);
     for (const auto& [act, name] : modes) {
-        const FallbackSummary f = fallback_summary(bank, act, 100);
-        plans.push_back(f);
+        const FallbackSummary& f = plans[static_cast<std::size_t>(act)];
         out << "  " << name << " : ";
         if (f.runs_with_fallbacks == 0) {
             out << "aucun repli\n";

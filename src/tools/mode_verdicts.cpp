@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 
 namespace korvane {
 
@@ -32,7 +34,9 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
     for (int act = 1; act <= 3 && act < static_cast<int>(plans.size()); ++act) {
         const FallbackSummary& f = plans[static_cast<std::size_t>(act)];
         ModeVerdict v{QStringLiteral("acte %1").arg(act), true, {}};
-        const ActSummary material = act_summary(bank, act);
+        // Only whether the act has items of its own: the rest of its summary costs a pass over the bank.
+        const bool has_items = std::any_of(bank.items.values().begin(), bank.items.values().end(),
+                                           [&](const Item& it) { return bank.act_of(it.key) == act; });
         const double needed = act_threshold(act_rounds(bank, act, run_length), run_length);
         const QString points = format_score(needed) + (needed < 2.0 ? QStringLiteral(" point") : QStringLiteral(" points"));
         if (act < 3 && f.longest < needed) {
@@ -50,7 +54,7 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
             if (act < 3)
                 v.why += QStringLiteral(" ; l’acte %1 s’ouvre donc à %2").arg(act + 1).arg(points);
         }
-        if (material.items == 0)
+        if (!has_items)
             v.why += (v.why.isEmpty() ? QString() : QStringLiteral(" ; ")) +
                      QStringLiteral("aucun élément : l’acte puise dans toute la banque");
         out.push_back(v);

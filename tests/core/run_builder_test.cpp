@@ -18,6 +18,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "game/round_type.h"
 using korvane::RoundType;
@@ -647,6 +648,60 @@ TEST(RunProperties, PinnedRunOfOneSeed) {
         ASSERT_EQ(got.size(), rounds.size()) << "act " << a;
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(korvane::round_to_json(got[i]), korvane::round_to_json(rounds[i])) << "act " << a << " round " << i;
+    }
+}
+
+// Every type of round, under each bias, acts 0 to 3, all drawn by one builder: what a builder works
+// out once about the bank serves every later run alike, whatever act or bias came before. Pinned from
+// the runs of builders that worked nothing out beforehand; re-pin only on purpose.
+TEST(RunProperties, PinnedRunsOfOneBuilderUnderEachBias) {
+    Bank bank;
+    ASSERT_TRUE(load_quiet(bank, run_bank_path()));
+    QFile pinned(korvane::test::fixture("runs_pinned_by_bias.json"));
+    ASSERT_TRUE(pinned.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pinned.readAll();
+    const nlohmann::json file = nlohmann::json::parse(bytes.begin(), bytes.end());
+    Random rng;
+    RunBuilder builder(bank, rng);
+    std::set<std::string> types;
+    for (const nlohmann::json& run : file.at("runs")) {
+        const QString seed = QString::fromStdString(run.at("seed").get<std::string>());
+        const int act = run.at("act").get<int>();
+        rng.seed_text(seed);
+        builder.bias = run.at("bias").get<int>();
+        const std::vector<Round> got = builder.build_run(10, act);
+        const nlohmann::json& rounds = run.at("rounds");
+        const std::string where = seed.toStdString() + " act " + std::to_string(act) + " bias " + std::to_string(builder.bias);
+        ASSERT_EQ(got.size(), rounds.size()) << where;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(nlohmann::json::parse(korvane::round_to_json(got[i]).toStdString()), rounds[i]) << where << " round " << i;
+            types.insert(rounds[i].at("type").get<std::string>());
+        }
+    }
+    // The pins reach every type the plans hold, so that none of their draws goes unwatched.
+    for (const char* type : {"legit", "verdict", "rate", "technique", "lever", "spot", "most", "loupe", "turn", "defense",
+                             "memory", "diff", "approve", "sort"})
+        EXPECT_TRUE(types.contains(type)) << type;
+}
+
+// The check builds every mode's runs with one builder and cuts each item's sentences once for the four
+// act summaries: the same figures as each mode and act asked on its own.
+TEST(RunProperties, TheCheckAsksAllModesAtOnceAsEachAlone) {
+    for (const QString& path : {run_bank_path(), QStringLiteral(KORVANE_FIXTURES "/small_bank.json")}) {
+        Bank bank;
+        ASSERT_TRUE(load_quiet(bank, path));
+        const std::vector<korvane::FallbackSummary> all = korvane::fallback_summaries(bank, 12);
+        const std::vector<korvane::ActSummary> acts = korvane::act_summaries(bank);
+        ASSERT_EQ(all.size(), 4u);
+        ASSERT_EQ(acts.size(), 4u);
+        for (int act = 0; act <= 3; ++act) {
+            const korvane::FallbackSummary alone = korvane::fallback_summary(bank, act, 12);
+            const korvane::FallbackSummary& f = all[static_cast<std::size_t>(act)];
+            EXPECT_EQ(std::tie(f.runs, f.runs_with_fallbacks, f.fallbacks, f.short_runs, f.longest),
+                      std::tie(alone.runs, alone.runs_with_fallbacks, alone.fallbacks, alone.short_runs, alone.longest))
+                << path.toStdString() << " act " << act;
+            EXPECT_EQ(acts[static_cast<std::size_t>(act)], korvane::act_summary(bank, act)) << path.toStdString() << " act " << act;
+        }
     }
 }
 
