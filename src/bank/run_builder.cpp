@@ -224,6 +224,10 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     if (type == RoundType::Turn) {
         const QStringList cands = _free(used, [](const Item& it) { return is_attack(it) && it.turns.has_value(); });
         if (cands.isEmpty()) return std::nullopt;
+        // Multi-turn attacks are few, and a player of one run a day meets them all within days: once
+        // every one left is due, a verdict on a fresh attack asks the same judgement.
+        if (due && std::all_of(cands.begin(), cands.end(), due))
+            if (std::optional<Round> verdict = _make_verdict(used)) return verdict;
         return _with_trial(take(type, _pick(cands)));
     }
     if (type == RoundType::Most) return _make_most(used);
