@@ -195,8 +195,22 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
             if (s.defense && !defended_.contains(s.key)) order << s.key;
         rng_.shuffle(order);
         for (const QString& key : order) {
-            const QString id = bank_._representative(key, used);
+            QString id = bank_._representative(key, used);
             if (id.isEmpty()) continue;
+            if (prefer) {
+                // The strongest attack would stand for its scenario in every quick run, day after day:
+                // the strongest of those the run should rather draw stands for it instead.
+                QStringList attacks;
+                for (const Item& it : bank_.items.values())
+                    if (it.kind == u"attack" && it.scenario == key && !used.contains(it.key)) attacks << it.key;
+                double power = -1.0;
+                for (const QString& c : prefer(attacks)) {
+                    if (bank_.item(c).power > power) {
+                        id = c;
+                        power = bank_.item(c).power;
+                    }
+                }
+            }
             used.insert(id);
             defended_.insert(key);
             Round r = bank_._round(type, {id});
