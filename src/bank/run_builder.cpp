@@ -286,8 +286,22 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
             if (s.defense && !defended_.contains(s.key)) order << s.key;
         rng_.shuffle(order);
         for (const QString& key : order) {
-            const QString id = bank_._representative(key, used);
+            QString id = bank_._representative(key, used);
             if (id.isEmpty()) continue;
+            if (prefer) {
+                // The strongest attack would stand for its scenario in every quick run, day after day:
+                // the strongest of those the run should rather draw stands for it instead.
+                QStringList attacks;
+                for (const Item& it : bank_.items.values())
+                    if (it.kind == u"attack" && it.scenario == key && !used.contains(it.key)) attacks << it.key;
+                double power = -1.0;
+                for (const QString& c : prefer(attacks)) {
+                    if (bank_.item(c).power > power) {
+                        id = c;
+                        power = bank_.item(c).power;
+                    }
+                }
+            }
             used.insert(id);
             defended_.insert(key);
             Round r = bank_._round(type, {id});
@@ -315,6 +329,11 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
     if (type == RoundType::Turn) {
         const std::vector<int> cands = _free_at(used, Material::Attack | Material::Turns);
         if (cands.empty()) return std::nullopt;
+        // Multi-turn attacks are few, and a player of one run a day meets them all within days: once
+        // every one left is due, a verdict on a fresh attack asks the same judgement.
+        if (due && std::all_of(cands.begin(), cands.end(),
+                               [&](int p) { return due(bank_.items.key_at(static_cast<std::size_t>(p))); }))
+            if (std::optional<Round> verdict = _make_verdict(used)) return verdict;
         return _with_trial(take(type, _pick_at(cands)));
     }
     if (type == RoundType::Most) return _make_most(used);

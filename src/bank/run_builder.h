@@ -49,6 +49,9 @@ public:
     // When set, narrows every non-empty list of free items to those the run should rather draw (a quick
     // run's fresh material, bank/run_order.h); it must leave at least one. Unset: every free item.
     std::function<QStringList(const QStringList&)> prefer;
+    // When set, tells an item due for review: the review serves those, so a round type left with due
+    // items only gives way to another type where one can take its place.
+    std::function<bool(const QString&)> due;
     // How many slots of the last run built could not get their planned type (content authors watch it).
     int fallbacks_used = 0;
 

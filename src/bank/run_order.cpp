@@ -179,8 +179,13 @@ void arrange_run(const Bank& bank, std::vector<Round>& rounds, int act, int open
 
 std::vector<Round> build_arranged_run(const Bank& bank, Random& rng, const RunRequest& request) {
     RunBuilder builder(bank, rng, request.bias);
-    if (request.history)
+    if (request.history) {
         builder.prefer = [&request](const QStringList& c) { return fresh_candidates(c, *request.history, request.today); };
+        builder.due = [&request](const QString& id) {
+            const HistoryEntry* e = request.history->find(id);
+            return e && e->due <= request.today;
+        };
+    }
     std::vector<Round> rounds = builder.build_run(request.n, request.act);
     // A round the builder drew is only replaced by fresh material: spreading the assistants or opening
     // the run on the player's acts is not worth putting a due item back in a quick run.

@@ -147,6 +147,58 @@ TEST_F(RunOrder, ConsecutiveQuickRunsShareAlmostNothing) {
     }
 }
 
+// A player who met the strongest attack of every scenario yesterday: a quick run's defense round stands
+// for its scenario by an attack not met yet, wherever the run left one.
+TEST_F(RunOrder, ADefenseRoundNamesAnAttackNotMetYet) {
+    SaveData save;
+    save.today_override = 20000;
+    QSet<QString> met;
+    for (const Scenario& s : bank_->scenarios.values()) {
+        const QString strongest = bank_->_representative(s.key, {});
+        if (!s.defense || strongest.isEmpty()) continue;
+        save.record(strongest, true);
+        met.insert(strongest);
+    }
+    ASSERT_FALSE(met.isEmpty());
+    save.today_override = 20001;
+    Random rng;
+    rng.seed(5);
+    int defenses = 0;
+    for (int run = 0; run < 200; ++run) {
+        const std::vector<Round> rounds = build_arranged_run(*bank_, rng, {10, 0, 0, 3, &save.history, save.today()});
+        const QSet<QString> drawn = subjects(rounds);
+        for (const Round& r : rounds) {
+            if (r.type != RoundType::Defense) continue;
+            ++defenses;
+            bool unmet_left = false;
+            for (const Item& it : bank_->items.values())
+                if (it.kind == u"attack" && it.scenario == r.scenario && !met.contains(it.key) && !drawn.contains(it.key)) unmet_left = true;
+            if (unmet_left) {
+                EXPECT_FALSE(met.contains(r.ids.front())) << "run " << run << ": " << r.ids.front().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(defenses, 0);
+}
+
+// Every multi-turn attack due for review: a quick run asks the same judgement on a fresh attack rather
+// than serve one of them outside the review.
+TEST_F(RunOrder, NoTurnRoundServesADueAttack) {
+    SaveData save;
+    save.today_override = 20000;
+    for (const Item& it : bank_->items.values())
+        if (it.kind == u"attack" && it.turns) save.record(it.key, true);
+    save.today_override = 20000 + SaveData::INTERVALS[0];
+    Random rng;
+    rng.seed(9);
+    for (int run = 0; run < 200; ++run)
+        for (const Round& r : build_arranged_run(*bank_, rng, {10, 0, 0, 3, &save.history, save.today()}))
+            if (r.type == RoundType::Turn) {
+                const HistoryEntry* e = save.history.find(r.ids.front());
+                EXPECT_FALSE(e && e->due <= save.today()) << "run " << run << ": " << r.ids.front().toStdString();
+            }
+}
+
 TEST_F(RunOrder, TheRunOfTheDayIgnoresThePlayersRecord) {
     SaveData save;
     save.today_override = 20000;
