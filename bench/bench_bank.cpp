@@ -2,7 +2,7 @@
 // bank and on a synthetic bank ten times larger (items copied under new keys), plus look-ups by key; and
 // the authors' `--check` against `--audit`, from the file, on the shipped bank and twenty times it.
 #include "bank/bank.h"
-#include "tools/content_tools.h"
+#include "content_tool_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -47,27 +47,7 @@ const QByteArray& bytes_for(int times) {
 
 // One content tool on the bank `times` the shipped one, written to a file as an author would name it.
 void content_tool(benchmark::State& state, const QString& tool) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("banque.json"));
-    {
-        const QByteArray& bytes = bytes_for(static_cast<int>(state.range(0)));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            state.SkipWithError("could not write the bank");
-            return;
-        }
-    }
-    int rc = -1;
-    for (auto _ : state) {
-        QString out_text;
-        QString err_text;
-        QTextStream out(&out_text);
-        QTextStream err(&err_text);
-        bool handled = false;
-        rc = korvane::run_content_tool({tool, QStringLiteral("--bank=") + path}, out, err, handled);
-        benchmark::DoNotOptimize(out_text);
-    }
-    if (rc != 0) state.SkipWithError("the tool refused the bank");
+    bench::time_content_tool(state, tool, bytes_for(static_cast<int>(state.range(0))), QStringLiteral("banque.json"));
 }
 
 void BM_Check(benchmark::State& state) { content_tool(state, QStringLiteral("--check")); }

@@ -4,7 +4,7 @@
 // the author's --check of the second (400 runs and the material of each act). The banks are written
 // here from data/bank.json; the figures say whether run building stays n log n.
 #include "bank/bank.h"
-#include "tools/content_tools.h"
+#include "content_tool_bench.h"
 #include "bank/review.h"
 #include "bank/run_builder.h"
 
@@ -119,26 +119,8 @@ BENCHMARK(BM_BuildRunOnCopies)->ArgName("mode")->DenseRange(0, 5)->Unit(benchmar
 BENCHMARK(BM_BuildRunOn5008Items)->ArgName("mode")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_CheckOf5008Items(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("banque-5008.json"));
-    {
-        const std::string bytes = items_copied_to(5008);
-        QFile f(path);
-        if (bytes.empty() || !f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-            state.SkipWithError("could not write the bank of 5008 items");
-            return;
-        }
-    }
-    int rc = -1;
-    for (auto _ : state) {
-        QString out_text;
-        QString err_text;
-        QTextStream out(&out_text);
-        QTextStream err(&err_text);
-        bool handled = false;
-        rc = korvane::run_content_tool({QStringLiteral("--check"), QStringLiteral("--bank=") + path}, out, err, handled);
-    }
-    if (rc != 0) state.SkipWithError("--check refused the bank of 5008 items");
+    bench::time_content_tool(state, QStringLiteral("--check"), QByteArray::fromStdString(items_copied_to(5008)),
+                             QStringLiteral("banque-5008.json"));
 }
 BENCHMARK(BM_CheckOf5008Items)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,6 +4,8 @@
 // the next write makes a regular file in its place.
 #include "save_data/save_data.h"
 
+#include "file_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,17 +20,6 @@
 using namespace korvane;
 
 namespace {
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 const QByteArray OTHER_SAVE = "[stats]\nbest_score = 8.0\n";
 
@@ -65,7 +56,7 @@ TEST(SaveOddFiles, AnythingButARegularFileIsSetAsideUnreadAndReplacedByTheNextWr
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
         const QString outside = elsewhere.filePath(QStringLiteral("other.cfg"));
-        write(outside, OTHER_SAVE);
+        test::write_bytes(outside, OTHER_SAVE);
         const QString path = dir.filePath(QStringLiteral("save.cfg"));
         c.make(path, outside);
 
@@ -88,7 +79,7 @@ TEST(SaveOddFiles, AnythingButARegularFileIsSetAsideUnreadAndReplacedByTheNextWr
         back.path = path;
         ASSERT_TRUE(back.load_file());
         EXPECT_EQ(back.best_score, 5.0);
-        EXPECT_TRUE(read_all(outside) == OTHER_SAVE) << "what a link led to is never written";
+        EXPECT_TRUE(test::read_bytes(outside) == OTHER_SAVE) << "what a link led to is never written";
     }
 }
 
@@ -97,7 +88,7 @@ TEST(SaveOddFiles, ALinkWithinTheSavesFolderIsFollowed) {
     ASSERT_TRUE(dir.isValid());
     const QString real = dir.filePath(QStringLiteral("saves/real.cfg"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("saves"))));
-    write(real, OTHER_SAVE);
+    test::write_bytes(real, OTHER_SAVE);
     const QString path = dir.filePath(QStringLiteral("save.cfg"));
     ASSERT_TRUE(QFile::link(real, path));
     SaveData s;

@@ -4,6 +4,8 @@
 // the player told, as for a damaged file.
 #include "save_data/save_data.h"
 
+#include "file_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,17 +21,6 @@ using korvane::HistoryEntry;
 using korvane::SaveData;
 
 namespace {
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 std::string joined(const QStringList& l) { return l.join(QLatin1Char(' ')).toStdString(); }
 
@@ -131,13 +122,13 @@ TEST(SaveUnkept, TheFileIsCopiedAsideBeforeAnyWriteAndThePlayerTold) {
         QTemporaryDir dir;
         SaveData s;
         s.path = dir.filePath(QStringLiteral("save.cfg"));
-        write(s.path, c.bytes);
-        write(s.backup_path(), "an earlier copy");
+        korvane::test::write_bytes(s.path, c.bytes);
+        korvane::test::write_bytes(s.backup_path(), "an earlier copy");
         EXPECT_TRUE(s.load_file());  // read whole
         EXPECT_EQ(s.outcome, SaveData::LoadOutcome::read);
         EXPECT_EQ(s.best_score, 6.5);
-        EXPECT_EQ(read_all(s.backup_path()), c.bytes);
-        EXPECT_EQ(read_all(s.path), c.bytes);  // nothing written at start-up
+        EXPECT_EQ(korvane::test::read_bytes(s.backup_path()), c.bytes);
+        EXPECT_EQ(korvane::test::read_bytes(s.path), c.bytes);  // nothing written at start-up
         const QString notice = s.take_notice();
         EXPECT_TRUE(notice.startsWith(QStringLiteral("Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient")))
             << notice.toStdString();
@@ -145,8 +136,8 @@ TEST(SaveUnkept, TheFileIsCopiedAsideBeforeAnyWriteAndThePlayerTold) {
         EXPECT_TRUE(notice.contains(QStringLiteral("une copie du fichier est gardée à côté (save.cfg.bad)"))) << notice.toStdString();
         EXPECT_TRUE(s.take_notice().isEmpty());
         ASSERT_TRUE(s.save_file());
-        EXPECT_EQ(read_all(s.path).toStdString(), s.save_text());
-        EXPECT_EQ(read_all(s.backup_path()), c.bytes);
+        EXPECT_EQ(korvane::test::read_bytes(s.path).toStdString(), s.save_text());
+        EXPECT_EQ(korvane::test::read_bytes(s.backup_path()), c.bytes);
         // The file the game wrote keeps nothing back: the next start copies nothing and says nothing.
         QFile::remove(s.backup_path());
         SaveData next;
@@ -163,12 +154,12 @@ TEST(SaveUnkept, WithoutACopyTheFileIsNotWrittenOver) {
     SaveData s;
     s.path = dir.filePath(QStringLiteral("save.cfg"));
     const QByteArray bytes = QByteArray::fromStdString(file_with("[learning]\nsure_total = 2\nsure_ok = 3"));
-    write(s.path, bytes);
+    korvane::test::write_bytes(s.path, bytes);
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("save.cfg.bad/inside")));  // neither a copy nor a move
     EXPECT_TRUE(s.load_file());
     EXPECT_TRUE(s.take_notice().contains(QStringLiteral("Aucune copie n’a pu en être faite")));
     EXPECT_FALSE(s.save_file());
-    EXPECT_EQ(read_all(s.path), bytes);
+    EXPECT_EQ(korvane::test::read_bytes(s.path), bytes);
 }
 
 // A file of a later version is read by the same rules, and copied whole as save.cfg.versionN before
@@ -179,21 +170,21 @@ TEST(SaveUnkept, ASaveOfALaterVersionIsKeptAsideBeforeTheGameWritesItsOwn) {
     const QString aside = dir.filePath(QStringLiteral("save.cfg.version4"));
     // A key this version does not know, which its next write would leave out.
     const QByteArray later = "[meta]\nversion = 4\n[stats]\nbest_score = 7.5\nstars = 12\n[learning]\nsure_total = 3\n";
-    write(path, later);
+    korvane::test::write_bytes(path, later);
     SaveData s;
     s.path = path;
     EXPECT_TRUE(s.load_file());
     EXPECT_EQ(s.file_version, 4);
     EXPECT_EQ(s.best_score, 7.5);
     EXPECT_EQ(s.sure_total, 3);
-    EXPECT_EQ(read_all(aside), later);
+    EXPECT_EQ(korvane::test::read_bytes(aside), later);
     EXPECT_FALSE(QFileInfo::exists(s.backup_path()));
     const QString notice = s.take_notice();
     EXPECT_EQ(notice, QStringLiteral("Ta sauvegarde vient d’une version plus récente du jeu (format 4, alors que celle-ci "
                                      "lit le format 3) : ce qu’elle en comprend est repris, et une copie du fichier est "
                                      "gardée à côté (save.cfg.version4)."));
     ASSERT_TRUE(s.save_file());
-    EXPECT_EQ(read_all(aside), later);
+    EXPECT_EQ(korvane::test::read_bytes(aside), later);
     SaveData mine;
     mine.path = path;
     EXPECT_TRUE(mine.load_file());
@@ -201,11 +192,11 @@ TEST(SaveUnkept, ASaveOfALaterVersionIsKeptAsideBeforeTheGameWritesItsOwn) {
     EXPECT_TRUE(mine.take_notice().isEmpty());
 
     // A damaged file of this version afterwards goes to the damaged copy; the later version's stays.
-    write(path, "[stats]\nbest_score = 2.0\nnote = oops\n");
+    korvane::test::write_bytes(path, "[stats]\nbest_score = 2.0\nnote = oops\n");
     SaveData damaged;
     damaged.path = path;
     EXPECT_FALSE(damaged.load_file());
-    EXPECT_EQ(read_all(aside), later);
+    EXPECT_EQ(korvane::test::read_bytes(aside), later);
     EXPECT_TRUE(QFileInfo::exists(damaged.backup_path()));
 
     // Earlier versions and this one are this game's own: nothing to keep aside.
@@ -213,7 +204,7 @@ TEST(SaveUnkept, ASaveOfALaterVersionIsKeptAsideBeforeTheGameWritesItsOwn) {
         QTemporaryDir own;
         SaveData s2;
         s2.path = own.filePath(QStringLiteral("save.cfg"));
-        write(s2.path, QByteArray("[meta]\nversion = ") + version + "\n[stats]\nbest_score = 1.0\n");
+        korvane::test::write_bytes(s2.path, QByteArray("[meta]\nversion = ") + version + "\n[stats]\nbest_score = 1.0\n");
         EXPECT_TRUE(s2.load_file()) << version;
         EXPECT_TRUE(s2.take_notice().isEmpty()) << version;
         EXPECT_EQ(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"save.cfg"}) << version;
@@ -226,12 +217,12 @@ TEST(SaveUnkept, ALaterVersionWithoutACopyIsNotWrittenOver) {
     SaveData s;
     s.path = dir.filePath(QStringLiteral("save.cfg"));
     const QByteArray later = "[meta]\nversion = 7\n[stats]\nbest_score = 7.5\n";
-    write(s.path, later);
+    korvane::test::write_bytes(s.path, later);
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("save.cfg.version7/inside")));
     EXPECT_TRUE(s.load_file());
     const QString notice = s.take_notice();
     EXPECT_TRUE(notice.contains(QStringLiteral("format 7"))) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("Aucune copie n’a pu en être faite"))) << notice.toStdString();
     EXPECT_FALSE(s.save_file());
-    EXPECT_EQ(read_all(s.path), later);
+    EXPECT_EQ(korvane::test::read_bytes(s.path), later);
 }

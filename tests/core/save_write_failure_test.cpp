@@ -2,6 +2,8 @@
 // was, an earlier file stays whole, and the next write to a usable place holds everything.
 #include "save_data/save_data.h"
 
+#include "file_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,11 +97,6 @@ private:
     void (*old_handler_)(int) = nullptr;
 };
 
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every file in the folder but the save and its damaged copy: what a failed write would leave behind.
 QStringList others_in(const QTemporaryDir& dir) {
     QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -131,7 +128,7 @@ TEST(SaveWriteFailure, AFullDiskLeavesTheOldSaveWholeAndSaysSo) {
         s.best_score = 6.0;
         s.record(QStringLiteral("a_first"), true);
         ASSERT_TRUE(s.save_file());
-        const QByteArray old_bytes = read_all(s.path);
+        const QByteArray old_bytes = test::read_bytes(s.path);
         ASSERT_FALSE(old_bytes.isEmpty());
 
         for (int k = 0; k < c.entries; ++k) s.record(QStringLiteral("item_numero_%1").arg(k), k % 3 != 0);
@@ -153,7 +150,7 @@ TEST(SaveWriteFailure, AFullDiskLeavesTheOldSaveWholeAndSaysSo) {
         EXPECT_FALSE(written);
         EXPECT_FALSE(s.last_write_ok());
         EXPECT_FALSE(why.isEmpty());
-        EXPECT_TRUE(read_all(s.path) == old_bytes) << "the old save is replaced only by a whole new one";
+        EXPECT_TRUE(test::read_bytes(s.path) == old_bytes) << "the old save is replaced only by a whole new one";
         EXPECT_TRUE(others_in(dir).isEmpty()) << others_in(dir).join(u' ').toStdString();
         EXPECT_EQ(s.save_text(), wanted) << "the record in memory is kept for the next try";
 
@@ -186,10 +183,10 @@ TEST(SaveWriteFailure, ADamagedSaveIsNeverCopiedAsAnEmptyFileOnAFullDisk) {
     EXPECT_FALSE(QFileInfo::exists(s.backup_path())) << "no copy rather than an empty one";
     const QString notice = s.take_notice();
     EXPECT_TRUE(notice.contains(QStringLiteral("Aucune copie n’a pu en être faite"))) << notice.toStdString();
-    EXPECT_TRUE(read_all(path) == damaged);
+    EXPECT_TRUE(test::read_bytes(path) == damaged);
     EXPECT_TRUE(others_in(dir).isEmpty()) << others_in(dir).join(u' ').toStdString();
 
     // The first write moves the damaged file aside whole, then writes the record.
     ASSERT_TRUE(s.save_file());
-    EXPECT_TRUE(read_all(s.backup_path()) == damaged);
+    EXPECT_TRUE(test::read_bytes(s.backup_path()) == damaged);
 }
