@@ -17,6 +17,7 @@
 // the best player who does not judge, and the share of act runs that reach the score opening the next
 // act. KORVANE_GUESSER_SEEDS sets the runs per mode (1000 by default).
 #include "bank/bank.h"
+#include "shipped_bank.h"
 #include "bank/review.h"
 #include "bank/run_builder.h"
 #include "game/judge.h"
@@ -53,13 +54,6 @@ using korvane::SaveData;
 
 constexpr int RUN_LENGTH = 10;
 constexpr int FIRST_DAY = 20000;
-
-bool load(Bank& bank) {
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const bool ok = QFile::exists(QStringLiteral(KORVANE_BANK)) && bank.load_file(QStringLiteral(KORVANE_BANK));
-    qInstallMessageHandler(previous);
-    return ok;
-}
 
 int seeds_wanted() {
     const char* env = std::getenv("KORVANE_GUESSER_SEEDS");
@@ -508,7 +502,7 @@ void report(const Bank& bank, int seeds) {
 
 void BM_Guessers(benchmark::State& state) {
     Bank bank;
-    if (!load(bank) || bank.items.size() < 20) {
+    if (!bench::load_shipped(bank) || bank.items.size() < 20) {
         state.SkipWithError("no usable data/bank.json");
         return;
     }

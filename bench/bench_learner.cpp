@@ -7,6 +7,7 @@
 // siblings; an answer to a sibling counts for the due item alone, as in the game. The time measured is that of the whole
 // simulation.
 #include "bank/bank.h"
+#include "shipped_bank.h"
 #include "bank/review.h"
 #include "bank/run_builder.h"
 #include "bank/run_order.h"
@@ -36,13 +37,6 @@ constexpr int DAYS = 180;
 constexpr int LAST = 90;
 constexpr int RUN_LENGTH = 10;
 constexpr int FIRST_DAY = 20000;
-
-bool load(Bank& bank) {
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const bool ok = QFile::exists(QStringLiteral(KORVANE_BANK)) && bank.load_file(QStringLiteral(KORVANE_BANK));
-    qInstallMessageHandler(previous);
-    return ok;
-}
 
 int due_in_bank(const Bank& bank, const SaveData& save) {
     int n = 0;
@@ -113,7 +107,7 @@ Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
 
 void BM_Learner(benchmark::State& state) {
     Bank bank;
-    if (!load(bank) || bank.items.size() < 20) {
+    if (!bench::load_shipped(bank) || bank.items.size() < 20) {
         state.SkipWithError("no usable data/bank.json");
         return;
     }
