@@ -28,9 +28,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The linters: qmllint over every QML file, against the modules the build wrote.
+# The linters: the C++ layout and clang-tidy's checks (.clang-format, .clang-tidy), and qmllint over every
+# QML file against the modules the build wrote.
 lint: build
 	bash scripts/lint-qml $(BUILD)
+	JOBS=$(JOBS) bash scripts/lint-cpp $(BUILD)
 
 # The window benches open offscreen windows with the software scene graph and no sound device.
 bench: build
