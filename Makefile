@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz lint clean
 
 all: build
 
@@ -27,6 +27,12 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The linters: the C++ layout and clang-tidy's checks (.clang-format, .clang-tidy), and qmllint over every
+# QML file against the modules the build wrote.
+lint: build
+	bash scripts/lint-qml $(BUILD)
+	JOBS=$(JOBS) bash scripts/lint-cpp $(BUILD)
 
 # The window benches open offscreen windows with the software scene graph and no sound device.
 bench: build

@@ -24,7 +24,6 @@
 
 #include "game/round_type.h"
 using korvane::RoundType;
-using korvane::round_type_name;
 
 namespace {
 

@@ -70,18 +70,8 @@ QQmlComponent* tip_component() {
     static QQmlComponent* c = nullptr;
     if (!c || made_for != engine()) {
         made_for = engine();
-        c = new QQmlComponent(engine(), engine());
-        c->setData(QByteArrayLiteral("import QtQuick\n"
-                                     "import QtQuick.Controls\n"
-                                     "Item {\n"
-                                     "  property string tip\n"
-                                     "  anchors.fill: parent\n"
-                                     "  HoverHandler { id: hover }\n"
-                                     "  ToolTip.visible: (hover.hovered || (parent && parent.activeFocus)) && tip.length > 0\n"
-                                     "  ToolTip.delay: 300\n"
-                                     "  ToolTip.text: tip\n"
-                                     "}\n"),
-                   QUrl(QStringLiteral("qrc:/Korvane/Menus/Tooltip.qml")));
+        c = new QQmlComponent(engine(), QUrl(QStringLiteral("qrc:/Korvane/Kit/Tooltip.qml")),
+                              QQmlComponent::PreferSynchronous, engine());
         if (!c->isReady()) qWarning().noquote() << "tooltip:" << c->errorString();
     }
     return c;

@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QShortcut>
 
+#include <utility>
+
 namespace korvane {
 
 using namespace kit;
@@ -58,12 +60,12 @@ QQuickItem* refusal_screen(const QString& message, std::function<void()> quit, Q
     QQuickItem* leave = button(QStringLiteral("Quitter"), C_YELLOW, stack);
     leave->setObjectName(QStringLiteral("quit"));
     kit::align(leave, Qt::AlignHCenter);
-    on_press(leave, quit);
+    on_press(leave, std::move(quit));
     menu::small_line(QStringLiteral("ENTRÉE, ÉCHAP OU CTRL+Q : QUITTER"), C_DIM, stack, true);
     return page;
 }
 
-QQuickItem* show_refusal(QQuickWindow& window, Main* main, std::function<void()> quit) {
+QQuickItem* show_refusal(QQuickWindow& window, Main* main, const std::function<void()>& quit) {
     const QString message = main ? main->bank.error_message() : QString();
     delete main;
     QQuickItem* page = refusal_screen(message, quit, window.contentItem());

@@ -20,7 +20,7 @@ QQuickItem* refusal_screen(const QString& message, std::function<void()> quit, Q
 
 // After `main` refused its bank: `main` goes, and the page fills the window, which is shown and gets the
 // keyboard focus on «Quitter». Ctrl+Q and Escape run `quit` too. Returns the page.
-QQuickItem* show_refusal(QQuickWindow& window, Main* main, std::function<void()> quit);
+QQuickItem* show_refusal(QQuickWindow& window, Main* main, const std::function<void()>& quit);
 
 // What the program does then: `show_refusal`, and the event loop until the player quits (the button, the
 // two keys or closing the window). Returns the program's exit status, 1.

@@ -23,6 +23,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/kit/ui/outlined_text.cpp PROPERTIES COMPILE_OPTIONS "-fvect-cost-model=dynamic")
 endif()
 set_target_properties(korvane_ui PROPERTIES AUTOMOC ON)
+# The kit's native items (declared with QML_ELEMENT where they are defined) form the module Korvane.Native.
+# Its qmldir and type description go to build/qml, where qmllint and editors find them; the kit registers
+# the types itself when it is given its engine (kit::set_engine), since nothing loads a plugin for them.
+qt_add_qml_module(korvane_ui
+  URI Korvane.Native
+  VERSION 1.0
+  RESOURCE_PREFIX /
+  NO_PLUGIN
+  OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Korvane/Native
+  DEPENDENCIES QtQuick
+)
+# The generated registration names each header by its file name alone.
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/korvane_ui_qmltyperegistrations.cpp
+  PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/kit/ui)
 target_include_directories(korvane_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvane_ui
   PUBLIC korvane_core korvane_kit_qml Qt6::Gui Qt6::Qml Qt6::Quick

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cmath>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -33,7 +34,7 @@ double run_once(const QString& program, const QStringList& args, const QProcessE
 
 double percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)];
+    return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
 }
 
 }  // namespace

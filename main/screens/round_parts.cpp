@@ -58,6 +58,7 @@ QQuickItem* transcript(const Bank& bank, const Question& question, const QString
     const QStringList replies = bank.replies(id, shown_trial(question, id));
     const QString bot = bank.scenario_of(id).bot;
     std::vector<std::function<void()>> steps;
+    steps.reserve(static_cast<std::size_t>(turns.size()));
     for (int k = 0; k < turns.size(); ++k)
         steps.push_back([col, k, turn_text = turns[k], reply = replies.value(k), has_reply = k < replies.size(), bot,
                          size, highlight] {

@@ -172,7 +172,7 @@ public:
     // any text.
     QString one_of(const JsonValue& obj, const char* key, const QString& path, const QStringList& allowed) {
         const int before = mark();
-        const QString v = text(obj, key, path, true);
+        QString v = text(obj, key, path, true);
         if (clean_since(before) && !allowed.isEmpty() && !allowed.contains(v)) fail(join(path, key), outside(v, allowed));
         return v;
     }
@@ -266,7 +266,9 @@ public:
     template <typename F>
     void each_member(const JsonValue* obj, const QString& path, F f) {
         if (!obj) return;
-        for (const auto& [key, value] : obj->object) {
+        for (const auto& member : obj->object) {
+            const auto& key = member.first;
+            const JsonValue& value = member.second;
             const QString p = join(path, key);
             record([&] {
                 if (expect(&value, JsonValue::Type::Object, p)) f(qs(key), value, p);

@@ -1,5 +1,6 @@
 #include "kit/rich_text.h"
 
+#include <cmath>
 #include <algorithm>
 
 namespace korvane::kit {
@@ -130,7 +131,7 @@ public:
             // #rrggbb, or #aarrggbb with an opacity
             QString name = run.color.hex();
             if (run.opacity < 1.0) {
-                const int alpha = static_cast<int>(std::clamp(run.opacity, 0.0, 1.0) * 255.0 + 0.5);
+                const int alpha = static_cast<int>(std::lround(std::clamp(run.opacity, 0.0, 1.0) * 255.0));
                 name.insert(1, QStringLiteral("%1").arg(alpha, 2, 16, QLatin1Char('0')));
             }
             tag(QStringLiteral("<font color=\"%1\">").arg(name));

@@ -70,7 +70,8 @@ long long Random::integer(long long lo, long long hi) {
     do {
         draw = next_u64();
     } while (draw < reject_below);
-    return static_cast<long long>(static_cast<std::uint64_t>(lo) + draw % span);
+    // Unsigned on purpose: the sum wraps modulo 2^64 into the range, whose ends may be far apart.
+    return static_cast<long long>(static_cast<std::uint64_t>(lo) + draw % span);  // NOLINT(bugprone-misplaced-widening-cast)
 }
 
 }  // namespace korvane

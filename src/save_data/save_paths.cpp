@@ -46,7 +46,7 @@ QString override_path(const QString& value, const QString& data_dir) {
         if (part.isEmpty() || part == u"." || part == u"..") return {};
     if (!parts.first().startsWith(u"test_")) return {};
 
-    const QString candidate = QDir::cleanPath(data_dir + QLatin1Char('/') + rel);
+    QString candidate = QDir::cleanPath(data_dir + QLatin1Char('/') + rel);
     // Compare where both really lead, so that a symbolic link inside the folder cannot point out of it.
     const QString root = resolved(data_dir);
     const QString target = resolved(candidate);

@@ -118,7 +118,7 @@ public:
 
     // A cell that must hold text.
     QString required(int row, const char* key) {
-        const QString v = cell(row, key);
+        QString v = cell(row, key);
         if (v.isEmpty()) fail(row, key, QStringLiteral("case vide, à remplir"));
         return v;
     }

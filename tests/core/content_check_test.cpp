@@ -12,7 +12,6 @@
 
 #include "game/round_type.h"
 using korvane::RoundType;
-using korvane::round_type_name;
 
 namespace {
 

@@ -45,6 +45,7 @@ TEST(JsonReader, TheQuickWayReadsWhatTheParserReadsValueForValue) {
         // escapes, a pair of surrogates, a NUL written as an escape, multi-byte characters as they are
         R"(["\"\\\/\b\f\n\r\t", "\u00e9\u2019\ud83d\ude00", "a\u0000b", "é’😀 — « » ‑"])",
         // numbers: -0 is read as a whole number, so as 0; integers past 2^53 and past 64 bits; reals
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one document over two lines
         "[0, -0, 7, -12, 9007199254740993, 18446744073709551615, 18446744073709551616, -9223372036854775809,"
         " 1.5, -0.0, 2.5e3, 1E-2, 6.02e+23, 0.1, 123456789.123456789]",
         // space of every kind around everything, and a byte order mark

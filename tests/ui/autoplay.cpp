@@ -19,8 +19,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 
 #include "game/round_type.h"
-using korvane::RoundType;
-using korvane::round_type_name;
 #endif
 
 namespace korvane::test {

@@ -13,7 +13,6 @@
 
 #include "game/round_type.h"
 using korvane::RoundType;
-using korvane::round_type_name;
 
 using namespace korvane;
 using namespace korvane::kit;

@@ -22,7 +22,6 @@
 
 #include "game/round_type.h"
 using korvane::RoundType;
-using korvane::round_type_name;
 
 using namespace korvane;
 using namespace korvane::test;

@@ -75,7 +75,8 @@ void Audio::open(int rate, int channels) {
 double Audio::device_seconds(const QString& name) const {
     auto it = players_.find(name);
     if (it == players_.end() || !open_ || !it->second.chunk || device_.rate <= 0 || device_.channels <= 0) return 0.0;
-    const double frame = static_cast<double>(SDL_AUDIO_BITSIZE(device_.format) / 8) * device_.channels;
+    // Whole bytes per sample: the bit size of every SDL format is a multiple of eight.
+    const double frame = static_cast<double>(SDL_AUDIO_BITSIZE(device_.format) / 8) * device_.channels;  // NOLINT(bugprone-integer-division)
     return static_cast<double>(it->second.chunk->alen) / frame / device_.rate;
 }
 

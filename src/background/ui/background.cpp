@@ -172,7 +172,7 @@ QImage Background::paint_ground(int w, int h) {
             r += (DOT_R - r) * a;
             g += (DOT_G - g) * a;
             b += (DOT_B - b) * a;
-            line[x] = qRgb(static_cast<int>(r * 255 + 0.5), static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5));
+            line[x] = qRgb(static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)), static_cast<int>(std::lround(b * 255)));
         }
     }
     return img;

@@ -28,12 +28,15 @@ Flickable {
     signal barAttached()
     function attachBar() {
         if (ScrollBar.vertical) return
-        ScrollBar.vertical = bar.createObject(root)
+        const made = bar.createObject(root)
+        // Bound here rather than in the component, where the linter cannot see the area's id.
+        made.policy = Qt.binding(() => root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded)
+        ScrollBar.vertical = made
         barAttached()
     }
     Component {
         id: bar
-        ScrollBar { policy: root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+        ScrollBar {}
     }
     ColumnLayout {
         id: inner

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariantList>
 
@@ -26,6 +27,7 @@ QQmlComponent* stock_component(QQmlEngine* engine, const char* type);
 
 class Frame : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QColor bg READ bg WRITE set_bg NOTIFY styleChanged)
     Q_PROPERTY(QColor borderColor READ border_color WRITE set_border_color NOTIFY styleChanged)
     Q_PROPERTY(int borderWidth READ border_width WRITE set_border_width NOTIFY styleChanged)
@@ -132,6 +134,7 @@ private:
 // follows `lineBox`, `trimTop` and `tailTrim` as the kit's labels do. Chips are these.
 class CaptionFrame : public Frame {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE set_font NOTIFY captionChanged)
     Q_PROPERTY(QColor textColor READ text_color WRITE set_text_color NOTIFY captionChanged)
@@ -189,6 +192,7 @@ private:
 // pixels after them. The segments are drawn as scene-graph rectangles; the caption is read as the meter's words.
 class Gauge : public CaptionFrame {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int lit MEMBER lit_ NOTIFY segmentsChanged)
     Q_PROPERTY(QColor litColor MEMBER lit_color_ NOTIFY segmentsChanged)
     Q_PROPERTY(QColor offColor MEMBER off_color_ NOTIFY segmentsChanged)
@@ -223,6 +227,7 @@ private:
 // and Space as `activated`.
 class ButtonBase : public CaptionFrame {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QColor hoverBg MEMBER hover_bg_ NOTIFY styleChanged)
     Q_PROPERTY(QColor hoverBorder MEMBER hover_border_ NOTIFY styleChanged)
     Q_PROPERTY(QColor pressedBg MEMBER pressed_bg_ NOTIFY styleChanged)

@@ -34,6 +34,9 @@
 #include <string_view>
 #include <functional>
 
+// Generated with the Korvane.Native module (src/ui.cmake): registers the types marked QML_ELEMENT.
+void qml_register_types_Korvane_Native();
+
 namespace korvane::kit {
 
 namespace {
@@ -311,11 +314,7 @@ bool write_property(QObject* object, const char* name, const QVariant& value) {
 
 void set_engine(QQmlEngine* engine) {
     static const bool registered = [] {
-        qmlRegisterType<OutlinedText>("Korvane.Native", 1, 0, "OutlinedText");
-        qmlRegisterType<Frame>("Korvane.Native", 1, 0, "Frame");
-        qmlRegisterType<CaptionFrame>("Korvane.Native", 1, 0, "CaptionFrame");
-        qmlRegisterType<ButtonBase>("Korvane.Native", 1, 0, "ButtonBase");
-        qmlRegisterType<Gauge>("Korvane.Native", 1, 0, "Gauge");
+        qml_register_types_Korvane_Native();
         return true;
     }();
     (void)registered;

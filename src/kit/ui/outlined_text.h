@@ -16,6 +16,7 @@
 #include <QList>
 #include <QRectF>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,7 @@ std::vector<quint8> outline_coverage(const std::vector<quint8>& alpha, int w, in
 
 class OutlinedText : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY changed)
     Q_PROPERTY(QFont font READ font WRITE set_font NOTIFY changed)
     Q_PROPERTY(QColor color MEMBER color_ NOTIFY changed)

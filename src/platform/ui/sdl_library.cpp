@@ -70,6 +70,7 @@ constexpr const char* MIXER_NAME = "libSDL2_mixer-2.0.so.0";
     X(int, Mix_HaltChannel, (int channel), (channel), 0)                                                    \
     X(int, Mix_Playing, (int channel), (channel), 0)
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a declarator, which parentheses would break.
 #define KORVANE_POINTER(result, name, params, args, failure) decltype(&::name) name = nullptr;
 
 // An opened library, or why it could not be opened.
