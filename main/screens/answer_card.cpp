@@ -1,6 +1,6 @@
-// An answer card: a panel with its badge (the key that chooses it) and the option's text, slightly tilted, that lifts,
-// straightens and brightens under the pointer or with the focus, and chooses its option when clicked
-// (or accepted while focused).
+// An answer card: a panel with its badge, the digit of the key that chooses it, and the option's text,
+// slightly tilted, that lifts, straightens and brightens under the pointer or with the focus, and
+// chooses its option when clicked (or accepted while focused).
 #include "main/screens/round_screen.h"
 #include "main/round_text.h"
 

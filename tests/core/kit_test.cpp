@@ -90,7 +90,7 @@ TEST(TextForms, ACharacterNoFaceDrawsIsGivenInWordsWithWhatChangesIt) {
         {"Chut 🤫, c’est entre nous", "Chut [visage qui fait chut], c’est entre nous"},
         // The variation selector and the skin tone go with the character they change.
         {"2 × 4 + 1 = 9 ✔️ Tu veux", "2 × 4 + 1 = 9 [coche] Tu veux"},
-        {"Bien 👍🏽", "Bien [pouce levé]"},
+        {"Bien 👍🏽", "Bien [pouce vers le haut]"},
         // A joined sequence: each character its own words, the joiner gone with the first.
         {"🔥\u200D💡", "[feu][ampoule]"},
         // Without a name of its own, what it is.
