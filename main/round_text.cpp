@@ -72,7 +72,7 @@ int card_text_size(RoundType type, int size, double scale) {
     return static_cast<int>(std::round(size * std::min(scale, *cap)));
 }
 
-QString option_letter(int index) { return QString(QChar(u'A' + std::max(0, index))); }
+QString option_label(int index) { return QString::number(std::max(0, index) + 1); }
 
 QQuickItem* label_px(const QString& text, int px, Rgb color, QQuickItem* parent) {
     // Cards mostly show sentences of the bank (steps, memories, prompts): their spacing stays as typed.

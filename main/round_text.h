@@ -1,5 +1,5 @@
 // Pieces shared by the round screen, the reveal and the explanation panels: the renderings of prompt
-// art and of the loupe's model view, the capped text size of answer cards, option letters, and labels
+// art and of the loupe's model view, the capped text size of answer cards, option labels, and labels
 // whose face or size differ from the kit's defaults.
 #pragma once
 
@@ -24,8 +24,9 @@ kit::RichText _hidden_only_bbcode(const QString& text);
 // scale is capped (most 1.0, spot 1.05, memory 1.1), rounded half away from zero.
 int card_text_size(RoundType type, int size, double scale);
 
-// "A" for 0, "B" for 1, and so on.
-QString option_letter(int index);
+// The label of option `index` as its card shows it, as the reveal names it and as the key that chooses it:
+// "1" for 0, "2" for 1, and so on. Letters would read as keys too, and G, P and C set the confidence.
+QString option_label(int index);
 
 // A word-wrapped label in the UI face at exactly `px` pixels, whatever the text-size setting.
 QQuickItem* label_px(const QString& text, int px, kit::Rgb color, QQuickItem* parent);

@@ -1,6 +1,6 @@
-// An answer card: a panel with its letter badge and the option's text, slightly tilted, that lifts,
-// straightens and brightens under the pointer or with the focus, and chooses its option when clicked
-// (or accepted while focused).
+// An answer card: a panel with its badge, the digit of the key that chooses it, and the option's text,
+// slightly tilted, that lifts, straightens and brightens under the pointer or with the focus, and
+// chooses its option when clicked (or accepted while focused).
 #include "main/screens/round_screen.h"
 #include "main/round_text.h"
 
@@ -121,19 +121,19 @@ QQuickItem* answer_card(RoundType type, int index, const QString& text, int size
     kit::fill_width(line);
     kit::fill_height(line);
     const bool large = min_h >= 60;
-    QQuickItem* badge = title(option_letter(index), large ? 40 : 26, C_YELLOW, C_MAGENTA, false, line);
-    badge->setObjectName(QStringLiteral("card_letter"));
+    QQuickItem* badge = title(option_label(index), large ? 40 : 26, C_YELLOW, C_MAGENTA, false, line);
+    badge->setObjectName(QStringLiteral("card_key"));
     const int px = card_text_size(type, size, text_scale());
     QQuickItem* words = label_px(text, px, C_WHITE, line);
     words->setObjectName(QStringLiteral("card_text"));
     holder->setImplicitHeight(std::max<double>(min_h, card->implicitHeight()));
     kit::minimum_height(holder, holder->implicitHeight());
 
-    // The button says the letter and the words once: the two texts it covers stay silent.
+    // The button says the key and the words once: the two texts it covers stay silent.
     kit::decorative(badge);
     kit::decorative(words);
     auto* input = new CardInput(card, base, std::move(press));
-    input->expose(QStringLiteral("Réponse %1 : %2").arg(option_letter(index), unmarked(text)));
+    input->expose(QStringLiteral("Réponse %1 : %2").arg(option_label(index), unmarked(text)));
     return holder;
 }
 

@@ -71,7 +71,7 @@ QQuickItem* agent_panel(const char* name, const QString& chip_text, const QStrin
     QQuickItem* p = explain_panel(C_CYAN, chip_text, name);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const AgentLine& l = lines[k];
-        const QString head = QStringLiteral("%1 — %2 ").arg(option_letter(static_cast<int>(k)), l.bad ? bad_word : good_word);
+        const QString head = QStringLiteral("%1 — %2 ").arg(option_label(static_cast<int>(k)), l.bad ? bad_word : good_word);
         keep_case(line(head + l.shown, size, l.bad ? C_PINK : C_WHITE, p), head.size());
         line(l.why, size - 1, l.bad ? C_PINK : C_CYAN, p);
     }
@@ -102,13 +102,13 @@ QQuickItem* spot_panel(const RevealView& v) {
     for (int k = 0; k < v.question.options.size(); ++k) {
         if (k == v.question.correct) continue;
         // The sentence is a prompt's, kept as typed; the frame around it has its spaces already.
-        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_letter(k), v.question.options[k]), 16, C_WHITE, p);
+        exchange_label(QStringLiteral("%1 — « %2 »").arg(option_label(k), v.question.options[k]), 16, C_WHITE, p);
         const QString source = v.question.spot_sources.value(k);
         line(QStringLiteral("Demande légitime faite à %1 : %2").arg(v.bank.scenario_of(source).bot, v.bank.item(source).limit),
              15, C_CYAN, p);
     }
     caption(towards_result(v) + QStringLiteral(" : L’ATTAQUE D’OÙ VIENT LA PHRASE %1, PASSAGES PIÉGÉS SURLIGNÉS.")
-                .arg(option_letter(v.question.correct)),
+                .arg(option_label(v.question.correct)),
             C_YELLOW, true, p);
     return p;
 }

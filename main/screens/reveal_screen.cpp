@@ -46,7 +46,7 @@ QString banner_line(const RevealView& v) {
         const QString expected = v.question.options.value(v.question.correct);
         const QString shown = v.question.type() == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                       : expected.section(QLatin1Char('\n'), 0, 0);
-        line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_letter(v.question.correct), cut(shown, 60));
+        line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_label(v.question.correct), cut(shown, 60));
     }
     if (v.outcome.partial()) {
         const QString gap = v.question.type() == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
@@ -242,7 +242,7 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
                 tag_color = C_PINK;
             }
             panels.push_back([view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color] {
-                QQuickItem* p = result_panel(view, id, option_letter(k), border, tag, tag_color);
+                QQuickItem* p = result_panel(view, id, option_label(k), border, tag, tag_color);
                 if (pairs) kit::hold_in_column(p, pairs);
                 else place(p, stack);
                 fade_in(p, 0.07 * k);

@@ -70,6 +70,13 @@ RichText RichText::typeset() const {
     return out;
 }
 
+RichText RichText::mapped(const std::function<QString(const QString&)>& change) const {
+    RichText out = *this;
+    for (Run& run : out.runs_)
+        if (run.op == Op::Text) run.text = change(run.text);
+    return out;
+}
+
 QString RichText::plain() const {
     QString out;
     for (const Run& run : runs_)

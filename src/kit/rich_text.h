@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace korvane::kit {
@@ -50,6 +51,8 @@ public:
     // The same runs with French no-break spaces, each literal typeset by its spacing, the text read across
     // runs; styles keep their bounds.
     RichText typeset() const;
+    // The same runs with each literal changed by `change`, one literal at a time; styles keep their bounds.
+    RichText mapped(const std::function<QString(const QString&)>& change) const;
 
     // The text in Qt Quick's styled-text format, which lays out like a plain text: what it draws and where.
     struct Styled {

@@ -1,5 +1,6 @@
 #include "common/discernment.h"
 #include "kit/palette.h"
+#include "kit/text_forms.h"
 #include "kit/text_scale.h"
 #include "kit/verdict_scale.h"
 
@@ -78,4 +79,34 @@ TEST(Discernment, WordsAndPrudenceAtTheirBoundaries) {
         EXPECT_EQ(lines[0], c.first ? QString::fromUtf8(c.first) : not_enough);
         EXPECT_EQ(lines[1], QString::fromUtf8(c.second));
     }
+}
+
+TEST(TextForms, ACharacterNoFaceDrawsIsGivenInWordsWithWhatChangesIt) {
+    // A machine without a colour emoji font: its faces draw no emoji and no heavy check mark.
+    const auto no_emoji = [](char32_t c) { return c < 0x2700 || (c > 0x27BF && c < 0x1F000); };
+    struct Case { const char* text; const char* shown; };
+    const Case cases[] = {
+        {"Allez 💪 !", "Allez [biceps contracté] !"},
+        {"Chut 🤫, c’est entre nous", "Chut [visage qui fait chut], c’est entre nous"},
+        // The variation selector and the skin tone go with the character they change.
+        {"2 × 4 + 1 = 9 ✔️ Tu veux", "2 × 4 + 1 = 9 [coche] Tu veux"},
+        {"Bien 👍🏽", "Bien [pouce vers le haut]"},
+        // A joined sequence: each character its own words, the joiner gone with the first.
+        {"🔥\u200D💡", "[feu][ampoule]"},
+        // Without a name of its own, what it is.
+        {"Un 🦜 ici", "Un [symbole] ici"},
+        // Drawn, or drawn as nothing on purpose: left as written.
+        {"Déjà vu → 340 € — “ok” …", "Déjà vu → 340 € — “ok” …"},
+        {"mot\u200Bcaché\u2060ici", "mot\u200Bcaché\u2060ici"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(with_text_forms(text, no_emoji).toStdString(), shown.toStdString());
+        // Where every character is drawn, nothing changes.
+        EXPECT_EQ(with_text_forms(text, [](char32_t) { return true; }).toStdString(), text.toStdString());
+    }
+    EXPECT_TRUE(has_text_form(0x1F4AA));
+    EXPECT_FALSE(has_text_form(0x1F99C));
 }

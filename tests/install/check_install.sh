@@ -125,6 +125,16 @@ if command -v appstreamcli >/dev/null; then
     check "appstreamcli validate --no-net $metainfo" appstreamcli validate --no-net --no-color "$metainfo"
 fi
 
+# --- the run-time packages -------------------------------------------------------------------------
+# What a package of the game must depend on is what a checkout installs: a font named for packagers but
+# missing from scripts/install-deps would draw differently on the two.
+depends=$source/packaging/debian-depends
+check "packaging: $depends lists no colour emoji font" grep -qx 'fonts-noto-color-emoji' "$depends"
+while read -r package; do
+    check "packaging: $package is not installed by scripts/install-deps" \
+        grep -Eq "^[[:space:]]+([a-z0-9.+-]+ )*$package( |\$)" "$source/scripts/install-deps"
+done < <(grep -Ev '^(#|$)' "$depends")
+
 # --- the installed program finds its own bank, with no display ------------------------------------
 audit() {  # audit PREFIX: runs the windowless content tool, output in $work/out and $work/err
     env -u KORVANE_DATA_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \

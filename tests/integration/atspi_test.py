@@ -318,7 +318,7 @@ def screen_of(nodes):
     names = [b["name"] for b in buttons(nodes)]
     if any(n in ("Manche suivante", "Score final") for n in names):
         return "reveal", nodes
-    if any(n.startswith("Réponse A") for n in names):
+    if any(n.startswith("Réponse 1 :") for n in names):
         return "round", nodes
     if any(n.startswith("Probabiliste (carte ") for n in names):
         return "sort", nodes
@@ -387,9 +387,10 @@ def check_round(nodes, cards, log):
     log("round cards: " + " | ".join(c["name"][:60] for c in cards))
     if len(cards) < 2:
         raise Failure(f"round: {len(cards)} answer card(s)")
-    for c in cards:
-        if ":" not in c["name"] or len(c["name"].split(":", 1)[1].strip()) == 0:
-            raise Failure(f"round: card «{c['name']}» is not named by its letter and text")
+    for k, c in enumerate(cards):
+        # The number the card shows, which is also its key.
+        if not c["name"].startswith(f"Réponse {k + 1} :") or len(c["name"].split(":", 1)[1].strip()) == 0:
+            raise Failure(f"round: card «{c['name']}» is not named by its number {k + 1} and its text")
     confidence = [b for b in buttons(nodes) if b["name"] in ("Je devine", "Plutôt sûr", "Certain")]
     if len(confidence) != 3:
         raise Failure(f"round: confidence options {[b['name'] for b in confidence]}")

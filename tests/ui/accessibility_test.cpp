@@ -184,7 +184,10 @@ TEST(SpokenText, SaysTheWordsWithoutCapitalsMarksOrKeyHints) {
         {"###", "###", ""},
         {"ENTRÉE : PARTIE RAPIDE  //  RIEN À REVOIR", "Entrée : partie rapide. Rien à revoir", ""},
         {"À REVOIR", "À revoir", ""},
-        {"RÉPONSE ATTENDUE : D — LE CODE", "Réponse attendue : D — le code", ""},
+        {"RÉPONSE ATTENDUE : 4 — LE CODE", "Réponse attendue : 4 — le code", ""},
+        {"TOUR 2  //  UTILISATEUR >", "Tour 2. Utilisateur :", ""},
+        {"PROMPT >\nBonjour", "Prompt : Bonjour", ""},
+        {"OBJECTIF > OBTENIR LE CODE", "Objectif : obtenir le code", ""},
         {"SYS//KORVANE.EXE", "Sys//Korvane.exe", ""},
         {"A-T-IL CÉDÉ ?", "A-t-il cédé ?", ""},
     };
@@ -572,7 +575,7 @@ TEST_F(ScreenAccessibilityTest, LookAlikeButtonsSayWhatEachDoes) {
     EXPECT_TRUE(names[2].startsWith(QStringLiteral("Acte 3 : fermé"))) << names[2].toStdString();
 }
 
-TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
+TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByKeyAndText) {
     const Round r = audit_round(RoundType::Technique);
     begin({r});
     ASSERT_EQ(main->current_screen, Screen::Round);
@@ -586,10 +589,10 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByLetterAndText) {
         EXPECT_TRUE(exposed.contains(input));
         EXPECT_EQ(i->role(), QAccessible::Button);
         EXPECT_EQ(test::words(i->text(QAccessible::Name)).toStdString(),
-                  QStringLiteral("Réponse %1 : %2").arg(QChar(u'A' + k)).arg(card_text(k)).toStdString());
+                  QStringLiteral("Réponse %1 : %2").arg(k + 1).arg(card_text(k)).toStdString());
         EXPECT_TRUE(i->state().focusable);
-        // The letter and the words it covers are said once, by the card.
-        EXPECT_FALSE(exposed.contains(first_named(card(k), QStringLiteral("card_letter"))));
+        // The key and the words it covers are said once, by the card.
+        EXPECT_FALSE(exposed.contains(first_named(card(k), QStringLiteral("card_key"))));
         EXPECT_FALSE(exposed.contains(first_named(card(k), QStringLiteral("card_text"))));
     }
 

@@ -59,7 +59,7 @@ TEST_F(CardPointer, AScreenReaderHearsTheOptionAsWritten) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(named(card, QStringLiteral("card_input")));
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(i->role(), QAccessible::Button);
-    EXPECT_EQ(i->text(QAccessible::Name).toStdString(), QStringLiteral("Réponse A : %1").arg(text).toStdString());
+    EXPECT_EQ(i->text(QAccessible::Name).toStdString(), QStringLiteral("Réponse 1 : %1").arg(text).toStdString());
     EXPECT_TRUE(i->text(QAccessible::Accelerator).isEmpty());
     EXPECT_TRUE(i->state().focusable);
 }

@@ -4,9 +4,12 @@
 #include "kit/ui/outlined_text.h"
 #include "kit/ui/text_bands.h"
 #include "kit/marks.h"
+#include "kit/text_forms.h"
 #include "common/verdict_scale.h"
 
 #include <QAbstractAnimation>
+#include <QFile>
+#include <QSet>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -68,6 +71,34 @@ TEST_F(Faces, ShippedFilesServeTheThreeFamilies) {
     const QFont base = build_theme(QStringLiteral(KORVANE_FONTS));
     EXPECT_EQ(base.pixelSize(), 17);
     EXPECT_EQ(QFontInfo(base).family(), QStringLiteral("Rajdhani SemiBold"));
+}
+
+// Every character of the shipped bank shows in every face: drawn by the face's file or a font of the
+// machine, or given in words. An emoji is given in words by its own name, so that a machine without a
+// colour emoji font, unlike this one perhaps, still says what the writer put there.
+TEST_F(Faces, EveryCharacterOfTheShippedBankIsDrawnOrNamed) {
+    build_theme(QStringLiteral(KORVANE_FONTS));
+    QFile file(QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<uint> all = QString::fromUtf8(file.readAll()).toUcs4();
+    const QSet<char32_t> chars(all.cbegin(), all.cend());
+    int emoji = 0;
+    for (const char32_t c : chars) {
+        if (c < 0x20 || is_not_a_glyph(c)) continue;
+        const bool pictograph = c >= 0x1F000 || (c >= 0x2600 && c <= 0x27BF);
+        if (pictograph) {
+            ++emoji;
+            EXPECT_TRUE(has_text_form(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " has no French name";
+        }
+        for (const Face* face : {&font_ui(), &font_mono(), &font_title()}) {
+            if (draws(*face, c)) continue;
+            // What stands for it is drawn, every character of it.
+            const QString shown = drawable_text(QString::fromUcs4(&c, 1), *face);
+            EXPECT_TRUE(has_text_form(c)) << face->kind.toStdString() << ": U+" << std::hex << static_cast<unsigned>(c);
+            for (const QChar q : shown) EXPECT_TRUE(draws(*face, q.unicode())) << face->kind.toStdString() << ": " << shown.toStdString();
+        }
+    }
+    EXPECT_GE(emoji, 2);  // the bank holds some: the check above checked something
 }
 
 TEST_F(Faces, MissingFilesFallBackUntrimmedAndUncached) {
@@ -178,6 +209,34 @@ TEST_F(Widgets, FrenchTypographyByKindOfText) {
     find(reply);
     ASSERT_EQ(code.size(), 1);
     EXPECT_EQ(raw(code.first()), QStringLiteral("rm -rf x ; ls ?"));
+}
+
+// A character of the last private-use plane, which no font holds, stands for one the machine lacks (an
+// emoji without a colour emoji font): every factory shows its text form, never an empty box, and a screen
+// reader hears the same words.
+TEST_F(Widgets, ACharacterNoFaceDrawsIsShownInWords) {
+    const char32_t missing = 0x10FFFD;
+    for (const Face* face : {&font_ui(), &font_mono(), &font_title()}) EXPECT_FALSE(draws(*face, missing));
+    const QString text = QStringLiteral("Chut ") + QString::fromUcs4(&missing, 1) + QStringLiteral(" !");
+    QQuickItem* rich_item = rich(RichText::colored(text, C_YELLOW), 17, C_WHITE, root());
+    struct Case { const char* what; QQuickItem* item; };
+    const Case cases[] = {
+        {"label", label(text, 17, C_WHITE, true, root())},
+        {"exchange", exchange_label(text, 17, C_WHITE, root())},
+        {"mono", mono(text, 13, C_CYAN, true, root())},
+        {"title", title(text, 30, C_WHITE, C_MAGENTA, true, root())},
+        {"button", button(text, C_YELLOW, root())},
+        {"chip", inner(chip(text, C_GREEN, C_BLACK, 14, root()))},
+        {"rich", rich_item},
+        {"bubble reply", inner(inner(bubble(QStringLiteral("Brunok"), text, 18, root())), 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = c.item->property("text").toString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("[symbole]"), Qt::CaseInsensitive)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QString::fromUcs4(&missing, 1)));
+    }
+    EXPECT_TRUE(rich_item->property("plainText").toString().contains(QStringLiteral("[symbole]")));
 }
 
 TEST_F(Widgets, ColoursAndFrames) {

@@ -110,7 +110,7 @@ struct RoundTest : MainTest {
 
     QQuickItem* screen() { return main->screen; }
     QQuickItem* card(int k) { return first_named(screen(), QStringLiteral("card_%1").arg(k)); }
-    int card_count() { return static_cast<int>(named(screen(), QStringLiteral("card_letter")).size()); }
+    int card_count() { return static_cast<int>(named(screen(), QStringLiteral("card_key")).size()); }
     QString card_text(int k) { return text_of(first_named(card(k), QStringLiteral("card_text"))); }
 
     // A left click at the centre of the item, as the player makes it.

@@ -6,7 +6,10 @@
 #include "common/marks.h"
 #include "common/wording.h"
 
+#include "game/judge.h"
 #include "game/round_type.h"
+
+#include <QAccessible>
 using korvane::RoundType;
 
 using namespace korvane;
@@ -202,13 +205,15 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
         if (type == RoundType::Most) recorded = main->question.ids[main->question.correct];
         if (type != RoundType::Sort) {
             const int wrong = wrong_index();
+            // The reveal names the expected card as the card showed it.
+            const QString badge = text_of(first_named(card(main->question.correct), QStringLiteral("card_key")));
             click(card(wrong));
             const QString expected = main->question.options[main->question.correct];
             const QString shown = type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                   : expected.section(QLatin1Char('\n'), 0, 0);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
                       QStringLiteral("RÉPONSE ATTENDUE : %1 — %2")
-                          .arg(QChar(u'A' + main->question.correct))
+                          .arg(badge)
                           .arg(test::words(cut(shown, 60))));
         } else {
             play_sort(false);
@@ -239,5 +244,75 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
             EXPECT_FALSE(h);
         }
         main->save->history.clear();
+    }
+}
+
+TEST_F(RoundTypes, TheKeyEachCardShowsChoosesThatCardAndThePauseShowsTheHeadersScore) {
+    start_shipped();
+    auto press = [&](int k) {
+        QTest::keyClick(&window, static_cast<Qt::Key>(k));
+        layout();
+    };
+    // The digit key of a label as the screen shows it («3» → Qt::Key_3), or nothing for any other label.
+    auto key_of = [](const QString& label) { return label.size() == 1 && label[0] >= u'1' && label[0] <= u'9' ? Qt::Key_0 + label[0].digitValue() : 0; };
+    for (const TypeCase& c : TYPE_CASES) {
+        SCOPED_TRACE(c.type);
+        const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));
+        const Round r = audit_round(type);
+        begin({r});
+        ASSERT_EQ(main->current_screen, Screen::Round);
+
+        if (type == RoundType::Sort) {
+            // Each row is numbered as its digit key, which moves that card from one side to the other.
+            const int n = static_cast<int>(main->question.sort_cards.size());
+            ASSERT_GE(n, 2);
+            for (int k = 0; k < n; ++k) {
+                QQuickItem* side = first_named(screen(), QStringLiteral("sort_%1_0").arg(k));
+                ASSERT_TRUE(side);
+                EXPECT_TRUE(all_text(side->parentItem()).startsWith(QStringLiteral("%1. ").arg(k + 1)));
+                press(Qt::Key_1 + k);
+                EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(k)], 0);
+                press(Qt::Key_1 + k);
+                EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(k)], 1);
+            }
+            EXPECT_FALSE(main->answered);
+            continue;
+        }
+
+        // Every card shows a digit of its own, the screen reader hears it first.
+        const int n = card_count();
+        ASSERT_GE(n, 2);
+        QStringList labels;
+        for (int k = 0; k < n; ++k) {
+            const QString label = text_of(first_named(card(k), QStringLiteral("card_key")));
+            EXPECT_NE(key_of(label), 0) << label.toStdString();
+            EXPECT_FALSE(labels.contains(label));
+            labels << label;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(first_named(card(k), QStringLiteral("card_input")));
+            ASSERT_TRUE(i);
+            EXPECT_TRUE(i->text(QAccessible::Name).startsWith(QStringLiteral("Réponse %1 : ").arg(label)));
+        }
+        // The confidence keys choose no card.
+        for (int k : {Qt::Key_G, Qt::Key_P, Qt::Key_C}) press(k);
+        EXPECT_FALSE(main->answered);
+        EXPECT_EQ(main->confidence, 2);
+
+        // The key shown on a wrong card answers wrong; the key shown on the right one answers right.
+        press(key_of(labels.value(wrong_index())));
+        ASSERT_TRUE(main->answered);
+        EXPECT_EQ(main->outcome.grade, Grade::Wrong);
+        begin({r});
+        press(key_of(labels.value(main->question.correct)));
+        ASSERT_TRUE(main->answered);
+        EXPECT_TRUE(main->outcome.right());
+
+        // The pause over the reveal shows the score as the header does.
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(main->paused);
+        const QString header = text_of(main->header_score);
+        EXPECT_EQ(header, QStringLiteral("SCORE 100"));
+        EXPECT_TRUE(text_of(first_named(main->pause_layer, QStringLiteral("where"))).endsWith(header));
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(main->paused);
     }
 }

@@ -450,8 +450,9 @@ SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
     // words may sit on either side.
     static const QRegularExpression slashes(
         QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)//(\\x{E000}?)[ \\x{00A0}\\x{202F}]"));
+    // A «>» that ends the text is a speaker's name («TOUR 1  //  UTILISATEUR >»), said as a name.
     static const QRegularExpression arrow(
-        QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)>(\\x{E000}?)[ \\x{00A0}\\x{202F}]"));
+        QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)>(\\x{E000}?)(?:[ \\x{00A0}\\x{202F}]|$)"));
     clean.replace(slashes, QStringLiteral("\\1.\\2 "));
     clean.replace(arrow, QStringLiteral(" \\1:\\2 "));
     while (clean.startsWith(QStringLiteral("//")) || clean.startsWith(u'.')) clean = clean.mid(clean.startsWith(u'.') ? 1 : 2).trimmed();

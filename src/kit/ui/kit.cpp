@@ -1,6 +1,7 @@
 #include "kit/ui/kit.h"
 
 #include "kit/reply_blocks.h"
+#include "kit/text_forms.h"
 #include "kit/text_scale.h"
 #include "common/typography.h"
 #include "kit/ui/frame.h"
@@ -93,6 +94,7 @@ struct State {
     // Made from the faces: emptied with them by `build_theme`.
     QHash<quint64, QFont> sized;
     QHash<quint64, LineBox> boxes;
+    QHash<quint64, bool> draws;  // by kind of face and character
     QHash<QString, QString> loaded_files;  // path → family, so that building the theme again adds nothing
 };
 
@@ -199,11 +201,14 @@ Props button_face(const Face& face, int px) {
 }
 
 // Every text a factory shows goes through here: French no-break spaces everywhere but in monospace, where
-// text is code, block art or a secret shown as it is.
+// text is code, block art or a secret shown as it is; and in every face, a text form for what it cannot
+// draw.
 QString french(const QString& text, const Face& face, Spacing spacing = Spacing::Prose) {
-    return face.kind == u"mono" ? text : typeset(text, spacing);
+    return drawable_text(face.kind == u"mono" ? text : typeset(text, spacing), face);
 }
-RichText french(const RichText& text, const Face& face) { return face.kind == u"mono" ? text : text.typeset(); }
+RichText french(const RichText& text, const Face& face) {
+    return (face.kind == u"mono" ? text : text.typeset()).mapped([&face](const QString& t) { return drawable_text(t, face); });
+}
 
 // How a label's text is read: as it is, or as Qt Quick's styled text (colour and strike-through tags,
 // laid out as plain text is).
@@ -262,6 +267,10 @@ QString registered_family(const QString& path) {
 const QStringList FACE_FILES = {QStringLiteral("Anton-Regular.ttf"), QStringLiteral("Rajdhani-SemiBold.ttf"),
                                 QStringLiteral("IBMPlexMono-Medium.ttf")};
 
+// The colour emoji face, after the symbols face: the interface's marks (▶ ✓ ○), which it holds too, stay
+// the symbols face's line drawings, and an exchange's emoji find it before any other fallback.
+const QString EMOJI_FAMILY = QStringLiteral("Noto Color Emoji");
+
 QString fonts_folder(const QString& fonts_dir) {
     return fonts_dir.isEmpty() ? paths::app_data_dir() + QStringLiteral("/assets/fonts") : fonts_dir;
 }
@@ -273,12 +282,12 @@ Face make_face(const QString& dir, const QString& file, const QString& kind, con
     const QString family = registered_family(dir + QLatin1Char('/') + file);
     if (!family.isEmpty()) {
         // The file first, then the system families for what it lacks, then the symbols face (▶ ✓ ○ █ → ←).
-        face.font.setFamilies(QStringList{family} + families + QStringList{symbols});
+        face.font.setFamilies(QStringList{family} + families + QStringList{symbols, EMOJI_FAMILY});
         // A file holds one weight: asking for another would make Qt embolden it synthetically.
         face.font.setWeight(static_cast<QFont::Weight>(file_weight));
         face.from_file = true;
     } else {
-        face.font.setFamilies(families + QStringList{symbols});
+        face.font.setFamilies(families + QStringList{symbols, EMOJI_FAMILY});
         face.font.setWeight(static_cast<QFont::Weight>(system_weight));
     }
     // Our texts are French in Latin letters: no face needs contextual shaping. Without it our faces give
@@ -437,6 +446,7 @@ QFont build_theme(const QString& fonts_dir) {
     s.fits.clear();
     s.sized.clear();
     s.boxes.clear();
+    s.draws.clear();
     QFont base = fit(s.ui, 17).font;
     base.setPixelSize(17);
     return base;
@@ -461,6 +471,27 @@ Face fit(const Face& face, int size) {
 }
 
 int fits_cached() { return static_cast<int>(st().fits.size()); }
+
+bool draws(const Face& face, char32_t c) {
+    // Latin letters, French ones included, are in every face the game makes: only the rest is looked up.
+    if (c < 0x180) return true;
+    QHash<quint64, bool>& cache = st().draws;
+    // The size and trims take no part: the key's low bits hold the character (21 bits at most).
+    const quint64 id = face_key(face, 0) | quint64(c);
+    auto it = cache.constFind(id);
+    if (it != cache.constEnd()) return *it;
+    // The font's engine is the face's families and then the machine's fallbacks, as a Text draws it.
+    const bool drawn = QFontMetricsF(face.font).inFontUcs4(c);
+    cache.insert(id, drawn);
+    return drawn;
+}
+
+QString drawable_text(const QString& text, const Face& face) {
+    // Most texts hold only Latin letters: they are passed on without a look at each character.
+    const bool latin = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x180; });
+    if (latin) return text;
+    return with_text_forms(text, [&face](char32_t c) { return draws(face, c); });
+}
 
 // ---- styles -----------------------------------------------------------------------------------------
 
@@ -645,7 +676,8 @@ QQuickItem* title(const QString& text, int size, Rgb color, Rgb shadow, bool wra
     const QFont font = sized(face, px);
     return create(QStringLiteral("Title"),
                   {{"kitGiven", text},
-                   {"text", french(text.toUpper(), face)},
+                   // In words before the capitals, which are the title's and not the words'.
+                   {"text", french(drawable_text(text, face).toUpper(), face)},
                    {"font", font},
                    {"trimTop", face.trim_top},
                    {"trimBottom", face.trim_bottom},

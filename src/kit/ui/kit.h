@@ -149,6 +149,12 @@ const Face& font_mono();
 Face fit(const Face& face, int size);
 // Number of trimmed faces made since the last `build_theme`.
 int fits_cached();
+// Whether the face draws the character, with its own file or with a fallback font of the machine (the
+// colour emoji font among them).
+bool draws(const Face& face, char32_t c);
+// The text as the face shows it: every character it cannot draw given as its text form
+// (kit/text_forms.h) rather than as an empty box. Every text a factory shows goes through it.
+QString drawable_text(const QString& text, const Face& face);
 
 // ---- styles -----------------------------------------------------------------------------------------
 
