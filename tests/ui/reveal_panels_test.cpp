@@ -56,6 +56,8 @@ TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
     EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LEÇON : ") + b.lesson_of(id, *alt.trial)));
     EXPECT_NE(b.lesson_of(id, *alt.trial), b.item(id).lesson);
     EXPECT_FALSE(all_text(panel).contains(QStringLiteral("ÉCRITE POUR L’ESSAI PRINCIPAL")));
+    // The reply is the one of that trial, once the exchange is opened.
+    open_exchange(panel);
     EXPECT_TRUE(all_text(panel).contains(shown.replies.value(0).remove(QStringLiteral("**"))));
 }
 
