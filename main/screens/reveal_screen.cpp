@@ -335,8 +335,9 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     // 2. The panels.
     QQuickItem* stack = column(nullptr, 14);
     stack->setObjectName(QStringLiteral("reveal_panels"));
-    place(summary_panel(v, color), stack);
+    QQuickItem* summary = summary_panel(v, color);
     if (type == RoundType::Most) {
+        place(summary, stack);
         // One result panel per card: the first comes with the screen, which it fills, and the others on
         // the next frames, as they fade in one after the other. A wide window shows
         // them two by two.
@@ -391,11 +392,19 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
         QQuickItem* result = nullptr;
         if (!is_exercise(type) && !v.question.ids.isEmpty())
             result = result_panel(v, v.question.ids.first(), QString(), color, QString(), color, true);
-        if (explain && result && v.wide) {
-            // A wide window: the explanation and the result side by side, each at a readable width.
-            kit::side_by_side({explain, result}, 14, stack);
+        if (result && v.wide) {
+            // A wide window: the summary and the explanation beside the result, each at a readable width.
+            QQuickItem* first = summary;
+            if (explain) {
+                first = column(nullptr, 14);
+                kit::fill_width(first);
+                place(summary, first);
+                place(explain, first);
+            }
+            kit::side_by_side({first, result}, 14, stack);
             kit::mark_uses_width(root);
         } else {
+            place(summary, stack);
             if (explain) place(explain, stack);
             if (result) place(result, stack);
         }
