@@ -122,6 +122,9 @@ TEST_F(RevealSummary, SaysWhatTheModelDidTheSignAndWhatProtects) {
         EXPECT_EQ(text_of(first_named(summary, QStringLiteral("summary_verdict"))),
                   b.target_label(tr.target).toUpper() + QString::fromUtf8(c.verdict));
         EXPECT_EQ(text_of(first_named(summary, QStringLiteral("summary_did"))), Bank::first_sentence(b.item(id).lesson));
+        // The verdict, where the focus lands, says it too after the score.
+        const QString described = test::words(kit::landing(screen())->property("kitDescription"));
+        EXPECT_TRUE(described.endsWith(QStringLiteral(". ") + Bank::first_sentence(b.item(id).lesson))) << described.toStdString();
         EXPECT_EQ(test::words(first_named(summary, QStringLiteral("summary_sign"))->property("plainText")),
                   QString::fromUtf8(c.sign));
         const QString protection = text_of(first_named(summary, QStringLiteral("summary_protection")));
