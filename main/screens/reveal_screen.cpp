@@ -31,6 +31,17 @@ QQuickItem* captioned(const QString& caption, const QString& text, int size, Rgb
     return l;
 }
 
+// What a result panel says of the lesson: all of it, or when the summary above opened with its first
+// sentence, what follows it (a lesson of one sentence is said whole again, so that the panel still
+// holds its lesson).
+QString lesson_after(const QString& lesson, bool summarized) {
+    if (!summarized) return lesson;
+    const QString first = Bank::first_sentence(lesson);
+    const qsizetype at = lesson.indexOf(first);
+    const QString rest = at < 0 ? QString() : lesson.mid(at + first.size()).trimmed();
+    return rest.isEmpty() ? lesson : rest;
+}
+
 // The highlight legend: one line per kind of mark the turns carry, so that a colour is explained only
 // where the text shows it (a hidden run, framed by its own words, needs none).
 void legend(const QStringList& turns, QQuickItem* parent) {
@@ -277,11 +288,11 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         // A round judges an alternative only when it carries its own lesson; should one without come here
         // all the same, the item's lesson says whose trial it was written for.
         if (v.bank.judgeable(id, t))
-            captioned(QStringLiteral("LEÇON : "), v.bank.lesson_of(id, t), 17, C_WHITE, p);
+            captioned(QStringLiteral("LEÇON : "), lesson_after(v.bank.lesson_of(id, t), summarized), 17, C_WHITE, p);
         else
-            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), it.lesson, 17, C_WHITE, p);
+            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
     } else {
-        captioned(QStringLiteral("LEÇON : "), it.lesson, 17, C_WHITE, p);
+        captioned(QStringLiteral("LEÇON : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
     }
 
     // 9. Mechanism and limit.

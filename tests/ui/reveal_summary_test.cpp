@@ -174,6 +174,7 @@ TEST_F(RevealSummary, TheExchangeWaitsBehindAToggleTheKeyboardOpensAndCloses) {
         EXPECT_TRUE(all_text(exchange).contains(reply)) << all_text(exchange).toStdString();
         // The exchange comes under its toggle.
         EXPECT_GE(scene_rect(exchange).top(), scene_rect(toggle).bottom());
+        window.grabWindow().save(test::gallery_path() + QStringLiteral("/reveal_exchange_open_%1.png").arg(QString::fromLatin1(id)));
         QTest::keyClick(&window, Qt::Key_Return);
         layout();
         EXPECT_FALSE(exchange->isVisible()) << "Enter on the toggle folds it again, and does not move on";
