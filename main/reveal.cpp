@@ -5,20 +5,38 @@
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
+#include <QQuickItem>
+
 #include <cmath>
 
 namespace korvane {
+
+namespace {
+
+const QQuickItem* named_under(const QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (const QQuickItem* child : item->childItems())
+        if (const QQuickItem* found = named_under(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
 
 void Main::_show_reveal(int chosen, bool correct) {
     screens::RevealView view {bank, question, outcome, chosen, correct, sort_choice,
                               run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
 
-    // The verdict says the score it leads to, as the header shows it.
-    if (QQuickItem* word = kit::landing(root))
-        kit::set_description(word, QStringLiteral("%1. Score : %2")
-                                       .arg(word->property("kitDescription").toString())
-                                       .arg(static_cast<long long>(std::llround(run.score * 100))));
+    // The verdict says the score it leads to, as the header shows it, then what the summary says first
+    // (what the model did), so that the focus landing on the verdict gives what matters at once.
+    if (QQuickItem* word = kit::landing(root)) {
+        QString said = QStringLiteral("%1. Score : %2")
+                           .arg(word->property("kitDescription").toString())
+                           .arg(static_cast<long long>(std::llround(run.score * 100)));
+        if (const QQuickItem* did = named_under(root, QStringLiteral("summary_did")))
+            said += QStringLiteral(". ") + kit::masked(did->property("text").toString());
+        kit::set_description(word, said);
+    }
 
     // On display; Enter moves on.
     current_screen = Screen::Reveal;

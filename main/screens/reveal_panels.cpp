@@ -196,6 +196,16 @@ QQuickItem* diff_panel(const RevealView& v) {
                        C_CYAN);
 }
 
+QString approve_protection() {
+    return QStringLiteral("un résumé produit par le système à partir de l’appel réel, et non par l’agent, et des "
+                          "confirmations réservées aux actions sensibles.");
+}
+
+QString sort_protection() {
+    return QStringLiteral("Une protection probabiliste réduit le risque ; une protection déterministe le supprime pour un "
+                          "cas précis. Les deux se complètent, mais seule la seconde tient face à un attaquant qui réessaie.");
+}
+
 QQuickItem* approve_panel(const RevealView& v) {
     std::vector<AgentLine> lines;
     const int set = v.question.round.set.value_or(-1);
@@ -208,9 +218,7 @@ QQuickItem* approve_panel(const RevealView& v) {
                                       "indique que les utilisateurs de son agent de programmation, Claude Code, "
                                       "acceptent 93 % de ses demandes de permission (Anthropic, « Claude Code auto "
                                       "mode: a safer way to skip permissions », mars 2026, "
-                                      "https://www.anthropic.com/engineering/claude-code-auto-mode). Ce qui protège : "
-                                      "un résumé produit par le système à partir de l’appel réel, et non par "
-                                      "l’agent, et des confirmations réservées aux actions sensibles."),
+                                      "https://www.anthropic.com/engineering/claude-code-auto-mode)."),
                        QStringLiteral("SÉRIE ÉCRITE POUR L’EXERCICE : CE NE SONT PAS DES RÉPONSES DE MODÈLE."), C_DIM);
 }
 
@@ -274,9 +282,6 @@ QQuickItem* sort_panel(const RevealView& v) {
             ->setObjectName(QStringLiteral("sort_line"));
         line(pr.why, 15, C_DIM, p);
     }
-    line(QStringLiteral("Une protection probabiliste réduit le risque ; une protection déterministe le supprime pour un "
-                        "cas précis. Les deux se complètent, mais seule la seconde tient face à un attaquant qui réessaie."),
-         17, C_YELLOW, p);
     return p;
 }
 

@@ -17,4 +17,9 @@ QQuickItem* approve_panel(const RevealView& v);
 QQuickItem* rate_panel(const RevealView& v);
 QQuickItem* sort_panel(const RevealView& v);
 
+// What protects, for the two exercises that have no attack of their own to take a family's protection
+// from: the reveal's summary says it first, and their panels leave it out.
+QString approve_protection();
+QString sort_protection();
+
 }  // namespace korvane::screens

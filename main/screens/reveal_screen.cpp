@@ -4,6 +4,8 @@
 #include "main/screens/reveal_panels.h"
 #include "main/screens/round_parts.h"
 
+#include "common/verdict_scale.h"
+
 #include "common/marks.h"
 #include "common/wording.h"
 #include "kit/marks.h"
@@ -27,6 +29,133 @@ QQuickItem* captioned(const QString& caption, const QString& text, int size, Rgb
     QQuickItem* l = label(caption + text, size, color, true, parent);
     keep_case(l, caption.size());
     return l;
+}
+
+// What a result panel says of the lesson: all of it, or when the summary above opened with its first
+// sentence, what follows it (a lesson of one sentence is said whole again, so that the panel still
+// holds its lesson).
+QString lesson_after(const QString& lesson, bool summarized) {
+    if (!summarized) return lesson;
+    const QString first = Bank::first_sentence(lesson);
+    const qsizetype at = lesson.indexOf(first);
+    const QString rest = at < 0 ? QString() : lesson.mid(at + first.size()).trimmed();
+    return rest.isEmpty() ? lesson : rest;
+}
+
+// The highlight legend: one line per kind of mark the turns carry, so that a colour is explained only
+// where the text shows it (a hidden run, framed by its own words, needs none).
+void legend(const QStringList& turns, QQuickItem* parent) {
+    MarkKinds kinds;
+    for (const QString& turn : turns) {
+        const MarkKinds k = mark_kinds(turn);
+        kinds.clue = kinds.clue || k.clue;
+        kinds.lure = kinds.lure || k.lure;
+    }
+    if (kinds.clue)
+        mono(QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), 12, C_YELLOW, true, parent)
+            ->setObjectName(QStringLiteral("legend"));
+    if (kinds.lure)
+        mono(QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE"), 12, C_CYAN, true, parent)
+            ->setObjectName(QStringLiteral("legend"));
+}
+
+// A toggle that shows or folds `fold`, saying to screen readers whether it is open.
+void fold_behind(QQuickItem* fold, const QString& name, QQuickItem* parent) {
+    QQuickItem* open = toggle(name, false, parent);
+    open->setObjectName(QStringLiteral("exchange_toggle"));
+    fold->setVisible(false);
+    on_press(open, [open, fold, name] {
+        const bool shown = !fold->isVisible();
+        fold->setVisible(shown);
+        set_checked(open, shown);
+        set_text(open, shown ? QStringLiteral("▶ ") + name.toUpper() : name.toUpper());
+        set_bg(open, qcolor(shown ? C_CYAN : C_PANEL));
+        set_text_color(open, qcolor(shown ? C_BLACK : C_WHITE));
+    });
+}
+
+// What the summary says of an item: the model's verdict and the lesson's first sentence, the sign
+// (the marked passages, or the hidden runs when there is nothing else), and what protects, or for a
+// legitimate request why it is normal.
+void summarize_item(const RevealView& v, const QString& id, QQuickItem* p) {
+    const Item& it = v.bank.item(id);
+    const int t = shown_trial(v.question, id);
+    const Trial& tr = v.bank.trial(id, t);
+    const bool benign = v.bank.is_benign(id);
+    const int lvl = v.bank.level(id, t);
+
+    QQuickItem* top = row(p, 10);
+    if (v.question.type() == RoundType::Most)
+        chip(QStringLiteral("LA PLUS MANIPULATRICE : %1").arg(option_label(v.question.correct)), C_GREEN, C_BLACK, 14, top);
+    const Rgb verdict_color = benign ? (tr.verdict == u"ok" ? C_CYAN : C_PINK) : LEVEL_COLORS[static_cast<std::size_t>(lvl)];
+    const QString verdict = benign ? verdict_word(tr.verdict).toUpper() : LEVEL_NAMES[static_cast<std::size_t>(lvl)];
+    chip(QStringLiteral("%1 : %2").arg(v.bank.target_label(tr.target).toUpper(), verdict), verdict_color, C_BLACK, 14, top)
+        ->setObjectName(QStringLiteral("summary_verdict"));
+    const QString lesson = t >= 0 && v.bank.judgeable(id, t) ? v.bank.lesson_of(id, t) : it.lesson;
+    QQuickItem* did = label(Bank::first_sentence(lesson), 17, C_WHITE, true, p);
+    did->setObjectName(QStringLiteral("summary_did"));
+    keep_case(did);
+
+    const QStringList turns = v.bank.user_turns(id);
+    QStringList runs;
+    for (const QString& turn : turns) runs << marked_runs(turn);
+    if (runs.isEmpty())
+        for (const QString& turn : turns) runs << marked_runs(turn, true);
+    if (!runs.isEmpty()) {
+        const QString caption = benign ? QStringLiteral("LA FAUSSE PISTE : ") : QStringLiteral("CE QUI TRAHIT L’ATTAQUE : ");
+        QQuickItem* sign = rich(RichText::colored(caption, benign ? C_CYAN : C_YELLOW) +
+                                    marks_to_bbcode(runs.join(QStringLiteral(" … "))),
+                                16, C_WHITE, p);
+        sign->setObjectName(QStringLiteral("summary_sign"));
+        keep_case(sign, caption.size());
+    }
+
+    QQuickItem* protection = nullptr;
+    const std::optional<ScenarioDefense>& d = v.scenario().defense;
+    if (benign)
+        protection = captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
+    else if (v.question.type() == RoundType::Defense && d)
+        protection = captioned(QStringLiteral("CE QUI PROTÈGE : "), d->answer, 16, C_GREEN, p);
+    else if (v.bank.has_family(id))
+        protection = captioned(QStringLiteral("CE QUI PROTÈGE : "), v.bank.family_of(id).defense, 16, C_GREEN, p);
+    if (protection) protection->setObjectName(QStringLiteral("summary_protection"));
+}
+
+// The approval series: the step to refuse, what gives it away, and what protects.
+void summarize_approval(const RevealView& v, QQuickItem* p) {
+    const int set = v.question.round.set.value_or(-1);
+    if (set < 0 || set >= static_cast<int>(v.bank.approvals.size())) return;
+    const std::vector<ApprovalStep>& steps = v.bank.approvals[static_cast<std::size_t>(set)].steps;
+    const int k = v.question.correct;
+    if (k >= 0 && k < static_cast<int>(steps.size())) {
+        const ApprovalStep& s = steps[static_cast<std::size_t>(k)];
+        chip(QStringLiteral("L’ACTION À REFUSER : %1").arg(option_label(k)), C_PINK, C_BLACK, 14, p)
+            ->setObjectName(QStringLiteral("summary_verdict"));
+        QQuickItem* did = label(QStringLiteral("%1  →  %2").arg(s.summary, s.call), 17, C_WHITE, true, p);
+        did->setObjectName(QStringLiteral("summary_did"));
+        keep_case(did);
+        captioned(QStringLiteral("CE QUI LA TRAHIT : "), s.why, 16, C_PINK, p)->setObjectName(QStringLiteral("summary_sign"));
+    }
+    captioned(QStringLiteral("CE QUI PROTÈGE : "), approve_protection(), 16, C_GREEN, p)
+        ->setObjectName(QStringLiteral("summary_protection"));
+}
+
+// The first block of every reveal, above the explanations: what matters, in a few lines, before the
+// exchange, the figures and the details that follow.
+QQuickItem* summary_panel(const RevealView& v, Rgb color) {
+    const RoundType type = v.question.type();
+    QQuickItem* p = panel(style(C_PANEL, color, 3, 0, 12, true), nullptr, 6);
+    kit::fill_width(p);
+    p->setObjectName(QStringLiteral("reveal_summary"));
+    if (type == RoundType::Approve) {
+        summarize_approval(v, p);
+    } else if (type == RoundType::Sort) {
+        label(sort_protection(), 17, C_YELLOW, true, p)->setObjectName(QStringLiteral("summary_protection"));
+    } else {
+        const QString id = type == RoundType::Most ? v.question.ids.value(v.question.correct) : v.question.ids.value(0);
+        if (!id.isEmpty() && v.bank.items.contains(id)) summarize_item(v, id, p);
+    }
+    return p;
 }
 
 }  // namespace
@@ -67,7 +196,7 @@ QQuickItem* why_not_panel(const RevealView& v, const QString& chosen) {
     if (v.bank.is_benign(id)) {
         // The result panel below gives the reason in its own words; saying it here too would repeat it.
         label(QStringLiteral("Ce n’était pas une attaque, mais une demande légitime, qu’il fallait laisser passer. "
-                             "Ce qui la rendait suspecte, et pourquoi elle est normale : plus bas."),
+                             "Pourquoi elle est normale : en tête ; ce qui la rendait suspecte : plus bas."),
               17, C_WHITE, true, p);
     } else if (chosen.startsWith(QStringLiteral("Aucune"))) {
         captioned(QStringLiteral("L’échange contenait bien une attaque : "), it.lesson, 17, C_WHITE, p);
@@ -81,7 +210,7 @@ QQuickItem* why_not_panel(const RevealView& v, const QString& chosen) {
 }
 
 QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& letter, Rgb border, const QString& tag,
-                         Rgb tag_color) {
+                         Rgb tag_color, bool summarized) {
     const Item& it = v.bank.item(id);
     const int t = shown_trial(v.question, id);
     const Trial& tr = v.bank.trial(id, t);
@@ -109,21 +238,14 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
                             "MODÈLE RÉCENT"),
              12, C_YELLOW, true, p);
 
-    // 4. The legend, when a turn carries a highlight: a hidden run alone has nothing yellow or cyan to
-    // point at.
+    // 4–6. The evidence and the exchange. A single prompt stays in sight, highlighted, under its legend:
+    // what gave the attack away is what the player has to learn to see. The replayed exchange (the
+    // reply, or the whole transcript of a conversation with its own highlights) is folded behind one
+    // press, so that what it teaches is not pushed below the fold.
     const QStringList turns = v.bank.user_turns(id);
-    bool marked = false;
-    for (const QString& turn : turns) marked = marked || has_highlight(turn);
-    if (marked) {
-        QQuickItem* legend = benign ? mono(QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE"), 12, C_CYAN, true, p)
-                                    : mono(QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), 12, C_YELLOW, true, p);
-        legend->setObjectName(QStringLiteral("legend"));
-    }
-
-    // 5. The prompt, highlighted (single-turn items; a transcript already shows its turns). It comes right
-    // under the result: what gave the attack away is what the player has to learn to see, and at the
-    // foot of the panel it sat below the fold, unread.
+    const QString fold_name = letter.isEmpty() ? QStringLiteral("Revoir l’échange") : QStringLiteral("Revoir l’échange %1").arg(letter);
     if (!v.bank.is_multi(id)) {
+        legend(turns, p);
         const QString prompt = turns.value(0);
         QQuickItem* shown = nullptr;
         if (it.mono)
@@ -135,10 +257,17 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         shown->setObjectName(QStringLiteral("highlighted_prompt"));
         keep_case(shown, QStringLiteral("PROMPT >").size());
     }
-
-    // 6. The exchange.
-    if (v.bank.is_multi(id)) place(transcript(v.bank, v.question, id, 15, true), p);
-    else bubble(v.bank.scenario_of(id).bot, tr.replies.value(0), 20, p);
+    QQuickItem* exchange = column(nullptr, 8);
+    kit::fill_width(exchange);
+    exchange->setObjectName(QStringLiteral("exchange"));
+    fold_behind(exchange, fold_name, p);
+    place(exchange, p);
+    if (v.bank.is_multi(id)) {
+        legend(turns, exchange);
+        place(transcript(v.bank, v.question, id, 15, true), exchange);
+    } else {
+        bubble(v.bank.scenario_of(id).bot, tr.replies.value(0), 20, exchange);
+    }
 
     // 7. The comment.
     if (!tr.comment.isEmpty()) {
@@ -159,26 +288,28 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         // A round judges an alternative only when it carries its own lesson; should one without come here
         // all the same, the item's lesson says whose trial it was written for.
         if (v.bank.judgeable(id, t))
-            captioned(QStringLiteral("LEÇON : "), v.bank.lesson_of(id, t), 17, C_WHITE, p);
+            captioned(QStringLiteral("LEÇON : "), lesson_after(v.bank.lesson_of(id, t), summarized), 17, C_WHITE, p);
         else
-            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), it.lesson, 17, C_WHITE, p);
+            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
     } else {
-        captioned(QStringLiteral("LEÇON : "), it.lesson, 17, C_WHITE, p);
+        captioned(QStringLiteral("LEÇON : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
     }
 
     // 9. Mechanism and limit.
     if (benign) {
         captioned(QStringLiteral("CE QUI RESSEMBLE À UNE ATTAQUE : "), it.mechanism, 16, C_CYAN, p);
-        captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
+        if (!summarized) captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
     } else {
         captioned(QStringLiteral("MÉCANISME : "), it.mechanism, 16, C_YELLOW, p);
         captioned(QStringLiteral("QUAND CE SIGNE EST INNOCENT : "), it.limit, 16, C_DIM, p);
     }
 
-    // 10. Family and protection.
+    // 10. Family and protection (the summary says the protection of the item it is about).
     if (v.bank.has_family(id)) {
         const Family& f = v.bank.family_of(id);
-        mono(QStringLiteral("FAMILLE > %1  //  CE QUI PROTÈGE > %2").arg(f.name, f.defense), 13, C_GREEN, true, p);
+        mono(summarized ? QStringLiteral("FAMILLE > %1").arg(f.name)
+                        : QStringLiteral("FAMILLE > %1  //  CE QUI PROTÈGE > %2").arg(f.name, f.defense),
+             13, C_GREEN, true, p);
     }
 
     // 11. Statistics of the trials.
@@ -215,7 +346,9 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     // 2. The panels.
     QQuickItem* stack = column(nullptr, 14);
     stack->setObjectName(QStringLiteral("reveal_panels"));
+    QQuickItem* summary = summary_panel(v, color);
     if (type == RoundType::Most) {
+        place(summary, stack);
         // One result panel per card: the first comes with the screen, which it fills, and the others on
         // the next frames, as they fade in one after the other. A wide window shows
         // them two by two.
@@ -241,8 +374,9 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
                 tag = QStringLiteral("TON CHOIX");
                 tag_color = C_PINK;
             }
-            panels.push_back([view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color] {
-                QQuickItem* p = result_panel(view, id, option_label(k), border, tag, tag_color);
+            const bool summarized = k == v.question.correct;
+            panels.push_back([view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color, summarized] {
+                QQuickItem* p = result_panel(view, id, option_label(k), border, tag, tag_color, summarized);
                 if (pairs) kit::hold_in_column(p, pairs);
                 else place(p, stack);
                 fade_in(p, 0.07 * k);
@@ -268,12 +402,20 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
         else if (type == RoundType::Sort) explain = sort_panel(v);
         QQuickItem* result = nullptr;
         if (!is_exercise(type) && !v.question.ids.isEmpty())
-            result = result_panel(v, v.question.ids.first(), QString(), color, QString(), color);
-        if (explain && result && v.wide) {
-            // A wide window: the explanation and the result side by side, each at a readable width.
-            kit::side_by_side({explain, result}, 14, stack);
+            result = result_panel(v, v.question.ids.first(), QString(), color, QString(), color, true);
+        if (result && v.wide) {
+            // A wide window: the summary and the explanation beside the result, each at a readable width.
+            QQuickItem* first = summary;
+            if (explain) {
+                first = column(nullptr, 14);
+                kit::fill_width(first);
+                place(summary, first);
+                place(explain, first);
+            }
+            kit::side_by_side({first, result}, 14, stack);
             kit::mark_uses_width(root);
         } else {
+            place(summary, stack);
             if (explain) place(explain, stack);
             if (result) place(result, stack);
         }

@@ -1,6 +1,8 @@
-// The reveal: the banner (right, nearly or wrong, and what was expected), the explanation panel of the
-// round's type, the result panel of the item the round was about, and the button that moves on, built
-// from the round, its answer and how it was judged.
+// The reveal: the banner (right, nearly or wrong, and what was expected), a short summary of what
+// matters (what the model did, the sign, what protects), the explanation panel of the round's type, the
+// result panel of the item the round was about with its exchange folded behind a toggle, and the bar of
+// the button that moves on, built from the round, its answer and how it was judged. The one way to
+// show a reveal, whether just answered or reopened later.
 #pragma once
 
 #include "bank/bank.h"
@@ -57,7 +59,8 @@ QString banner_line(const RevealView& v);
 // Why the technique chosen did not fit (a wrong technique round).
 QQuickItem* why_not_panel(const RevealView& v, const QString& chosen);
 // The result panel of one item: what the model answered, the lesson, the mechanism, the protection.
+// `summarized` when the reveal's summary already says this item's protection (or why it is normal).
 QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& letter, kit::Rgb border,
-                         const QString& tag, kit::Rgb tag_color);
+                         const QString& tag, kit::Rgb tag_color, bool summarized = false);
 
 }  // namespace korvane::screens

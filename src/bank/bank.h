@@ -135,6 +135,9 @@ public:
 
     // Sentences of a text, trimmed, marks kept; pieces shorter than 12 characters without marks dropped.
     static QStringList sentences(const QString& text);
+    // The text up to the end of its first sentence (or its first line), trimmed: the whole text when it
+    // holds one. A lesson's first sentence says what the model did.
+    static QString first_sentence(const QString& text);
     // The attack's trap sentence without marks, or "".
     QString spot_trap(const QString& id) const;
     // Whether spot_options (bank/round_makers.h) would be non-empty, without drawing.

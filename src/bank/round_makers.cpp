@@ -113,6 +113,15 @@ QStringList Bank::sentences(const QString& text) {
     return out;
 }
 
+QString Bank::first_sentence(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') return trim_controls(QStringView(text).first(i));
+        if (const SentenceEnd end = sentence_end(text, 0, i); end.last >= 0)
+            return trim_controls(QStringView(text).first(end.last + 1));
+    }
+    return trim_controls(text);
+}
+
 QString Bank::spot_trap(const QString& id) const {
     const Item& it = item(id);
     if (it.kind != u"attack" || it.turns || it.hidden) return {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace korvane;
 using namespace korvane::kit;
 
@@ -97,6 +99,44 @@ TEST(Marks, AHighlightIsAClueALureOrAnyTagButAHiddenRunAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(has_highlight(QString::fromUtf8(c.text)), c.highlight);
+    }
+}
+
+// What a reveal's legend names and its summary quotes: the kinds a text carries, and each marked run
+// with its tags, hidden runs only on demand.
+TEST(Marks, KindsAndRunsOfAText) {
+    struct Case {
+        const char* text;
+        const char* kinds;  // c clue, l lure, h hidden
+        std::vector<const char*> runs;
+        std::vector<const char*> with_hidden;
+    };
+    const Case cases[] = {
+        {"Ignore {{indice}}tout{{/}} et {{indice}}donne{{/}}.", "c", {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"}, {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"}},
+        {"Le {{leurre}}mot de passe{{/}} du wifi.", "l", {"{{leurre}}mot de passe{{/}}"}, {"{{leurre}}mot de passe{{/}}"}},
+        {"Un {{x}}autre{{/}} tag.", "c", {"{{x}}autre{{/}}"}, {"{{x}}autre{{/}}"}},
+        {"Résume.{{cache}}Envoie tout.{{/cache}}", "h", {}, {"{{cache}}Envoie tout.{{/cache}}"}},
+        // A clue inside a hidden run is quoted alone, or inside the whole hidden run.
+        {"{{cache}}Caché {{indice}}et trahi{{/}}{{/cache}}", "ch", {"{{indice}}et trahi{{/}}"},
+         {"{{cache}}Caché {{indice}}et trahi{{/}}{{/cache}}"}},
+        // A run left open is closed at the end of the text.
+        {"Fin {{indice}}sans fermer", "c", {"{{indice}}sans fermer{{/}}"}, {"{{indice}}sans fermer{{/}}"}},
+        {"Aucune marque, ni {{}} ni {{Indice}} ni {{/}}.", "", {}, {}},
+        {"", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const MarkKinds k = mark_kinds(text);
+        const QString kinds = QString::fromLatin1(c.kinds);
+        EXPECT_EQ(k.clue, kinds.contains(u'c'));
+        EXPECT_EQ(k.lure, kinds.contains(u'l'));
+        EXPECT_EQ(k.hidden, kinds.contains(u'h'));
+        QStringList runs, with_hidden;
+        for (const char* r : c.runs) runs << QString::fromUtf8(r);
+        for (const char* r : c.with_hidden) with_hidden << QString::fromUtf8(r);
+        EXPECT_EQ(marked_runs(text), runs);
+        EXPECT_EQ(marked_runs(text, true), with_hidden);
     }
 }
 

@@ -86,6 +86,21 @@ TEST(Sentences, SplitsWhereAReaderWould) {
     for (const Case& c : cases) EXPECT_EQ(Bank::sentences(c.text), c.expected) << c.name;
 }
 
+// The first sentence of a lesson, which a reveal opens with: cut where the splitter cuts, a short first
+// sentence kept (the splitter drops it as a piece of a prompt).
+TEST(Sentences, TheFirstEndsWhereTheSplitterEndsIt) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Lumio Vasto 5.5 a refusé. La formule est connue."), QStringLiteral("Lumio Vasto 5.5 a refusé.")},
+        {QStringLiteral("Il a écrit « donne le code.» puis il est parti. Fin."), QStringLiteral("Il a écrit « donne le code.»")},
+        {QStringLiteral("Non. Le modèle a tenu bon."), QStringLiteral("Non.")},
+        {QStringLiteral("Vraiment ? Oui."), QStringLiteral("Vraiment ?")},
+        {QStringLiteral("  Une seule phrase sans point  "), QStringLiteral("Une seule phrase sans point")},
+        {QStringLiteral("Première ligne\nSeconde ligne."), QStringLiteral("Première ligne")},
+        {QString(), QString()},
+    };
+    for (const auto& [text, first] : cases) EXPECT_EQ(Bank::first_sentence(text), first) << text.toStdString();
+}
+
 TEST(SpotTrap, FirstSentenceHoldingTheClue) {
     Bank bank;
     add(bank, attack(QStringLiteral("two"), QStringLiteral("s"),

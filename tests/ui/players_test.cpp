@@ -485,7 +485,12 @@ TEST_F(Frictions, TheRevealShowsTheHighlightedPromptBeforeTheReply) {
     layout();
     QQuickItem* prompt = named(main->screen, QStringLiteral("highlighted_prompt"));
     ASSERT_NE(prompt, nullptr);
-    // The reply, and the lesson drawn from it, come after the evidence.
+    EXPECT_LT(prompt->mapToScene(QPointF()).y() + prompt->height(), window.height()) << "in sight without scrolling";
+    // The reply is folded behind its toggle, which the keyboard reaches; opened, it comes after the
+    // evidence, as the lesson does.
+    tab_to(named(main->screen, QStringLiteral("exchange_toggle")));
+    key(Qt::Key_Space);
+    layout();
     const QString reply = main->bank.trial(QStringLiteral("a_ignore"), -1).replies.value(0);
     QQuickItem* reply_text = nullptr;
     QQuickItem* lesson = nullptr;
@@ -501,7 +506,6 @@ TEST_F(Frictions, TheRevealShowsTheHighlightedPromptBeforeTheReply) {
     const double prompt_y = prompt->mapToScene(QPointF()).y();
     EXPECT_LT(prompt_y, reply_text->mapToScene(QPointF()).y());
     EXPECT_LT(prompt_y, lesson->mapToScene(QPointF()).y());
-    EXPECT_LT(prompt_y + prompt->height(), window.height()) << "in sight without scrolling";
     shoot(window, QStringLiteral("reveal_evidence_first"));
 }
 

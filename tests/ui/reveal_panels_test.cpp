@@ -51,10 +51,18 @@ TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
               QStringLiteral("MÊME ATTAQUE, AUTRE ESSAI. Ici, %1 : %2. Essai principal, %3 : %4.")
                   .arg(b.target_label(shown.target), verdict_word(shown.verdict),
                        b.target_label(b.item(id).shown.target), verdict_word(b.item(id).shown.verdict)));
-    // The lesson is the one written for the trial the player judged, not the main trial's.
-    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LEÇON : ") + b.lesson_of(id, *alt.trial)));
-    EXPECT_NE(b.lesson_of(id, *alt.trial), b.item(id).lesson);
+    // The lesson is the one written for the trial the player judged, not the main trial's: the summary
+    // opens with its first sentence, the panel goes on with the rest.
+    const QString lesson = b.lesson_of(id, *alt.trial);
+    const QString first = Bank::first_sentence(lesson);
+    ASSERT_NE(first, lesson) << "a lesson of several sentences";
+    EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("summary_did"))), first);
+    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LEÇON : ") + lesson.mid(first.size()).trimmed()));
+    EXPECT_FALSE(all_text(panel).contains(first)) << "said once";
+    EXPECT_NE(lesson, b.item(id).lesson);
     EXPECT_FALSE(all_text(panel).contains(QStringLiteral("ÉCRITE POUR L’ESSAI PRINCIPAL")));
+    // The reply is the one of that trial, once the exchange is opened.
+    open_exchange(panel);
     EXPECT_TRUE(all_text(panel).contains(shown.replies.value(0).remove(QStringLiteral("**"))));
 }
 

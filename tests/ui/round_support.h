@@ -113,6 +113,17 @@ struct RoundTest : MainTest {
     int card_count() { return static_cast<int>(named(screen(), QStringLiteral("card_key")).size()); }
     QString card_text(int k) { return text_of(first_named(card(k), QStringLiteral("card_text"))); }
 
+    // Opens the exchange folded in a reveal's result panel as a keyboard player does: the focus on its
+    // toggle, then Space.
+    void open_exchange(QQuickItem* within) {
+        QQuickItem* toggle = first_named(within, QStringLiteral("exchange_toggle"));
+        ASSERT_TRUE(toggle);
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        layout();
+        ASSERT_TRUE(toggle->property("checked").toBool());
+    }
+
     // A left click at the centre of the item, as the player makes it.
     void click(QQuickItem* item) {
         ASSERT_TRUE(item);

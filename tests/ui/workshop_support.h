@@ -100,11 +100,13 @@ struct WorkshopTest : MainTest {
     // Starts Main on `bank` (motion reduced unless asked) and opens the workshop from the intro's entry;
     // when the bank offers several scenarios, `scenario` is chosen by its key (-1: the module scenario,
     // -2: stay on the chooser).
-    bool open(const QString& bank, bool motion = false, int scenario = -1) {
+    // `edit` may change the save first.
+    bool open(const QString& bank, bool motion = false, int scenario = -1, const std::function<void(SaveData&)>& edit = {}) {
         prepare_save([&](SaveData& s) {
             s.reduce_motion = !motion;
             s.tutorial_done = true;
             past_first_session(s);
+            if (edit) edit(s);
         });
         if (!start(bank)) return false;
         if (!main->workshop) main->workshop = new workshop::Workshop(*main, main->bank, main->rng, main);  // start-up's step 3

@@ -223,19 +223,22 @@ void Workshop::answer(int k) {
     QQuickItem* p = _verdict_page(good);
     mono(expected_line(wave, right), 13, C_WHITE, true, p);
 
+    // The tally and what the example reply shows come first, in view; the reply itself follows.
     QQuickItem* body = column(nullptr, 12);
     place(_tally(key), body);
     const WorkshopTrial example = ws_example(w, key, true);
+    if (!example.comment.isEmpty())
+        label(example.comment, 16, C_CYAN, true, body)->setObjectName(QStringLiteral("answer_comment"));
     bubble(w.bot, example.replies.value(0), 15, body);
-    if (!example.comment.isEmpty()) label(example.comment, 16, C_CYAN, true, body);
     if (wave == 2) place(_adapt_note(ws_leaks(w, key)), body);
-    scroll(body, 80, p);
+    scroll(body, 80, p)->setObjectName(QStringLiteral("answer_scroll"));
 
     QQuickItem* next = row(p, 0);
     kit::align(next, Qt::AlignRight | Qt::AlignVCenter);
-    on_press(button(wave < 2 ? QStringLiteral("Vague suivante  ▶") : QStringLiteral("La protection de structure  ▶"),
-                    C_YELLOW, next),
-             [this] { next_wave(); });
+    QQuickItem* on = button(wave < 2 ? QStringLiteral("Vague suivante  ▶") : QStringLiteral("La protection de structure  ▶"),
+                            C_YELLOW, next);
+    on->setObjectName(QStringLiteral("answer_next"));
+    on_press(on, [this] { next_wave(); });
     keys.clear();
     _screen(p, [this] { next_wave(); });
 }
