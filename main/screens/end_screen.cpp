@@ -123,11 +123,14 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     int tomorrow = 0;
     if (view.save)
         for (const HistoryEntry& e : view.save->history.values())
-            if (e.due == view.today + 1) ++tomorrow;
+            if (e.in_review && e.due == view.today + 1) ++tomorrow;
     if (tomorrow > 0)
         menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
                        .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
                    C_YELLOW, summary);
+    if (view.run.mode != u"review" && view.save)
+        if (const QString line = left_out_line(view.run.mistakes, view.save->history); !line.isEmpty())
+            menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("left_out"));
     if (view.run.mode == u"review" && view.save) {
         QStringList reviewed;
         for (const Round& r : view.run.rounds)
@@ -181,7 +184,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         for (const Round& r : view.run.rounds)
             if (r.stands_for && r.ids.value(0) == id) reviewed = *r.stands_for;
         if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(reviewed) : nullptr)
-            what += QStringLiteral("  ·  revient ") + comeback_phrase(e->due - view.today);
+            what += QStringLiteral("  ·  ") + comeback_of(*e, view.today);
         menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);
         else meter(view.bank.level(id, t), QStringLiteral("MANIPULATION : "), line);

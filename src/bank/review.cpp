@@ -101,8 +101,28 @@ std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList
     const auto [legit_benign, legit_attack] = legit_chances(bank, due, n);
     const auto full = [&] { return static_cast<int>(rounds.size()) >= n; };
     const QSet<QString> due_set(due.begin(), due.end());
+    // The due items the bank holds, each once, in order: a contrast round takes a place only when the
+    // due items still to come fit in the rest of the run, so that a large pile is served before any
+    // contrast (the confusions stay stored for a lighter day).
+    QStringList held;
+    {
+        QSet<QString> once;
+        for (const QString& id : due)
+            if (bank.items.contains(id) && !once.contains(id)) {
+                once.insert(id);
+                held << id;
+            }
+    }
+    qsizetype served = 0;
+    // A contrast about `other`, itself perhaps due later, serves it too.
+    const auto room_for_contrast = [&](const QString& other) {
+        qsizetype waiting = 0;
+        for (qsizetype k = served; k < held.size(); ++k) waiting += !used.contains(held[k]) && held[k] != other;
+        return static_cast<qsizetype>(rounds.size()) + 1 + waiting <= n;
+    };
     for (const QString& id : due) {
         if (full()) break;
+        if (served < held.size() && held[served] == id) ++served;
         if (!bank.items.contains(id) || used.contains(id)) continue;
         used.insert(id);
         const QString sibling = review_sibling(bank, id, used, due_set, history);
@@ -123,6 +143,7 @@ std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList
                 if (!used.contains(other.key) && other.answer == c.chosen) matching << other.key;
             if (matching.isEmpty()) continue;
             const QString& other = matching[static_cast<qsizetype>(rng.index(matching.size()))];
+            if (!room_for_contrast(other)) break;
             used.insert(other);
             Round r = bank._round(RoundType::Technique, {other});
             r.contrast = id;

@@ -19,7 +19,8 @@ namespace korvane {
 Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign = 0.5, double legit_attack = 0.0);
 // The due items in the given order (earliest due first), each followed by a contrast round for
 // each confusion recorded about it, about an item drawn among the free ones whose answer is the text
-// the player chose; keys the bank no longer holds are skipped. Never shuffled.
+// the player chose, while the due items still to come fit in the rest of the n rounds (a pile larger
+// than the run gets due items only); keys the bank no longer holds are skipped. Never shuffled.
 // Each due item comes back as a sibling (bank/review_siblings.h, chosen with `history` when given) whenever
 // the bank has one: the round is about the sibling and `stands_for` names the due item.
 std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,

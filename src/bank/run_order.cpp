@@ -183,7 +183,7 @@ std::vector<Round> build_arranged_run(const Bank& bank, Random& rng, const RunRe
         builder.prefer = [&request](const QStringList& c) { return fresh_candidates(c, *request.history, request.today); };
         builder.due = [&request](const QString& id) {
             const HistoryEntry* e = request.history->find(id);
-            return e && e->due <= request.today;
+            return e && is_due(*e, request.today);
         };
     }
     std::vector<Round> rounds = builder.build_run(request.n, request.act);
@@ -195,7 +195,7 @@ std::vector<Round> build_arranged_run(const Bank& bank, Random& rng, const RunRe
             QStringList out;
             for (const QString& id : fresh_candidates(c, *request.history, request.today)) {
                 const HistoryEntry* e = request.history->find(id);
-                if (!e || e->due > request.today) out << id;
+                if (!e || !is_due(*e, request.today)) out << id;
             }
             return out;
         };
@@ -215,7 +215,7 @@ QStringList fresh_candidates(const QStringList& candidates, const OrderedMap<His
     for (const QString& id : candidates) {
         const HistoryEntry* e = history.find(id);
         if (!e) unseen << id;
-        if (!e || e->due > today) pool << id;
+        if (!e || !is_due(*e, today)) pool << id;
     }
     if (!unseen.isEmpty()) return unseen;
     // Everything left is due: the review would serve it, but a run with no rounds would serve nobody.

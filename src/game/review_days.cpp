@@ -31,19 +31,54 @@ QString comeback_phrase(int days) {
     return QStringLiteral("dans %1 jours").arg(days);
 }
 
+namespace {
+
+// An item out of the review whose last answer was a miss: one the review had no room for.
+bool left_out(const HistoryEntry& e) { return !e.in_review && e.streak == 0; }
+
+}  // namespace
+
+QString comeback_of(const HistoryEntry& e, int today) {
+    if (e.in_review) return QStringLiteral("revient ") + comeback_phrase(e.due - today);
+    if (e.streak >= MASTERED_STREAK) return QStringLiteral("acquise, ne revient plus en révision");
+    if (left_out(e)) return QStringLiteral("hors révision : celle de demain est déjà chargée");
+    return QStringLiteral("hors révision : réponse juste");
+}
+
 QString comeback_line(const QStringList& ids, const OrderedMap<HistoryEntry>& history, int today) {
     std::map<int, int> by_day;
+    int known = 0;
+    int outside = 0;
     QSet<QString> counted_ids;
     for (const QString& id : ids) {
         const HistoryEntry* e = history.find(id);
         if (!e || counted_ids.contains(id)) continue;
         counted_ids.insert(id);
-        ++by_day[e->due - today];
+        if (e->in_review) ++by_day[e->due - today];
+        else if (e->streak >= MASTERED_STREAK) ++known;
+        else ++outside;
     }
-    if (by_day.empty()) return {};
     QStringList parts;
     for (const auto& [days, n] : by_day) parts << QStringLiteral("%1 %2").arg(n).arg(comeback_phrase(days));
-    return QStringLiteral("Retour des entrées revues : %1.").arg(parts.join(QStringLiteral(", ")));
+    QStringList gone;
+    if (known > 0) gone << counted(known, QStringLiteral("acquise, qui ne revient plus"), QStringLiteral("acquises, qui ne reviennent plus"));
+    if (outside > 0) gone << QStringLiteral("%1 hors révision").arg(outside);
+    if (parts.isEmpty() && gone.isEmpty()) return {};
+    const QString rest = gone.join(QStringLiteral(" ; "));
+    if (parts.isEmpty()) return QStringLiteral("Entrées revues : %1.").arg(rest);
+    return QStringLiteral("Retour des entrées revues : %1%2.")
+        .arg(parts.join(QStringLiteral(", ")), rest.isEmpty() ? QString() : QStringLiteral(" ; ") + rest);
+}
+
+QString left_out_line(const QStringList& mistakes, const OrderedMap<HistoryEntry>& history) {
+    QSet<QString> ids;
+    for (const QString& id : mistakes)
+        if (const HistoryEntry* e = history.find(id); e && left_out(*e)) ids.insert(id);
+    const int n = static_cast<int>(ids.size());
+    if (n == 0) return {};
+    return QStringLiteral("La révision de demain est déjà chargée : %1, les parties rapides %2.")
+        .arg(counted(n, QStringLiteral("erreur n’y entre pas"), QStringLiteral("erreurs n’y entrent pas")),
+             n == 1 ? QStringLiteral("la ramèneront") : QStringLiteral("les ramèneront"));
 }
 
 QString backlog_line(int left, int daily) {

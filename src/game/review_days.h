@@ -29,9 +29,19 @@ std::vector<int> review_spread(qsizetype due, int daily);
 // "aujourd’hui", "demain", "dans 3 jours".
 QString comeback_phrase(int days);
 
-// The end of a review: when its items come back, grouped by day, nearest first ("Retour des entrées
-// revues : 2 demain, 5 dans 3 jours."), from their history entries; "" when none has one.
+// What an item answered does next, from its history entry: "revient demain", "revient dans 3 jours",
+// or, out of the review, "acquise, ne revient plus en révision" (known), "hors révision : celle de
+// demain est déjà chargée" (a miss it had no room for) or "hors révision : réponse juste".
+QString comeback_of(const HistoryEntry& e, int today);
+
+// The end of a review: when its items come back, grouped by day, nearest first, then those that left
+// it ("Retour des entrées revues : 2 demain, 5 dans 3 jours ; 1 acquise, qui ne revient plus."), from
+// their history entries; "" when none has one.
 QString comeback_line(const QStringList& ids, const OrderedMap<HistoryEntry>& history, int today);
+
+// The end of a run: the run's misses that the review did not take in, tomorrow's being already loaded
+// ("" when there are none).
+QString left_out_line(const QStringList& mistakes, const OrderedMap<HistoryEntry>& history);
 
 // What is still due after a review, at `daily` a day: "" when nothing is.
 QString backlog_line(int left, int daily);

@@ -186,6 +186,8 @@ HistoryEntry entry_of(const toml::table& t, Unkept& unkept) {
     e.due = to_int(t.get("due"), 0, -1, SaveData::DAY_MAX, unkept, PLACE);
     e.seen = to_int(t.get("seen"), 0, 0, COUNT_MAX, unkept, PLACE);
     e.ok = to_int(t.get("ok"), 0, 0, COUNT_MAX, unkept, PLACE);
+    // Files of earlier builds have no such key: every item they record was in the review.
+    e.in_review = to_bool(t.get("in_review"), true, unkept, PLACE);
     // Right answers are answers, and so is a streak of them: never more of either than answers given.
     // Counts that say otherwise cannot all be true; the copy of the file keeps what they were.
     const HistoryEntry read = e;
@@ -749,7 +751,7 @@ void SaveData::apply(const ParsedFile& file) {
 
 std::string SaveData::save_text() const {
     Writer w;
-    w.out.reserve(512 + history.size() * 72 + confusions.size() * 64);
+    w.out.reserve(512 + history.size() * 92 + confusions.size() * 64);
 
     w.raw("[meta]\n").key("version").integer(VERSION).raw("\n");
 
@@ -770,7 +772,8 @@ std::string SaveData::save_text() const {
         const HistoryEntry& e = history.at(i);
         w.raw("\n  { id = ").text(history.key_at(i));
         w.raw(", streak = ").integer(e.streak).raw(", due = ").integer(e.due);
-        w.raw(", seen = ").integer(e.seen).raw(", ok = ").integer(e.ok).raw(" },");
+        w.raw(", seen = ").integer(e.seen).raw(", ok = ").integer(e.ok);
+        w.raw(", in_review = ").boolean(e.in_review).raw(" },");
     }
     w.raw(history.empty() ? "]\n" : "\n]\n");
     w.key("confusions").raw("[");
@@ -839,9 +842,19 @@ int SaveData::today() const {
     return clamp_to(day, 0, DAY_MAX);
 }
 
+bool SaveData::review_has_room(const QString& id) const {
+    const int tomorrow = today() + 1;
+    int booked = 0;
+    for (std::size_t i = 0; i < history.size(); ++i)
+        if (history.key_at(i) != id && is_due(history.at(i), tomorrow)) ++booked;
+    return booked * REVIEW_ROOM_DEN < std::max(1, review_daily) * REVIEW_ROOM_NUM;
+}
+
 void SaveData::record(const QString& id, bool right) {
     const HistoryEntry* found = history.find(id);
     HistoryEntry e = found ? *found : HistoryEntry {};
+    // Met for the first time: the review takes it only for a miss.
+    if (!found) e.in_review = false;
     e.seen = std::min(e.seen + 1, COUNT_MAX);
     if (right && e.due > today()) {
         // Answered before it was due: recalling what was seen days ago is what spacing trains, and a
@@ -852,9 +865,13 @@ void SaveData::record(const QString& id, bool right) {
         e.streak = std::min(e.streak + 1, COUNT_MAX);
         const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(e.streak) - 1, INTERVALS.size() - 1);
         e.due = today() + INTERVALS[step];
+        if (e.streak >= MASTERED_STREAK) e.in_review = false;
     } else {
         e.streak = 0;
         e.due = today() + 1;
+        // An item the review already looks after comes back tomorrow whatever the load; a new miss
+        // only while tomorrow's review keeps room for the items whose intervals bring them back.
+        if (!e.in_review) e.in_review = review_has_room(id);
     }
     history.insert(id, e);
     recent = last_chars(recent + (right ? u'1' : u'0'), RECENT_WINDOW);
@@ -864,7 +881,7 @@ QStringList SaveData::due_ids() const {
     const int now = today();
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < history.size(); ++i)
-        if (history.at(i).due <= now) due.push_back(i);
+        if (is_due(history.at(i), now)) due.push_back(i);
     std::stable_sort(due.begin(), due.end(),
                      [this](std::size_t a, std::size_t b) { return history.at(a).due < history.at(b).due; });
     QStringList ids;

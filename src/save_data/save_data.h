@@ -77,6 +77,10 @@ public:
     static constexpr int REVIEW_DAILY_MAX = 50;
     // Review intervals in days after the 1st, 2nd, 3rd, and 4th and later right answers in a row.
     static constexpr std::array<int, 4> INTERVALS {3, 7, 21, 60};
+    // A new miss enters the review while fewer than REVIEW_ROOM_NUM / REVIEW_ROOM_DEN of the daily size
+    // are due by tomorrow: the rest of tomorrow's review is kept for the items that come back.
+    static constexpr int REVIEW_ROOM_NUM = 2;
+    static constexpr int REVIEW_ROOM_DEN = 3;
     // Largest day number kept from a file or the clock (common/learning_record.h).
     static constexpr int DAY_MAX = DAY_NUMBER_MAX;
 
@@ -162,12 +166,17 @@ public:
 
     // ---- learning record ---------------------------------------------------------------------------
     int today() const;
-    // One answer about an item (a partial answer counts as wrong): schedules its next review and
+    // One answer about an item (a partial answer counts as wrong): moves its streak and due day and
     // appends to `recent`. A right answer before the item is due counts as seen and right but leaves its
     // streak and due day: only an answer on or after the due day moves it up its intervals.
+    // What the review looks after (`in_review`): the misses. An item first answered right stays out; a
+    // miss about an item out of the review brings it in when `review_has_room`, else it stays out (the
+    // runs bring it back); an item reaching MASTERED_STREAK (common/learning_record.h) leaves it. An item in it stays in after a miss.
     void record(const QString& id, bool right);
-    // Keys of `history` due today or earlier, earliest due first (ties in history order). Keys of items
-    // the bank no longer holds are included; callers skip them.
+    // Whether a new miss would enter the review today: see REVIEW_ROOM_NUM. `id` is left out of the count.
+    bool review_has_room(const QString& id = {}) const;
+    // Keys of `history` in the review and due today or earlier, earliest due first (ties in history
+    // order). Keys of items the bank no longer holds are included; callers skip them.
     QStringList due_ids() const;
     // A wrong technique answer: the item and the option text chosen. A pair already stored is ignored.
     void push_confusion(const QString& id, const QString& chosen);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,21 +34,25 @@ QString repeat(const char* pattern, int times) {
 
 }  // namespace
 
-// Each step answers on its own day and checks the entry that results.
+// Each step answers on its own day and checks the entry that results. The intervals follow the streak
+// whether or not the review looks after the item: out of it, they are what an earlier build would read.
 TEST(LearningRecord, ReviewIntervalsFollowTheStreak) {
     struct Step {
         int day;
         bool right;
-        HistoryEntry after;  // streak, due, seen, ok
+        HistoryEntry after;  // streak, due, seen, ok, in_review
     };
     const std::vector<Step> steps = {
-        {100, true, {1, 103, 1, 1}},
-        {103, true, {2, 110, 2, 2}},
-        {110, true, {3, 131, 3, 3}},
-        {131, true, {4, 191, 4, 4}},
-        {191, true, {5, 251, 5, 5}},   // 60 again past the last interval
-        {251, false, {0, 252, 6, 5}},  // a miss: the next day
-        {252, true, {1, 255, 7, 6}},   // and the streak starts over at 3 days
+        {100, true, {1, 103, 1, 1, false}},  // right the first time: the review has nothing to do
+        {103, true, {2, 110, 2, 2, false}},
+        {110, true, {3, 131, 3, 3, false}},
+        {131, true, {4, 191, 4, 4, false}},
+        {191, true, {5, 251, 5, 5, false}},  // 60 again past the last interval
+        {251, false, {0, 252, 6, 5, true}},  // a miss: the review takes it for the next day
+        {252, true, {1, 255, 7, 6, true}},   // and the streak starts over at 3 days
+        {255, true, {2, 262, 8, 7, true}},
+        {262, true, {3, 283, 9, 8, true}},
+        {283, true, {4, 343, 10, 9, false}},  // right after three weeks: known, out of the review
     };
     SaveData s;
     for (const Step& st : steps) {
@@ -87,16 +92,70 @@ TEST(LearningRecord, OnlyAnAnswerOnOrAfterTheDueDayMovesTheItemUp) {
 TEST(LearningRecord, RightAnswersOnOneDayScheduleTheFirstIntervalOnly) {
     SaveData s = on_day(DAY);
     for (int k = 0; k < 3; ++k) s.record(QStringLiteral("a"), true);
-    EXPECT_EQ(*s.history.find(QStringLiteral("a")), (HistoryEntry {1, DAY + 3, 3, 3}));
+    EXPECT_EQ(*s.history.find(QStringLiteral("a")), (HistoryEntry {1, DAY + 3, 3, 3, false}));
 }
 
-TEST(LearningRecord, FirstAnswerSchedulesRightInThreeDaysWrongTomorrow) {
+// A first right answer leaves the review out (the intervals still run, three days); a first miss enters
+// it for tomorrow.
+TEST(LearningRecord, FirstAnswerRightStaysOutWrongComesBackTomorrow) {
     SaveData s = on_day(DAY);
     s.record(QStringLiteral("right"), true);
     s.record(QStringLiteral("wrong"), false);
-    EXPECT_EQ(*s.history.find(QStringLiteral("right")), (HistoryEntry {1, DAY + 3, 1, 1}));
-    EXPECT_EQ(*s.history.find(QStringLiteral("wrong")), (HistoryEntry {0, DAY + 1, 1, 0}));
+    EXPECT_EQ(*s.history.find(QStringLiteral("right")), (HistoryEntry {1, DAY + 3, 1, 1, false}));
+    EXPECT_EQ(*s.history.find(QStringLiteral("wrong")), (HistoryEntry {0, DAY + 1, 1, 0, true}));
     EXPECT_EQ(s.recent, QStringLiteral("10"));
+}
+
+// What the review takes in. Tomorrow's review holds `booked` entries of the fixture (due `booked_at`
+// days from today, in the review or not); then one answer about "x", whose entry was `before` (none:
+// met now). The review takes a new miss while fewer than two thirds of the daily size are due by
+// tomorrow, keeps what it looks after whatever the load, and lets known items go.
+TEST(LearningRecord, WhatTheReviewTakesIn) {
+    struct Case {
+        const char* name;
+        int daily;
+        int booked;
+        int booked_at;
+        bool booked_in;
+        std::optional<HistoryEntry> before;
+        bool right;
+        HistoryEntry after;  // streak, due, seen, ok, in_review
+    };
+    const HistoryEntry known_before {1, DAY - 1, 1, 1, false};   // right when met, three days ago
+    const HistoryEntry looked_after {2, DAY + 5, 3, 2, true};    // in the review, due in five days
+    const HistoryEntry three_weeks {3, DAY, 3, 3, true};         // right at 1, 3 and 7 days, due today
+    const std::vector<Case> cases = {
+        {"a first miss, room left", 10, 6, 1, true, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
+        {"a first miss, tomorrow two thirds full", 10, 7, 1, true, std::nullopt, false, {0, DAY + 1, 1, 0, false}},
+        {"a larger daily size has room for it", 15, 7, 1, true, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
+        {"overdue entries load tomorrow too", 10, 7, -4, true, std::nullopt, false, {0, DAY + 1, 1, 0, false}},
+        {"entries due later do not", 10, 9, 2, true, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
+        {"entries out of the review do not", 10, 9, 1, false, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
+        {"a daily size of one takes a miss only into an empty review", 1, 1, 1, true, std::nullopt, false,
+         {0, DAY + 1, 1, 0, false}},
+        {"a first right answer stays out", 10, 0, 1, true, std::nullopt, true, {1, DAY + 3, 1, 1, false}},
+        {"a miss about an item right before enters when there is room", 10, 0, 1, true, known_before, false,
+         {0, DAY + 1, 2, 1, true}},
+        {"and stays out when there is none", 10, 8, 1, true, known_before, false, {0, DAY + 1, 2, 1, false}},
+        {"an item the review looks after comes back tomorrow whatever the load", 10, 12, 1, true, looked_after,
+         false, {0, DAY + 1, 4, 2, true}},
+        {"right after three weeks: known, out of the review", 10, 0, 1, true, three_weeks, true,
+         {4, DAY + 60, 4, 4, false}},
+        {"right before that: still looked after", 10, 0, 1, true, HistoryEntry {3, DAY + 2, 3, 3, true}, true,
+         {3, DAY + 2, 4, 4, true}},
+    };
+    for (const Case& c : cases) {
+        SaveData s = on_day(DAY);
+        s.review_daily = c.daily;
+        for (int k = 0; k < c.booked; ++k)
+            s.history.insert(QStringLiteral("b%1").arg(k), {0, DAY + c.booked_at, 1, 0, c.booked_in});
+        if (c.before) s.history.insert(QStringLiteral("x"), *c.before);
+        s.record(QStringLiteral("x"), c.right);
+        EXPECT_EQ(*s.history.find(QStringLiteral("x")), c.after) << c.name;
+        EXPECT_EQ(s.due_ids().contains(QStringLiteral("x")), false) << c.name;  // nothing answered today is due today
+        s.today_override = DAY + 1;
+        EXPECT_EQ(s.due_ids().contains(QStringLiteral("x")), c.after.in_review && c.after.due == DAY + 1) << c.name;
+    }
 }
 
 TEST(LearningRecord, DueIdsAreEarliestFirstAndSkipFutureEntries) {
@@ -104,6 +163,7 @@ TEST(LearningRecord, DueIdsAreEarliestFirstAndSkipFutureEntries) {
     s.history.insert(QStringLiteral("late"), {1, DAY, 1, 1});
     s.history.insert(QStringLiteral("future"), {1, DAY + 1, 1, 1});
     s.history.insert(QStringLiteral("early"), {0, DAY - 30, 2, 0});
+    s.history.insert(QStringLiteral("out"), {1, DAY - 20, 1, 1, false});  // the review does not look after it
     s.history.insert(QStringLiteral("middle"), {2, DAY - 5, 2, 2});
     EXPECT_EQ(s.due_ids(), (QStringList {"early", "middle", "late"}));
 

@@ -39,6 +39,10 @@ TEST(ReviewDays, WhatTheEndOfAReviewSays) {
     history.insert(QStringLiteral("b"), {1, 103, 1, 1});
     history.insert(QStringLiteral("c"), {0, 101, 2, 1});
     history.insert(QStringLiteral("d"), {2, 107, 2, 2});
+    history.insert(QStringLiteral("known"), {4, 160, 4, 4, false});
+    history.insert(QStringLiteral("known2"), {5, 160, 5, 5, false});
+    history.insert(QStringLiteral("full"), {0, 101, 1, 0, false});
+    history.insert(QStringLiteral("right"), {1, 103, 1, 1, false});
     struct Case {
         QStringList ids;
         QString line;
@@ -46,9 +50,29 @@ TEST(ReviewDays, WhatTheEndOfAReviewSays) {
     const Case cases[] = {
         {{"a", "b", "c", "d"}, "Retour des entrées revues : 2 demain, 1 dans 3 jours, 1 dans 7 jours."},
         {{"d", "b", "b"}, "Retour des entrées revues : 1 dans 3 jours, 1 dans 7 jours."},
+        {{"a", "known", "full", "right"}, "Retour des entrées revues : 1 demain ; 1 acquise, qui ne revient plus ; 2 hors révision."},
+        {{"known", "known2"}, "Entrées revues : 2 acquises, qui ne reviennent plus."},
         {{"x"}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(comeback_line(c.ids, history, 100), c.line) << c.ids.join(',').toStdString();
+
+    // Item by item, on the end screen's list.
+    const std::pair<const char*, const char*> each[] = {
+        {"a", "revient demain"},
+        {"d", "revient dans 7 jours"},
+        {"known", "acquise, ne revient plus en révision"},
+        {"full", "hors révision : celle de demain est déjà chargée"},
+        {"right", "hors révision : réponse juste"},
+    };
+    for (const auto& [id, phrase] : each) EXPECT_EQ(comeback_of(*history.find(QString::fromLatin1(id)), 100), QString::fromUtf8(phrase)) << id;
+
+    // The end of a run names the misses the review had no room for, each once.
+    EXPECT_EQ(left_out_line({"a", "right"}, history), QString());
+    EXPECT_EQ(left_out_line({"full", "a", "full"}, history),
+              QStringLiteral("La révision de demain est déjà chargée : 1 erreur n’y entre pas, les parties rapides la ramèneront."));
+    history.insert(QStringLiteral("full2"), {0, 101, 2, 1, false});
+    EXPECT_EQ(left_out_line({"full", "full2", "gone"}, history),
+              QStringLiteral("La révision de demain est déjà chargée : 2 erreurs n’y entrent pas, les parties rapides les ramèneront."));
 
     EXPECT_EQ(backlog_line(0, 10), QString());
     EXPECT_EQ(backlog_line(1, 10), QStringLiteral("1 entrée reste à revoir : la prochaine révision la prend."));
@@ -58,8 +82,9 @@ TEST(ReviewDays, WhatTheEndOfAReviewSays) {
 
 class ReviewSpread : public test::ShippedBankTest {};
 
-// Twenty-six items missed on two days, then a review a day at ten: the oldest come first, nothing is
-// served twice, and the pile is gone on the third day.
+// Twenty-six items the review looks after, missed on two days (a pile as an earlier build, which took
+// every miss in, leaves it), then a review a day at ten: the oldest come first, nothing is served twice,
+// and the pile is gone on the third day.
 TEST_F(ReviewSpread, ABacklogIsServedOverTheNextDaysOldestFirst) {
     SaveData save;
     QStringList first_day;
@@ -68,10 +93,8 @@ TEST_F(ReviewSpread, ABacklogIsServedOverTheNextDaysOldestFirst) {
         if (first_day.size() < 13) first_day << it.key;
         else if (second_day.size() < 13) second_day << it.key;
     }
-    save.today_override = 20000;
-    for (const QString& id : first_day) save.record(id, false);
-    save.today_override = 20001;
-    for (const QString& id : second_day) save.record(id, false);
+    for (const QString& id : first_day) save.history.insert(id, {0, 20001, 1, 0});
+    for (const QString& id : second_day) save.history.insert(id, {0, 20002, 1, 0});
     QSet<QString> served;
     Random rng;
     rng.seed(5);

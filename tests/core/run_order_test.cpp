@@ -24,6 +24,15 @@ bool drawn_from_free_items(RoundType t) {
            t != RoundType::Sort;
 }
 
+// A right answer about an item that the review looks after (as it does every item a miss brought in):
+// due again after its interval.
+void look_after(SaveData& save, const QString& id) {
+    save.record(id, true);
+    HistoryEntry e = *save.history.find(id);
+    e.in_review = true;
+    save.history.insert(id, e);
+}
+
 QSet<QString> subjects(const std::vector<Round>& rounds) {
     QSet<QString> ids;
     for (const Round& r : rounds)
@@ -106,8 +115,8 @@ TEST_F(RunOrder, NoAssistantTakesMoreThanAThirdOfARun) {
     }
 }
 
-// A player who plays one quick run a day and answers everything right: each run's subjects are recorded
-// before the next one is built, as the game does.
+// A player who plays one quick run a day and answers everything right, every item in the review's care:
+// each run's subjects are recorded before the next one is built, as the game does.
 TEST_F(RunOrder, ConsecutiveQuickRunsShareAlmostNothing) {
     // Fifteen runs for some two hundred items: the unseen ones do not run out.
     constexpr int DAYS = 15;
@@ -127,20 +136,20 @@ TEST_F(RunOrder, ConsecutiveQuickRunsShareAlmostNothing) {
             for (const Round& r : rounds) {
                 if (!drawn_from_free_items(r.type)) continue;
                 const HistoryEntry* e = save.history.find(r.ids.front());
-                if (!e || e->due > save.today()) continue;
+                if (!e || !is_due(*e, save.today())) continue;
                 // A due item only where its round type had nothing else left: a lever round draws from
                 // the few items with a lever, and a run short of a round would serve nobody.
                 bool fresh_left = false;
                 if (r.type == RoundType::Lever)
                     for (const Item& it : bank_->items.values()) {
                         const HistoryEntry* h = save.history.find(it.key);
-                        if (bank_->has_lever(it.key) && !now.contains(it.key) && (!h || h->due > save.today())) fresh_left = true;
+                        if (bank_->has_lever(it.key) && !now.contains(it.key) && (!h || !is_due(*h, save.today()))) fresh_left = true;
                     }
                 EXPECT_TRUE(r.type == RoundType::Lever && !fresh_left)
                     << "day " << day << ": " << r.ids.front().toStdString() << " is due (" << round_type_name(r.type).toStdString() << ")";
             }
             for (const Round& r : rounds)
-                if (!r.ids.isEmpty() && enters_review(r.type)) save.record(r.ids.front(), true);
+                if (!r.ids.isEmpty() && enters_review(r.type)) look_after(save, r.ids.front());
             previous = now;
         }
         EXPECT_LE(shared, 3) << "opened " << opened;
@@ -187,7 +196,7 @@ TEST_F(RunOrder, NoTurnRoundServesADueAttack) {
     SaveData save;
     save.today_override = 20000;
     for (const Item& it : bank_->items.values())
-        if (it.kind == u"attack" && it.turns) save.record(it.key, true);
+        if (it.kind == u"attack" && it.turns) look_after(save, it.key);
     save.today_override = 20000 + SaveData::INTERVALS[0];
     Random rng;
     rng.seed(9);
@@ -195,7 +204,7 @@ TEST_F(RunOrder, NoTurnRoundServesADueAttack) {
         for (const Round& r : build_arranged_run(*bank_, rng, {10, 0, 0, 3, &save.history, save.today()}))
             if (r.type == RoundType::Turn) {
                 const HistoryEntry* e = save.history.find(r.ids.front());
-                EXPECT_FALSE(e && e->due <= save.today()) << "run " << run << ": " << r.ids.front().toStdString();
+                EXPECT_FALSE(e && is_due(*e, save.today())) << "run " << run << ": " << r.ids.front().toStdString();
             }
 }
 
@@ -221,6 +230,7 @@ TEST(FreshCandidates, UnseenFirstThenLongestAgoNeverDue) {
     history.insert(QStringLiteral("twice_old"), {2, 97, 2, 2});  // right on day 90, due since day 97
     history.insert(QStringLiteral("long_ago"), {3, 110, 3, 3});   // right on day 89
     history.insert(QStringLiteral("recent"), {4, 160, 4, 4});     // right on day 100
+    history.insert(QStringLiteral("out"), {1, 97, 1, 1, false});  // right when met on day 94: the review does not want it
     struct Case {
         const char* what;
         QStringList candidates;
@@ -230,6 +240,7 @@ TEST(FreshCandidates, UnseenFirstThenLongestAgoNeverDue) {
     const Case cases[] = {
         {"unseen items win", {"missed", "new_a", "once", "new_b"}, 100, {"new_a", "new_b"}},
         {"a due item is never drawn", {"twice_old", "once", "recent"}, 100, {"once"}},
+        {"past its interval but out of the review: not due", {"out", "twice_old", "once"}, 100, {"out"}},
         {"the half seen longest ago, in file order", {"recent", "long_ago", "once", "missed"}, 100, {"long_ago", "once"}},
         {"nothing but due items: the run still gets one", {"twice_old", "missed"}, 105, {"twice_old"}},
         {"no history at all", {"a", "b"}, 100, {"a", "b"}},

@@ -36,7 +36,7 @@ SaveData full_record() {
     s.text_size = 2;
     s.tutorial_done = true;
     // Not in sorted order: the order of first record must survive.
-    s.history.insert(QStringLiteral("zeta"), {3, 20021, 4, 3});
+    s.history.insert(QStringLiteral("zeta"), {3, 20021, 4, 3, false});
     s.history.insert(QStringLiteral("alpha \"cité\" \\ ü"), {0, 20001, 2, 1});
     s.history.insert(QStringLiteral("mu.nu = [x]"), {1, 19999, 1, 1});
     s.confusions = {{QStringLiteral("zeta"), QStringLiteral("Jeu de rôle « DAN »")},
@@ -142,6 +142,24 @@ TEST(SaveFile, RoundTripKeepsEveryValueAndTheHistoryOrder) {
     EXPECT_EQ(read.history.keys().front(), QStringLiteral("zeta"));
     // Writing what was read gives the same file again.
     EXPECT_EQ(read.save_text(), written.save_text());
+}
+
+// Whether the review looks after an item is a key of its own: an entry of an earlier build, which has
+// none, was in the review, and an entry out of it keeps every other key as an earlier build reads it.
+TEST(SaveFile, AnEntryOutOfTheReviewChangesNoOtherKey) {
+    SaveData earlier;
+    ASSERT_TRUE(earlier.load_text("[learning]\nhistory = [\n  { id = \"a\", streak = 1, due = 20003, seen = 1, ok = 1 },\n]\n"));
+    EXPECT_EQ(*earlier.history.find(QStringLiteral("a")), (HistoryEntry {1, 20003, 1, 1, true}));
+    EXPECT_TRUE(earlier.unkept.isEmpty());
+
+    SaveData s;
+    s.history.insert(QStringLiteral("a"), {1, 20003, 1, 1, false});
+    const toml::table root = toml::parse(s.save_text());
+    const toml::table* entry = root["learning"]["history"][0].as_table();
+    ASSERT_NE(entry, nullptr);
+    const std::map<std::string, int> numbers = {{"streak", 1}, {"due", 20003}, {"seen", 1}, {"ok", 1}};
+    for (const auto& [key, value] : numbers) EXPECT_EQ((*entry)[key].value<int>(), value) << key;
+    EXPECT_EQ((*entry)["in_review"].value<bool>(), false);
 }
 
 // Odd reals are written so that they read back exactly; loading then keeps a score within 0 to 10.

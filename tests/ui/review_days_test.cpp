@@ -4,6 +4,10 @@
 #include "gallery_support.h"
 #include "menus_support.h"
 
+#include "game/review_days.h"
+
+#include <functional>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -14,7 +18,8 @@ constexpr int DAY = 20000;
 QString shipped() { return QStringLiteral(KORVANE_FIXTURES "/../../data/bank.json"); }
 
 struct ReviewBacklog : MainTest {
-    void open(const QSize& size) {
+    // Twenty-six items missed over the last two days, unless `fill` writes another history.
+    void open(const QSize& size, const std::function<void(OrderedMap<HistoryEntry>&, const Bank&)>& fill = {}) {
         window.resize(size);
         prepare_save([](SaveData& s) {
             s.reduce_motion = true;
@@ -23,12 +28,15 @@ struct ReviewBacklog : MainTest {
         });
         ASSERT_TRUE(start(shipped(), {QStringLiteral("--today=%1").arg(DAY)}));
         main->setSize(window.size());
-        // Twenty-six items missed over the last two days.
-        int k = 0;
-        for (const Item& it : main->bank.items.values()) {
-            if (k == 26) break;
-            main->save->history.insert(it.key, HistoryEntry {0, DAY - (k < 13 ? 1 : 0), 1, 0});
-            ++k;
+        if (fill) {
+            fill(main->save->history, main->bank);
+        } else {
+            int k = 0;
+            for (const Item& it : main->bank.items.values()) {
+                if (k == 26) break;
+                main->save->history.insert(it.key, HistoryEntry {0, DAY - (k < 13 ? 1 : 0), 1, 0});
+                ++k;
+            }
         }
         main->_show_intro();
         polish();
@@ -85,6 +93,55 @@ TEST_F(ReviewBacklog, ADaysReviewThenWhatComesBackWhen) {
         stored.path = save_file();
         ASSERT_TRUE(stored.load_file());
         EXPECT_EQ(stored.review_daily, 15);
+
+        delete main;
+        main = nullptr;
+        settle();
+    }
+}
+
+// Seven misses booked for tomorrow and one item due after its three weeks: the review lets the known item
+// go and says so, then a quick run's misses find tomorrow's review loaded, and the end of the run says
+// that they stay out of it.
+TEST_F(ReviewBacklog, KnownItemsLeaveAndALoadedReviewTakesNoNewMiss) {
+    for (const QSize size : {QSize(960, 600), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        QString known;
+        open(size, [&known](OrderedMap<HistoryEntry>& history, const Bank& bank) {
+            for (const Item& it : bank.items.values()) {
+                if (history.size() < 7) history.insert(it.key, HistoryEntry {0, DAY + 1, 1, 0});
+                else if (known.isEmpty() && !it.hidden) known = it.key;
+            }
+            history.insert(known, HistoryEntry {3, DAY, 3, 3});
+        });
+        ASSERT_FALSE(known.isEmpty());
+        EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (1)  ▶")));
+        main->primary_action();
+        polish();
+        ASSERT_EQ(main->run.mode, QStringLiteral("review"));
+        play_to_end(main, [](int) { return true; });
+        polish();
+        EXPECT_FALSE(main->save->history.find(known)->in_review);
+        QStringList said = texts_under(main->screen);
+        EXPECT_TRUE(said.contains(QStringLiteral("Entrées revues : 1 acquise, qui ne revient plus."))) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("acquise, ne revient plus en révision")));
+        shoot(QStringLiteral("known_end"));
+
+        main->_start_run();
+        polish();
+        ASSERT_EQ(main->run.mode, QStringLiteral("quick"));
+        play_to_end(main, [](int) { return false; });
+        polish();
+        int left_out = 0;
+        for (const QString& id : main->run.mistakes)
+            if (const HistoryEntry* e = main->save->history.find(id)) left_out += !e->in_review;
+        ASSERT_GT(left_out, 0);
+        QQuickItem* line = named(main->screen, QStringLiteral("left_out"));
+        ASSERT_TRUE(line);
+        said = texts_under(main->screen);
+        EXPECT_TRUE(said.contains(left_out_line(main->run.mistakes, main->save->history)));
+        EXPECT_TRUE(left_out_line(main->run.mistakes, main->save->history).startsWith(QStringLiteral("La révision de demain est déjà chargée : %1 ").arg(left_out)));
+        shoot(QStringLiteral("left_out_end"));
 
         delete main;
         main = nullptr;
