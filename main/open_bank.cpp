@@ -62,11 +62,16 @@ void Main::_ask_bank_file() {
 void Main::bank_dialog_closed() {
     if (bank_dialog) bank_dialog->deleteLater();
     bank_dialog = nullptr;
-    forceActiveFocus();
+    // The keyboard goes on from the button that opened the dialog.
+    QQuickItem* button = current_screen == Screen::Intro && screen ? screen->findChild<QQuickItem*>(QStringLiteral("open_bank")) : nullptr;
+    if (button) button->forceActiveFocus(Qt::TabFocusReason);
+    else forceActiveFocus();
 }
 
 void Main::bank_file_chosen(const QUrl& file) {
-    bank_dialog_closed();
+    if (bank_dialog) bank_dialog->deleteLater();
+    bank_dialog = nullptr;
+    forceActiveFocus();
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     _open_bank_file(path);
 }
