@@ -232,3 +232,38 @@ TEST(SharedSettings, OneSetForEveryBank) {
     // Values out of range are brought within it.
     EXPECT_EQ(SettingsFile::parse("[settings]\ntext_size = 9\nreview_daily = -3\n", {}), (SharedSettings {false, false, 2, 1}));
 }
+
+// What the window hands over is a path: the choice reads it as `--bank` does and says where its record
+// goes, or gives the loader's words, cut to what the intro has room for.
+TEST(BankChoice, APathChosenIsReadAsTheCommandLineReadsIt) {
+    Folders f;
+    const QString copy = f.root.filePath(QStringLiteral("devoir.json"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_TEMPLATE_BANK), copy));
+    const BankChoice good = choose_bank(copy, f.data);
+    ASSERT_TRUE(good.accepted);
+    EXPECT_EQ(good.name, QStringLiteral("Ma banque — le corrigé du devoir blanc"));
+    EXPECT_EQ(good.record.path, f.data + QStringLiteral("/banque.mon-devoir-blanc.cfg"));
+    EXPECT_EQ(good.record.carry_from, bank_save_path(f.data, copy));
+
+    const BankChoice shipped = choose_bank(QStringLiteral(KORVANE_BANK), f.data);
+    ASSERT_TRUE(shipped.accepted);
+    EXPECT_EQ(shipped.name, QString()) << "the game's own bank is not named";
+    EXPECT_EQ(shipped.record.path, f.data + QStringLiteral("/save.cfg"));
+
+    // Three faults: the first line, two of them, and the command that gives them all.
+    nlohmann::ordered_json j = test::small_bank_json();
+    j["items"]["b_mdp"]["decoys"] = nlohmann::ordered_json::array();
+    j["items"]["a_ignore"]["power"] = 35;
+    j["items"]["a_lettre"]["difficulty"] = 8;
+    const QString faulty = f.root.filePath(QStringLiteral("trois fautes.json"));
+    write_bytes(faulty, QByteArray::fromStdString(j.dump()));
+    const BankChoice bad = choose_bank(faulty, f.data);
+    ASSERT_FALSE(bad.accepted);
+    EXPECT_TRUE(bad.record.path.isEmpty());
+    const QStringList said = refusal_summary(bad.error, faulty).split(QLatin1Char('\n'));
+    ASSERT_EQ(said.size(), 4) << bad.error.toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("Banque invalide : %1 (3 fautes)").arg(faulty));
+    EXPECT_EQ(said[1], bad.error.split(QLatin1Char('\n'))[1]);
+    EXPECT_EQ(said[3], QStringLiteral("… et 1 autre(s) ligne(s) : « korvane --check --bank=\"%1\" » les donne toutes.").arg(faulty));
+    EXPECT_FALSE(choose_bank(f.root.filePath(QStringLiteral("absente.json")), f.data).accepted);
+}

@@ -39,6 +39,9 @@ struct OpenBank : MainTest {
             s.best_score = 6.5;
         });
         ASSERT_TRUE(start());
+        // The record the template's identifier keys, in this test's folder, as a run of the suite before
+        // this one in the same process may have left it.
+        QFile::remove(bank_id_save_path(main->save_paths.folder, QStringLiteral("mon-devoir-blanc")));
     }
 
     // The intro's button pressed from the keyboard: Tab until it has the focus, then Enter.
