@@ -66,8 +66,9 @@ public:
     explicit Main(QQuickItem* parent = nullptr);
     ~Main() override;
 
-    // Start-up, in order: the save path from the arguments, the bank from `bank_path`, the save, the
-    // kit, the sounds, the motion setting, the backdrop, the returning-player flag and the shell.
+    // Start-up, in order: the bank from `bank_path`, the save path from the arguments and the bank's
+    // identifier, the save with the shared settings, the kit, the sounds, the motion setting, the
+    // backdrop, the returning-player flag and the shell.
     // False when the bank was refused: its message is logged and nothing else was made or read.
     //
     // The game's window passes FirstScreenFirst: the intro reaches the screen before the backdrop is
