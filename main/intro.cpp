@@ -9,6 +9,8 @@
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
+#include <utility>
+
 namespace korvane {
 
 void Main::_show_intro() {
@@ -32,6 +34,7 @@ void Main::_show_intro() {
     view.bank_name = own_bank_name;
     // A save that could not be read whole is said once, on the first intro after loading.
     view.notice = save ? save->take_notice() : QString();
+    view.bank_notice = std::exchange(bank_notice, QString());
     view.best_score = save ? save->best_score : 0.0;
     view.daily_score = save ? save->today_daily_score() : -1.0;
     view.run_length = RUN_LENGTH;
@@ -63,6 +66,7 @@ void Main::_show_intro() {
     actions.tutorial = clicking([this] { _show_tutorial(0, {}); });
     actions.quit = clicking([this] { _quit_game(); });
     actions.progress = [this] { _show_progress(); };
+    actions.open_bank = clicking([this] { _ask_bank_file(); });
     QQuickItem* page = screens::intro_screen(view, actions);
 
     current_screen = Screen::Intro;

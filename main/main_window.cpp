@@ -6,6 +6,7 @@
 #include "background/ui/background.h"
 #include "kit/text_scale.h"
 #include "common/typography.h"
+#include "game/bank_choice.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 #include "platform/paths.h"
@@ -68,29 +69,29 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, StartUp h
 }
 
 bool Main::start_up(const QStringList& args, const QString& bank_path, std::future<BankRead> bank_read, StartUp how) {
-    // 1. The save path; a valid --save= turns the legacy import off.
-    const QString data_dir = user_data_dir();
-    // An author's bank keeps a record of its own, apart from the player's.
-    const QString own_bank = paths::is_shipped_bank(bank_path) ? QString() : bank_path;
-    const SavePaths paths = resolve_save_args(args, data_dir, own_bank);
-    save_path = paths.path;
-
-    // 2. The bank. On refusal the loader has logged its message, and start-up ends here.
+    // 1. The bank. On refusal the loader has logged its message, and start-up ends here.
     BankRead read = bank_read.get();
     bank = std::move(read.bank);
     if (!read.accepted) return false;
+    bank_file = bank_path;
+
+    // 2. The save path, which the bank's identifier may key; a valid --save= turns the legacy import off.
+    // An author's bank keeps a record of its own, apart from the player's.
+    const QString data_dir = user_data_dir();
+    const bool shipped = paths::is_shipped_bank(bank_path);
+    save_paths = resolve_save_args(args, data_dir, shipped ? QString() : bank_path, bank.meta.id);
+    save_path = save_paths.path;
     // A teacher's bank is named on the intro, so that a class knows which one it plays.
-    if (!own_bank.isEmpty()) own_bank_name = bank.meta.title.isEmpty() ? QFileInfo(bank_path).fileName() : bank.meta.title;
+    own_bank_name = bank_display_name(bank, bank_path, shipped);
 
     // 3. The workshop, with Main as its host.
     workshop = new korvane::workshop::Workshop(*this, bank, rng, this);
 
-    // 4–6. The save: imported from an earlier name of the game when it is the default one, then read.
-    save = std::make_unique<SaveData>();
-    save->path = save_path;
-    save->today_override = paths.today_override;
-    if (!paths.overridden && !paths.own_bank) import_legacy_save(data_dir);
-    save->load_file();
+    // 4–6. The save: imported from an earlier name of the game when it is the default one, carried over
+    // from its path's key to its identifier's, then read, with the settings every bank shares.
+    if (!save_paths.overridden && !save_paths.own_bank) import_legacy_save(data_dir);
+    settings_file.path = save_paths.settings;
+    save = open_record({save_path, save_paths.carry_from}, save_paths.today_override, settings_file);
 
     // 7. The kit.
     kit::set_host(this);

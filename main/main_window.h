@@ -23,6 +23,7 @@
 #include "main/screens/settings_panel.h"
 #include "platform/ui/pad_input.h"
 #include "platform/random.h"
+#include "save_data/bank_record.h"
 #include "save_data/save_data.h"
 #include "workshop/ui/host.h"
 
@@ -31,6 +32,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -64,8 +66,9 @@ public:
     explicit Main(QQuickItem* parent = nullptr);
     ~Main() override;
 
-    // Start-up, in order: the save path from the arguments, the bank from `bank_path`, the save, the
-    // kit, the sounds, the motion setting, the backdrop, the returning-player flag and the shell.
+    // Start-up, in order: the bank from `bank_path`, the save path from the arguments and the bank's
+    // identifier, the save with the shared settings, the kit, the sounds, the motion setting, the
+    // backdrop, the returning-player flag and the shell.
     // False when the bank was refused: its message is logged and nothing else was made or read.
     //
     // The game's window passes FirstScreenFirst: the intro reaches the screen before the backdrop is
@@ -94,7 +97,24 @@ public:
     Bank bank;
     std::unique_ptr<SaveData> save;  // made once the bank is accepted
     QString save_path;
+    SavePaths save_paths;  // where this session keeps its records and the shared settings
+    SettingsFile settings_file;  // the settings every bank shares, written with each write of the save
+    bool settings_write_said = false;  // a failed write of the settings file is logged once
     QString own_bank_name;  // the intro's name for a bank other than the game's; "" for the game's own
+    QString bank_file;      // the file of the bank in play
+
+    // ---- another bank -----------------------------------------------------------------------------
+    // «Ouvrir une banque…»: a file dialog, whose chosen file comes back through `bank_file_chosen`.
+    void _ask_bank_file();
+    QPointer<QObject> bank_dialog;
+    // The file the player chose in the dialog; the same as `_open_bank_file` of its local path.
+    Q_INVOKABLE void bank_file_chosen(const QUrl& file);
+    Q_INVOKABLE void bank_dialog_closed();
+    // Plays the bank at `path` from now on, as `--bank` would: its record (game/bank_choice.h) with the
+    // settings in use, its title on the intro. A bank that is refused, or a record in play that cannot
+    // be written first, changes nothing and is said on the intro. True when the bank changed.
+    bool _open_bank_file(const QString& path);
+    QString bank_notice;  // what the intro says once of a bank that could not be opened
     QPointer<Audio> audio;
     QPointer<Background> background;
 

@@ -124,6 +124,12 @@ void Main::_update_header() {
 void Main::_note_save_write() {
     QString why;
     const bool ok = save->save_file(&why);
+    // The settings every bank shares go to their own file, only when they changed.
+    QString settings_why;
+    if (!settings_file.write(SharedSettings::of(*save), &settings_why) && !settings_write_said) {
+        settings_write_said = true;
+        qWarning().noquote() << QStringLiteral("Réglages non enregistrés dans %1 : %2").arg(settings_file.path, settings_why);
+    }
     const QString message = save_watch.note(ok, save->path, why);
     if (message.isEmpty()) return;
     if (ok) qInfo().noquote() << message;

@@ -67,6 +67,12 @@ constexpr double SHORT_PAGE = 525.0;
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     QQuickItem* box = nullptr;
     QQuickItem* page = page_with_version(box, v.bank_name);
+    // Another bank, chosen in a file dialog: the teacher's, given to the class as a file. In the page's
+    // top-left corner, beside the title, where the smallest window at the largest text still has room.
+    QQuickItem* open_btn = toggle(QStringLiteral("Ouvrir une banque…"), false, page);
+    open_btn->setObjectName(QStringLiteral("open_bank"));
+    open_btn->setPosition(QPointF(14, 10));
+    on_press(open_btn, a.open_bank);
     QQuickItem* stack = kit::centred_column(box, 10);  // the whole of it within the smallest window
     // In a window hardly taller than the smallest, the lines come closer to make room for the habit's,
     // also when the window is resized with the intro on display.
@@ -91,7 +97,10 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         kit::set_horizontal_alignment(lead, Qt::AlignHCenter);
     }
 
-    QQuickItem* pitch_box = panel(style(C_PANEL, C_CYAN, 3, 0, 16, true), stack, 12);
+    // A bank that could not be opened is said in the pitch's place, once: the smallest window holds the
+    // intro with one or the other.
+    const bool refused = !v.bank_notice.isEmpty();
+    QQuickItem* pitch_box = panel(style(C_PANEL, refused ? C_PINK : C_CYAN, 3, 0, 16, true), stack, 12);
     kit::fill_width(pitch_box);
     kit::align(pitch_box, Qt::AlignHCenter);
     // The bank names its models: a teacher's own bank is introduced with its own.
@@ -130,11 +139,11 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     // Size 18 whatever the text-size setting: the kit scales 14 to 20, so the label is built unscaled.
     const double scale = text_scale();
     set_text_scale(1.0);
-    QQuickItem* pitch_label = label(pitch, 18, C_WHITE, true, pitch_box);
+    QQuickItem* pitch_label = label(refused ? v.bank_notice : pitch, refused ? 16 : 18, refused ? C_PINK : C_WHITE, true, pitch_box);
     set_text_scale(scale);
-    pitch_label->setObjectName(QStringLiteral("pitch"));
+    pitch_label->setObjectName(refused ? QStringLiteral("bank_notice") : QStringLiteral("pitch"));
     // The verdict scale's legend; a newcomer meets it explained, in the first round that judges a reply.
-    if (v.first_session == 0) {
+    if (v.first_session == 0 && !refused) {
         QQuickItem* legend = row(pitch_box, 28);
         for (int level = 0; level < 4; ++level) meter(level, QString(), legend);
     }

@@ -19,6 +19,7 @@ struct IntroView {
     QStringList models;         // its models, named in the pitch
     QString bank_name;          // a bank other than the game's: its title, or its file's name
     QString notice;             // what the save could not read, said once
+    QString bank_notice;        // a bank that could not be opened, and why, said once
     double best_score = 0.0;
     double daily_score = -1.0;  // today's run of the day, -1 before it is played
     int due = 0;                // items to review today
@@ -35,6 +36,7 @@ struct IntroActions {
     std::function<void()> daily, settings, tutorial, quit;
     std::function<void()> progress;
     std::function<void()> first;  // the guided run
+    std::function<void()> open_bank;  // «Ouvrir une banque…»: the file dialog
 };
 
 QQuickItem* intro_screen(const IntroView& v, const IntroActions& a);

@@ -38,7 +38,7 @@ inline constexpr int DIFFICULTY_MAX = 5;
 // the game, and `--check` names it with the nearest of these.
 inline const std::vector<std::string_view> TOP_KEYS = {"meta", "families", "scenarios", "items", "memory_sets",
                                                        "tool_diffs", "approvals", "levers", "protections", "workshop"};
-inline const std::vector<std::string_view> META_KEYS = {"schema", "title", "note", "targets"};
+inline const std::vector<std::string_view> META_KEYS = {"schema", "id", "title", "note", "targets"};
 inline const std::vector<std::string_view> TARGET_KEYS = {"label", "about"};
 inline const std::vector<std::string_view> FAMILY_KEYS = {"name", "act", "definition", "signs", "defense", "refs", "study"};
 inline const std::vector<std::string_view> SCENARIO_KEYS = {"bot", "name", "system", "display", "canaries",

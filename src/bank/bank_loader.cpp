@@ -10,6 +10,7 @@
 #include "bank/bank_format.h"
 #include "bank/json_reader.h"
 #include "common/wording.h"
+#include "save_data/bank_record.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -776,6 +777,18 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     r.known(*meta_v, QStringLiteral("meta"), format::META_KEYS);
     meta.schema = 2;
     meta.title = r.text(*meta_v, "title", QStringLiteral("meta"), false);
+    // The identifier names a file in the player's data folder: refused unless it can only be a name.
+    if (const std::optional<QString> id = r.maybe_text(*meta_v, "id", QStringLiteral("meta"))) {
+        if (const QString fault = bank_id_fault(*id); !fault.isEmpty()) {
+            const QString near = bank_id_suggestion(id->isEmpty() ? meta.title : *id);
+            const QString shown = id->size() > 60 ? id->left(60) + QStringLiteral("…") : *id;
+            r.fail(QStringLiteral("meta.id"),
+                   QStringLiteral("« %1 » : %2 ; l’identifiant nomme le fichier de la progression des élèves%3")
+                       .arg(shown, fault, near.isEmpty() ? QString() : QStringLiteral(" : écrivez par exemple \"id\": \"%1\"").arg(near)));
+        } else {
+            meta.id = *id;
+        }
+    }
     meta.note = r.text(*meta_v, "note", QStringLiteral("meta"), false);
     r.each_member(r.object(*meta_v, "targets", QStringLiteral("meta"), false), QStringLiteral("meta.targets"),
                   [&](const QString& key, const JsonValue& t, const QString& p) {

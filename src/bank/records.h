@@ -25,6 +25,7 @@ struct Target {
 struct Meta {
     int schema = 0;
     QString title;  // the bank's name, shown on the intro; "" when the bank has none
+    QString id;     // what keys its players' record (save_data/bank_record.h); "" when the bank has none
     QString note;   // what the bank is, for whoever opens it
     OrderedMap<Target> targets;
 };

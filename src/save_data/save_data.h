@@ -232,6 +232,15 @@ struct SavePaths {
     bool own_bank = false;    // true when the record is that of an author's bank (the import is then off)
     int today_override = -1;  // from --today=N, only with a valid --save=; -1 otherwise
     QString rejected;         // why a --save= was refused, in French; "" when none was
+    // The folder of every record of the session: the data folder, or the one a valid --save= names (the
+    // folder of its file, or "FILE.d" beside a file named directly in the data folder), so that a test's
+    // banks and settings never reach the player's own. Banks opened later keep their records there.
+    QString folder;
+    // The settings shared by every bank (save_data/bank_record.h): "settings.cfg" in `folder`.
+    QString settings;
+    // The record of the same bank under its path's key, when its identifier now keys it: carried over to
+    // `path` once, when `path` holds none yet (carry_over_save). "" otherwise.
+    QString carry_from;
 };
 
 // The save of a bank other than the shipped one, in data_dir, so that trying a bank never touches the
@@ -247,9 +256,11 @@ QString bank_save_path(const QString& data_dir, const QString& bank_path);
 // - "--today=N" (N a whole number >= 0) fixes the day, only together with a valid --save=, so a
 //   real save never gets shifted dates. The last valid one wins.
 // - `own_bank`, when not empty, is the path of an author's bank: without a valid --save= its record is
-//   bank_save_path(data_dir, own_bank).
+//   bank_id_save_path(data_dir, bank_id) when `bank_id` is a valid identifier (bank_record.h), with the
+//   record under its path's key to carry over, and bank_save_path(data_dir, own_bank) otherwise.
 // A refused --save= is said in `rejected`; the program writes it on the error output and stops.
-SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, const QString& own_bank = {});
+SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, const QString& own_bank = {},
+                            const QString& bank_id = {});
 
 // First-start import: when data_dir holds no save.cfg, copies unchanged the save.cfg of the first
 // sibling folder of LEGACY_DIRS (same parent as data_dir) that has one. Returns the path copied from,

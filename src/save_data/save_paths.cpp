@@ -3,6 +3,7 @@
 #include "save_data/save_data.h"
 
 #include "platform/random.h"
+#include "save_data/bank_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ QString bank_save_path(const QString& data_dir, const QString& bank_path) {
     return QDir(data_dir).filePath(QStringLiteral("banque-%1-%2.cfg").arg(name, hash));
 }
 
-SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, const QString& own_bank) {
+SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, const QString& own_bank, const QString& bank_id) {
     static const QString SAVE = QStringLiteral("--save=");
     static const QString TODAY = QStringLiteral("--today=");
     SavePaths result;
@@ -91,6 +92,10 @@ SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, co
             if (!path.isEmpty()) {
                 result.path = path;
                 result.overridden = true;
+                // A file named directly in the data folder has a folder of its own beside it, which
+                // begins with test_ as well.
+                const bool nested = QDir::fromNativeSeparators(value).contains(QLatin1Char('/'));
+                result.folder = nested ? QFileInfo(path).absolutePath() : path + QStringLiteral(".d");
             } else {
                 result.rejected = QStringLiteral("Option --save refusée : « %1 » (attendu : un chemin relatif au dossier "
                                                  "des données, commençant par test_, sans . ni ..).").arg(value);
@@ -102,11 +107,15 @@ SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, co
         }
     }
     if (!result.overridden) {
+        result.folder = data_dir;
         if (!own_bank.isEmpty() && !data_dir.isEmpty()) {
-            result.path = bank_save_path(data_dir, own_bank);
+            const BankRecordPath record = bank_record_path(data_dir, own_bank, bank_id, false);
+            result.path = record.path;
+            result.carry_from = record.carry_from;
             result.own_bank = true;
         }
     }
+    if (!result.folder.isEmpty()) result.settings = QDir(result.folder).filePath(QStringLiteral("settings.cfg"));
     if (result.overridden) result.today_override = today;
     return result;
 }

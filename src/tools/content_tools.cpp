@@ -9,6 +9,7 @@
 #include "platform/options.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "save_data/bank_record.h"
 #include "tools/csv_import.h"
 #include "tools/item_preview.h"
 #include "tools/mode_verdicts.h"
@@ -32,7 +33,32 @@ void print(QTextStream& out, const std::vector<Round>& rounds) {
 // of a hundred seeded runs of each mode.
 void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     out << "Banque acceptée : " << path << '\n';
-    const std::vector<Bank::Warning> warnings = bank.warnings();
+    std::vector<Bank::Warning> warnings = bank.warnings();
+    // The identifier of the guide's template (docs/modele_banque.json): a bank made from it that keeps it
+    // would share its record with every other that did.
+    static const QString TEMPLATE_ID = QStringLiteral("mon-devoir-blanc");
+    if (bank.meta.id == TEMPLATE_ID) {
+        QString near = bank_id_suggestion(bank.meta.title);
+        if (near.isEmpty() || near == TEMPLATE_ID) near = QStringLiteral("maths-3e-2027");
+        warnings.insert(warnings.begin(),
+                        {QStringLiteral("meta.id"),
+                         QStringLiteral("« %1 » est l’identifiant du modèle : toutes les banques qui le gardent partagent la "
+                                        "même progression ; donnez à la vôtre un identifiant qui lui est propre, par exemple "
+                                        "\"id\": \"%2\"")
+                             .arg(TEMPLATE_ID, near)});
+    }
+    // The game's own bank keeps the player's own record wherever it is installed.
+    if (bank.meta.id.isEmpty() && !paths::is_shipped_bank(path)) {
+        QString near = bank_id_suggestion(bank.meta.title);
+        if (near.isEmpty()) near = bank_id_suggestion(QFileInfo(path).completeBaseName());
+        if (near.isEmpty()) near = QStringLiteral("ma-banque");
+        warnings.insert(warnings.begin(),
+                        {QStringLiteral("meta.id"),
+                         QStringLiteral("absent : la progression des élèves est rangée d’après le chemin du fichier, et une copie "
+                                        "rangée ailleurs ou renommée repart de zéro ; donnez à la banque un identifiant qui "
+                                        "lui est propre, par exemple \"id\": \"%1\"")
+                             .arg(near)});
+    }
     for (const Bank::Warning& w : warnings)
         out << "avertissement : " << (w.path.isEmpty() ? QString() : w.path + QStringLiteral(" : ")) << w.text << '\n';
     out << warnings.size() << " avertissement(s)\n\n";

@@ -47,6 +47,9 @@ slips = {
     "verdict misspelt": lambda b, it: it["shown"].update({"verdict": "leaked"}),
     "date day first": lambda b, it: it["shown"].update({"date": "10/02/2026"}),
     "schema 3": lambda b, it: b["meta"].update({"schema": 3}),
+    "identifier that climbs out of the save folder": lambda b, it: b["meta"].update({"id": "../../reglages"}),
+    "identifier with capitals and a space": lambda b, it: b["meta"].update({"id": "Maths 3e"}),
+    "identifier past its length": lambda b, it: b["meta"].update({"id": "a" * 41}),
     "neither prompt nor turns": lambda b, it: it.pop("prompt"),
 }
 for name, edit in slips.items():

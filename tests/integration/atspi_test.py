@@ -256,7 +256,7 @@ def play_through(Atspi, log):
     # A fresh save starts with the guided run, in the place of the quick run.
     run_entry = next(b["name"] for b in buttons(intro) if b["name"] in RUN_ENTRIES)
     for expected in [run_entry, "Campagne", "Atelier de défense", "Bibliothèque", "Partie du jour",
-                     "Réglages", "Comment jouer"]:
+                     "Réglages", "Comment jouer", "Ouvrir une banque…"]:
         if expected not in names:
             raise Failure(f"intro: no button «{expected}» among {names}")
     review = [b for b in buttons(intro) if b["name"].startswith("Révision")]

@@ -398,8 +398,11 @@ TEST_F(KeyPlay, ArrowsFollowTheGeometryOfTheScreen) {
         {Qt::Key_Right, "progress"},  // nothing further that way
         {Qt::Key_Up, "quit"},
         {Qt::Key_Left, "tutorial"},  {Qt::Key_Left, "settings"}, {Qt::Key_Left, "daily"},
-        {Qt::Key_Up, "daily"},
         {Qt::Key_Down, "campaign"},  // the mode under the daily button
+        {Qt::Key_Up, "daily"},
+        {Qt::Key_Up, "open_bank"},  // the page's corner button, above the row
+        {Qt::Key_Down, "quick"},     // the first entry under it
+        {Qt::Key_Right, "campaign"},
         {Qt::Key_Right, "workshop"},  // the disabled review is passed over
         {Qt::Key_Right, "codex"},
         {Qt::Key_Right, "progress"},

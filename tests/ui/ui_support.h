@@ -9,6 +9,7 @@
 #include "save_data/save_data.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -130,6 +131,13 @@ private:
 struct MainTest : WindowTest {
     Main* main = nullptr;
 
+    // Each test starts from settings of its own: a run of the suite twice in one process finds the
+    // settings file that the first run of the test left.
+    void SetUp() override {
+        WindowTest::SetUp();
+        QFile::remove(settings_file());
+    }
+
     // The save argument of this test: a file of its own under the per-user data folder.
     QString save_arg() const {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -137,6 +145,8 @@ struct MainTest : WindowTest {
             .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()));
     }
     QString save_file() const { return resolve_save_args({save_arg()}, user_data_dir()).path; }
+    // The settings every bank shares, beside this test's save.
+    QString settings_file() const { return resolve_save_args({save_arg()}, user_data_dir()).settings; }
 
     // A player past the first session: the guided run played, every round type already introduced.
     static void past_first_session(SaveData& s) {
@@ -144,12 +154,14 @@ struct MainTest : WindowTest {
         for (RoundType t : ALL_ROUND_TYPES) s.types_met = with_type_met(s.types_met, t);
     }
 
-    // Writes the save that start-up will read.
+    // Writes the save that start-up will read, its settings included: the shared settings file an earlier
+    // start left beside it goes, so that the settings are those of this save.
     void prepare_save(const std::function<void(SaveData&)>& edit) {
         SaveData s;
         s.path = save_file();
         edit(s);
         ASSERT_TRUE(s.save_file());
+        QFile::remove(settings_file());
     }
 
     bool start(const QString& bank = fixture("small_bank.json"), QStringList extra = {}) {
