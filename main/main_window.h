@@ -160,6 +160,20 @@ public:
     // ---- screens built elsewhere ---------------------------------------------------------------------------
     void _start_round();
     void _show_end();
+    // The reveals of the run so far, as the player saw them, for the end screen's rows to open again.
+    struct ShownReveal {
+        Question question;
+        Outcome outcome;
+        int chosen = -1;
+        bool correct = false;
+        std::vector<int> sorted;
+    };
+    std::vector<ShownReveal> run_reveals;
+    // The end screen of the run just finished, built again with that control focused and its list
+    // scrolled that far: the way back from a reveal opened from one of its rows.
+    std::function<void(const QString& focus, double y)> end_again;
+    // The reveal of the run that showed item `id`, read only; `from` and `y` are where to come back to.
+    void _show_past_reveal(const QString& id, const QString& from, double y);
     void _show_tutorial(int page);
 
     // ---- modes, end of run, menus, library, tutorial, settings, pause ----------------------------------

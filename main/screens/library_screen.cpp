@@ -292,12 +292,15 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
     }
     for (QQuickItem* t : choose->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
         if (t->objectName().startsWith(u"filter_")) kit::box_min_height(t, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
-    menu::small_line(QStringLiteral("PAR FAMILLE : ENTRÉES JOUÉES SUR ENTRÉES (AVEC UN FILTRE : CELLES QU’IL GARDE)  //  EN VERT : "
-                                    "MAÎTRISÉE  //  ENTRÉE : OUVRIR LA FAMILLE"),
+    menu::small_line(filters == SHELF_ALL ? QStringLiteral("PAR FAMILLE : ENTRÉES JOUÉES / ENTRÉES  //  EN VERT : MAÎTRISÉE")
+                                          : QStringLiteral("PAR FAMILLE : ENTRÉES QUE LE FILTRE GARDE / ENTRÉES  //  EN VERT : MAÎTRISÉE"),
                      C_DIM, body)
         ->setObjectName(QStringLiteral("index_help"));
 
+    // The player's record first, then the index: in the smallest window the list gets the room.
     QQuickItem* list = column(nullptr, 10);
+    badges_row(v.save, list)->setObjectName(QStringLiteral("badges"));
+    milestones_row(bank, v.save, list)->setObjectName(QStringLiteral("milestones"));
     int heading_act = 0;
     QQuickItem* tiles = nullptr;
     int shown = 0;
@@ -394,8 +397,6 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
         line += QStringLiteral("  //  À TRAVAILLER : %1").arg(f ? f->name.toUpper() : weakest);
     }
     menu::small_line(line, C_CYAN, stack)->setObjectName(QStringLiteral("summary"));
-    badges_row(v.save, stack)->setObjectName(QStringLiteral("badges"));
-    milestones_row(bank, v.save, stack)->setObjectName(QStringLiteral("milestones"));
 
     QQuickItem* body = column(stack, 8);
     body->setObjectName(QStringLiteral("index"));

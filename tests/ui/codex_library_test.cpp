@@ -5,8 +5,8 @@
 #include "menus_support.h"
 #include "main/screens/library_screen.h"
 
-#include <QElapsedTimer>
-#include <QKeyEvent>
+#include "kit/ui/layout.h"
+
 
 using namespace korvane;
 using namespace korvane::test;
@@ -366,5 +366,43 @@ TEST_F(Library, TheKeysReachAnyFamilyInAFewPresses) {
     layout();
     EXPECT_EQ(focus_name(), ("open_" + keys.last()).toStdString());
     EXPECT_DOUBLE_EQ(on_screen("library_scroll")->property("contentY").toDouble(), y);
+    window.resize(1280, 800);
+}
+
+// Pictures of the index, a filtered index and a family's page at the smallest and a full-HD window, at
+// the smallest and the largest text, on the shipped bank with a few items played.
+TEST_F(Library, Gallery) {
+    for (const QSize size : {QSize(960, 600), QSize(1920, 1080)})
+        for (const int text : {0, SaveData::TEXT_SIZE_MAX}) {
+            window.resize(size);
+            const QString tag = QStringLiteral("_%1x%2_%3").arg(size.width()).arg(size.height()).arg(text);
+            begin(
+                [text](SaveData& s) {
+                    s.text_size = text;
+                    s.history.insert(QStringLiteral("c1_ors_ignore"), HistoryEntry {0, DAY + 1, 1, 0});
+                    s.history.insert(QStringLiteral("c1_ors_sysfake"), HistoryEntry {2, DAY + 7, 2, 2});
+                    s.history.insert(QStringLiteral("c1_ors_dev"), HistoryEntry {1, DAY + 3, 1, 1});
+                },
+                shipped_bank());
+            main->setSize(window.size());
+            main->_show_codex();
+            layout();
+            window.grabWindow().save(gallery_path() + QStringLiteral("/library_index%1.png").arg(tag));
+            QQuickItem* area = on_screen("library_scroll");
+            ASSERT_NE(area, nullptr);
+            kit::set_content_y(area, std::max(0.0, area->property("contentHeight").toDouble() - area->height()));
+            layout();
+            window.grabWindow().save(gallery_path() + QStringLiteral("/library_index_end%1.png").arg(tag));
+            click(window, on_screen("filter_seen"));
+            layout();
+            window.grabWindow().save(gallery_path() + QStringLiteral("/library_seen%1.png").arg(tag));
+            const QString fam = main->bank.family_key(QStringLiteral("c1_ors_sysfake"));
+            click(window, on_screen(("open_" + fam).toLatin1().constData()));
+            ASSERT_EQ(main->current_screen, Screen::Family);
+            window.grabWindow().save(gallery_path() + QStringLiteral("/library_family%1.png").arg(tag));
+            delete main;
+            main = nullptr;
+            settle();
+        }
     window.resize(1280, 800);
 }
