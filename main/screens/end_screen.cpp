@@ -5,6 +5,7 @@
 #include "common/wording.h"
 #include "game/review_days.h"
 #include "game/round_type.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -38,6 +39,12 @@ int trial_seen(const Bank& bank, const std::vector<Round>& rounds, const QString
     return -1;
 }
 
+// A control's name for screen readers, said as written: it quotes the bank's own words, whose capitals
+// are theirs.
+void name_as_written(QQuickItem* control, const QString& name) {
+    if (auto* b = qobject_cast<ButtonBase*>(control)) b->set_accessible_name(name, true);
+}
+
 // The button at the end of a row that opens the item's reveal again, as the player saw it.
 void reopen_button(const EndView& view, const EndActions& actions, const QString& id, const QString& name,
                    const std::shared_ptr<QPointer<QQuickItem>>& area, QQuickItem* parent) {
@@ -48,7 +55,7 @@ void reopen_button(const EndView& view, const EndActions& actions, const QString
     kit::set_border_width(b, 2);
     kit::set_shadow(b, false);
     kit::box_min_height(b, kit::touch() ? 44 : 0);
-    kit::set_accessible_name(b, QStringLiteral("Revoir l’explication : %1").arg(view.bank.item(id).technique));
+    name_as_written(b, QStringLiteral("Revoir l’explication : %1").arg(unmarked(view.bank.item(id).technique)));
     kit::align(b, Qt::AlignRight | Qt::AlignVCenter);
     on_press(b, [reopen = actions.reopen, id, name, area] { reopen(id, name, *area ? (*area)->property("contentY").toDouble() : 0.0); });
 }

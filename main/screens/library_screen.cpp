@@ -5,6 +5,7 @@
 #include "game/milestones.h"
 #include "game/run_end.h"
 #include "kit/marks.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -33,6 +34,12 @@ QString mastery_text(Mastery m) {
 }
 
 namespace {
+
+// A control's name for screen readers, said as written: it quotes the bank's own words, whose capitals
+// are theirs.
+void name_as_written(QQuickItem* control, const QString& name) {
+    if (auto* b = qobject_cast<ButtonBase*>(control)) b->set_accessible_name(name, true);
+}
 
 // Under a touch screen a control is at least as tall as the kit makes its toggles there.
 constexpr int TOUCH_MIN_HEIGHT = 44;
@@ -286,7 +293,7 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
         const bool on = (filters & c.filter) != 0;
         QQuickItem* t = toggle(QStringLiteral("%1 (%2)").arg(shelf_filter_name(c.filter)).arg(c.count), on, choose);
         t->setObjectName(QString::fromLatin1(c.name));
-        kit::set_accessible_name(t, QStringLiteral("Filtre %1 : %2")
+        name_as_written(t, QStringLiteral("Filtre %1 : %2")
                                         .arg(shelf_filter_name(c.filter), counted(c.count, QStringLiteral("entrée"), QStringLiteral("entrées"))));
         on_press(t, [refilter, filters, f = c.filter] { refilter(filters ^ f); });
     }
@@ -338,7 +345,7 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
         if (filters != SHELF_ALL)
             said += QStringLiteral(" ; le filtre en garde %1").arg(kept.size());
         if (m && m->seen > 0) said += QStringLiteral(" ; ") + spoken(mastery_text(*m));
-        kit::set_accessible_name(tile, said);
+        name_as_written(tile, said);
         menu::set_tooltip(tile, said);
         on_press(tile, [a, state, key = fam.key] {
             LibraryPlace place;
