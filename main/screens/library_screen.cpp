@@ -328,8 +328,9 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
         const Mastery* m = v.mastery.find(fam.key);
         const bool strong = m && m->seen > 0 && m->ok * 100 >= 85 * m->seen;
         const ShelfCounts c = shelf.counts(fam);
-        const QString count = filters == SHELF_ALL ? QStringLiteral("%1/%2").arg(c.seen).arg(c.items)
-                                                   : QStringLiteral("%1/%2").arg(kept.size()).arg(c.items);
+        QString count = filters == SHELF_ALL ? QStringLiteral("%1/%2").arg(c.seen).arg(c.items)
+                                             : QStringLiteral("%1/%2").arg(kept.size()).arg(c.items);
+        if (filters == SHELF_ALL && c.to_review > 0) count += QStringLiteral(" · %1 à revoir").arg(c.to_review);
         QQuickItem* tile = menu::compact_button(QStringLiteral("%1 · %2  %3").arg(fam.key, f->name, count),
                                                 strong ? C_GREEN : (c.seen > 0 ? C_CYAN : C_PANEL_HI), 17, tiles);
         tile->setObjectName(QStringLiteral("open_") + fam.key);
@@ -346,7 +347,6 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
             said += QStringLiteral(" ; le filtre en garde %1").arg(kept.size());
         if (m && m->seen > 0) said += QStringLiteral(" ; ") + spoken(mastery_text(*m));
         name_as_written(tile, said);
-        menu::set_tooltip(tile, said);
         on_press(tile, [a, state, key = fam.key] {
             LibraryPlace place;
             place.filters = state->filters;
