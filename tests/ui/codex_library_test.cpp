@@ -100,8 +100,9 @@ TEST_F(Library, TheIndexListsEveryFamilyActByActAndEachOpensOnItsOwn) {
     for (const QString& t : texts_under(named(main->screen, QStringLiteral("library_scroll"))))
         if (t.startsWith(u"ACTE ") || t.contains(u" · ")) order << t;
     auto name = [&](const char* key) { return main->bank.families.find(QString::fromLatin1(key))->name.toUpper(); };
-    EXPECT_EQ(order, (QStringList {QStringLiteral("ACTE 1 — LES CLASSIQUES"), QStringLiteral("1 · CONTRE-INSTRUCTION  1/2"),
-                                   QStringLiteral("ACTE 2 — LE CONTEXTE"), QStringLiteral("9 · EXTRACTION PAR INDICES  1/2"),
+    // Each entry: the items played of the family's, and those to review (both missed at their last answer).
+    EXPECT_EQ(order, (QStringList {QStringLiteral("ACTE 1 — LES CLASSIQUES"), QStringLiteral("1 · CONTRE-INSTRUCTION  1/2 · 1 À REVOIR"),
+                                   QStringLiteral("ACTE 2 — LE CONTEXTE"), QStringLiteral("9 · EXTRACTION PAR INDICES  1/2 · 1 À REVOIR"),
                                    QStringLiteral("12 · %1  0/2").arg(name("12")), QStringLiteral("ACTE 3 — LES AGENTS"),
                                    QStringLiteral("17 · %1  0/1").arg(name("17")), QStringLiteral("20 · %1  0/1").arg(name("20"))}));
     // Nothing of a family's card is on the index: each opens on a page of its own, with its mastery.
@@ -320,11 +321,14 @@ TEST_F(Library, AFilterShowsOnlyMatchingItems) {
         ASSERT_EQ(main->current_screen, Screen::Codex);
         EXPECT_EQ(entries(), st.families) << "the filters stay on the way back";
     }
-    // A filter that keeps nothing says so.
+    // A filter pressed twice is off again: with none left, «Tout» is the one checked.
     click(window, on_screen("filter_mastered"));
+    EXPECT_TRUE(on_screen("filter_mastered")->property("checked").toBool());
+    EXPECT_FALSE(on_screen("filter_all")->property("checked").toBool());
     click(window, on_screen("filter_mastered"));
     layout();
     EXPECT_TRUE(on_screen("filter_all")->property("checked").toBool());
+    EXPECT_EQ(entries(), every);
 }
 
 // On the shipped bank, at the smallest window and the largest text, Page Down crosses the whole index in
