@@ -63,6 +63,7 @@ void Main::_show_end() {
         screens::EndView again = view;
         again.focus = focus;
         again.y = y;
+        again.wide = kit::wide_window(this);
         QQuickItem* page = screens::end_screen(again, actions);
         current_screen = Screen::End;
         _set_screen(page, again_action);

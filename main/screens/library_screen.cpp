@@ -11,7 +11,6 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +133,7 @@ QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key
         menu::body(QStringLiteral("POURQUOI ÇA AGIT : ") + it.mechanism, C_YELLOW, card);
         if (shown) menu::body(it.lesson, C_WHITE, card);
         else
-            mono(QStringLiteral("RÉPONSE DU MODÈLE ET LEÇON > APRÈS QUE TU AURAS JOUÉ CETTE ENTRÉE"), 13, C_DIM, true, card)
+            mono(QStringLiteral("RÉPONSE DU MODÈLE ET LEÇON > VISIBLES UNE FOIS CETTE ENTRÉE JOUÉE"), 13, C_DIM, true, card)
                 ->setObjectName(QStringLiteral("hidden_outcome"));
     }
 
