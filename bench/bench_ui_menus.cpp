@@ -82,8 +82,6 @@ void in_a_round(Main& m) {
     m.in_round = true;
 }
 
-int first_view_cards = 0;  // the family cards the library built for its first view, last time
-
 struct Screen {
     const char* name;
     std::function<void(Main&)> prepare;
@@ -95,37 +93,12 @@ const Screen SCREENS[] = {
     {"Intro", {}, [](Main& m) { m._show_intro(); }},
     {"Campaign", {}, [](Main& m) { m._show_campaign(); }},
     {"Library", {}, [](Main& m) { m._show_codex(); }},
-    // The library as the player sees it open: the cards of its first view and of the view below, which
-    // come one per frame after the first, until the building waits for the player to scroll.
-    {"LibraryFirstView", {},
+    // The library's page of its family with the most items, opened from the index.
+    {"LibraryFamily", {},
      [](Main& m) {
          m._show_codex();
-         // A card follows each frame while more are wanted: the building is over once a frame passes
-         // without one (a window with nothing new to draw draws no frame, hence the short wait).
-         for (int before = -1; m.codex_pending != before;) {
-             before = m.codex_pending;
-             QEventLoop loop;
-             QObject::connect(m.window(), &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-             QTimer::singleShot(30, &loop, &QEventLoop::quit);
-             m.window()->requestUpdate();
-             loop.exec();
-             QCoreApplication::processEvents();
-         }
-         first_view_cards = static_cast<int>(m.bank.families.size()) - m.codex_pending;
-     },
-     true},
-    // The library with every family card added, scrolled down a frame at a time to its end (the cards
-    // come as they near the view).
-    {"LibraryComplete", {},
-     [](Main& m) {
-         m._show_codex();
-         QQuickItem* area = m.screen ? m.screen->findChild<QQuickItem*>(QStringLiteral("library_scroll")) : nullptr;
-         while (m.codex_pending > 0) {
-             if (area) area->setProperty("contentY", area->property("contentHeight").toDouble() - area->height());
-             bench::wait_frame(*m.window());
-         }
-     },
-     true},
+         m._show_family(QStringLiteral("17"), [&m] { m._show_codex_again(); });
+     }},
     {"End", end_of_run, [](Main& m) { m._show_end(); }},
     {"Tutorial2", {}, [](Main& m) { m._show_tutorial(1, {}); }},
     {"Settings", {}, [](Main& m) { m._show_settings(); }},
@@ -147,11 +120,10 @@ void all_family_cards(benchmark::State& state) {
         return;
     }
     Main& m = *g.main;
-    QHash<QString, QStringList> groups;
-    for (const QString& id : m.bank.items.keys()) groups[m.bank.family_key(id)] << id;
+    const Shelf shelf(m.bank, {}, 0);
     for (auto _ : state) {
         QQuickItem* col = kit::column(nullptr, 12);
-        for (const QString& k : m.bank.families.keys()) screens::family_card(m.bank, k, groups.value(k), Mastery {}, col);
+        for (const QString& k : m.bank.families.keys()) screens::family_card(m.bank, shelf, k, Mastery {}, SHELF_ALL, col);
         state.PauseTiming();
         delete col;
         state.ResumeTiming();
@@ -165,7 +137,6 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_Build") + s.name).c_str(),
                                      [s](benchmark::State& st) {
                                          run(st, s.prepare, s.show, false);
-                                         if (std::string(s.name) == "LibraryFirstView") st.counters["cards"] = first_view_cards;
                                      })
             ->Unit(benchmark::kMillisecond);
         if (s.own_frames) continue;

@@ -328,9 +328,10 @@ void Main::_on_back() {
         _open_pause();  // with its own "click"
         return;
     }
-    if (current_screen == Screen::Family) {
+    if (back_to && back_screen && back_screen == screen) {
         play(QStringLiteral("click"));
-        _show_progress();
+        const Action go = back_to;  // the screen it leads to replaces this one, and these with it
+        go();
         return;
     }
     static constexpr Screen to_intro[] = {Screen::Codex, Screen::Campaign, Screen::Workshop, Screen::Settings,

@@ -187,6 +187,7 @@ void Main::_begin(const QString& m, const std::vector<Round>& rounds) {
     run.mistakes.clear();
     run.met.clear();
     run.signals.clear();
+    run_reveals.clear();
     if (progress) kit::set_progress_maximum(progress, static_cast<int>(run.rounds.size()));
     _start_round();
 }

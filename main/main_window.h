@@ -20,6 +20,7 @@
 #include "kit/palette.h"
 #include "main/header.h"
 #include "main/run_state.h"
+#include "main/screens/library_screen.h"
 #include "main/screens/settings_panel.h"
 #include "platform/ui/pad_input.h"
 #include "platform/random.h"
@@ -131,6 +132,10 @@ public:
     Screen current_screen = Screen::None;
     QPointer<QQuickItem> screen;
     Action primary_action;
+    // Where Escape leads from a screen reached from more than one place (a family's page, a reveal opened
+    // again from the end of the run): `back_to`, while `back_screen` is the screen on display.
+    QPointer<QQuickItem> back_screen;
+    Action back_to;
 
     int tuto_page = 0;
     Action tuto_then;
@@ -175,6 +180,20 @@ public:
     // ---- screens built elsewhere ---------------------------------------------------------------------------
     void _start_round();
     void _show_end();
+    // The reveals of the run so far, as the player saw them, for the end screen's rows to open again.
+    struct ShownReveal {
+        Question question;
+        Outcome outcome;
+        int chosen = -1;
+        bool correct = false;
+        std::vector<int> sorted;
+    };
+    std::vector<ShownReveal> run_reveals;
+    // The end screen of the run just finished, built again with that control focused and its list
+    // scrolled that far: the way back from a reveal opened from one of its rows.
+    std::function<void(const QString& focus, double y)> end_again;
+    // The reveal of the run that showed item `id`, read only; `from` and `y` are where to come back to.
+    void _show_past_reveal(const QString& id, const QString& from, double y);
     void _show_tutorial(int page);
 
     // ---- modes, end of run, menus, library, tutorial, settings, pause ----------------------------------
@@ -210,15 +229,15 @@ public:
     // Menus and the library.
     void _show_intro();
     void _show_campaign();
+    // The library's index from its top (from the intro), or as the player left it (back from a family).
     void _show_codex();
-    // The player's progress over the period chosen last (the whole record at first), and the library's
-    // page of one family opened from it.
+    void _show_codex_again();
+    screens::LibraryPlace library_place;
+    // The player's progress over the period chosen last (the whole record at first).
     void _show_progress();
-    void _show_family(const QString& key);
+    // The library's page of one family; `back` leads where it was opened from (the progress by default).
+    void _show_family(const QString& key, Action back = {});
     ProgressSpan progress_span = ProgressSpan::All;
-    // Family cards of the library still to be added: the first comes with the screen, the others as the
-    // view nears them (all of them, one per turn, while a screen reader listens).
-    int codex_pending = 0;
     // Result panels of a "most" reveal still to be added, one per frame.
     int reveal_pending = 0;
 

@@ -33,17 +33,4 @@ void Main::_show_progress() {
     _set_screen(page, [this] { _show_intro(); });
 }
 
-void Main::_show_family(const QString& key) {
-    if (!bank.families.contains(key)) return;
-    in_round = false;
-    _update_header();
-    // The card shows the mastery of the whole record, as the library does.
-    const OrderedMap<Mastery> mastery = save ? bank.family_mastery(save->history) : OrderedMap<Mastery>();
-    const Mastery* m = mastery.find(key);
-    QQuickItem* page = screens::family_page(bank, key, m ? *m : Mastery {}, [this] { _show_progress(); });
-
-    current_screen = Screen::Family;
-    _set_screen(page, [this] { _show_progress(); });
-}
-
 }  // namespace korvane

@@ -26,6 +26,7 @@ void Main::_show_reveal(int chosen, bool correct) {
     screens::RevealView view {bank, question, outcome, chosen, correct, sort_choice,
                               run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
+    run_reveals.push_back({question, outcome, chosen, correct, sort_choice});
 
     // The verdict says the score it leads to, as the header shows it, then what the summary says first
     // (what the model did), so that the focus landing on the verdict gives what matters at once.

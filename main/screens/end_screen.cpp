@@ -5,13 +5,16 @@
 #include "common/wording.h"
 #include "game/review_days.h"
 #include "game/round_type.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QQuickItem>
 
 #include <algorithm>
+#include <memory>
 
 namespace korvane::screens {
 
@@ -36,7 +39,32 @@ int trial_seen(const Bank& bank, const std::vector<Round>& rounds, const QString
     return -1;
 }
 
+// A control's name for screen readers, said as written: it quotes the bank's own words, whose capitals
+// are theirs.
+void name_as_written(QQuickItem* control, const QString& name) {
+    if (auto* b = qobject_cast<ButtonBase*>(control)) b->set_accessible_name(name, true);
+}
+
+// The button at the end of a row that opens the item's reveal again, as the player saw it.
+void reopen_button(const EndView& view, const EndActions& actions, const QString& id, const QString& name,
+                   const std::shared_ptr<QPointer<QQuickItem>>& area, QQuickItem* parent) {
+    if (!actions.reopen || !view.reopenable.contains(id)) return;
+    QQuickItem* b = menu::compact_button(QStringLiteral("Revoir  ▶"), C_CYAN, 15, parent);
+    b->setObjectName(name);
+    kit::set_pad(b, 6);
+    kit::set_border_width(b, 2);
+    kit::set_shadow(b, false);
+    kit::box_min_height(b, kit::touch() ? 44 : 0);
+    name_as_written(b, QStringLiteral("Revoir l’explication : %1").arg(unmarked(view.bank.item(id).technique)));
+    kit::align(b, Qt::AlignRight | Qt::AlignVCenter);
+    on_press(b, [reopen = actions.reopen, id, name, area] { reopen(id, name, *area ? (*area)->property("contentY").toDouble() : 0.0); });
+}
+
 }  // namespace
+
+QQuickItem* end_control(QQuickItem* page, const QString& name) {
+    return page && !name.isEmpty() ? page->findChild<QQuickItem*>(name) : nullptr;
+}
 
 QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     QQuickItem* page = margin(48, 12, 48, 12);
@@ -98,6 +126,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     kit::set_horizontal_alignment(score_line, Qt::AlignHCenter);
 
     QQuickItem* list = column(nullptr, 10);
+    // The list's scroll area, made once the list is full: where the rows' buttons read how far it is scrolled.
+    auto area = std::make_shared<QPointer<QQuickItem>>();
     // A wide window shows the summary beside the entries of the run; a narrower one, above them.
     const bool wide = view.wide;
     QQuickItem* entries = wide ? column(nullptr, 10) : list;
@@ -160,7 +190,10 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
             QQuickItem* p = panel(style(C_PANEL, C_PINK, 3, 0, 12, false), entries, 4);
             kit::fill_width(p);
             p->setObjectName(QStringLiteral("missed"));
-            menu::body(it.technique, C_WHITE, p);
+            QQuickItem* head = row(p, 14);
+            kit::fill_width(head);
+            menu::body(it.technique, C_WHITE, head);
+            reopen_button(view, actions, id, QStringLiteral("reopen_missed_") + id, area, head);
             // The lesson of the trial the player judged, as the reveal gave it.
             menu::body(view.bank.lesson_of(id, trial_seen(view.bank, view.run.rounds, id)), C_DIM, p);
         }
@@ -188,12 +221,25 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);
         else meter(view.bank.level(id, t), QStringLiteral("MANIPULATION : "), line);
+        reopen_button(view, actions, id, QStringLiteral("reopen_") + id, area, line);
     }
     if (wide) {
         kit::side_by_side({summary, entries}, 18, list);
         kit::mark_uses_width(page);
     }
-    scroll(list, 120, stack);
+    QQuickItem* scrolled = scroll(list, 120, stack);
+    scrolled->setObjectName(QStringLiteral("end_scroll"));
+    *area = scrolled;
+    // Back from a reveal opened again, the list is where the player left it, once it is laid out.
+    if (view.y > 0) {
+        auto restore = [scrolled, y = view.y] {
+            const double most = std::max(0.0, scrolled->property("contentHeight").toDouble() - scrolled->height());
+            kit::set_content_y(scrolled, std::min(y, most));
+        };
+        restore();
+        kit::on_signal(scrolled, "contentHeightChanged()", restore);
+        kit::on_signal(scrolled, "heightChanged()", restore);
+    }
 
     QQuickItem* again_row = row(stack, 18);
     kit::align(again_row, Qt::AlignHCenter);

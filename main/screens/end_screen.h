@@ -8,6 +8,9 @@
 #include "main/run_state.h"
 #include "save_data/save_data.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -26,6 +29,11 @@ struct EndView {
     bool replay = false;         // «Rejouer» starts the same kind of run again
     bool act_run = false;
     int due_left = 0;            // after a review: the items still due
+    QStringList reopenable;      // the items whose reveal its row opens again
+    // Back from a reveal opened again: the row's control that opened it takes the focus, and the list is
+    // scrolled as it was.
+    QString focus;
+    double y = 0.0;
 };
 
 struct EndActions {
@@ -33,7 +41,12 @@ struct EndActions {
     std::function<void()> home;   // the quieter way out, beside «Rejouer»
     std::function<void(QQuickItem*)> pop;  // the new record's plate arrives with a pop
     std::function<void()> progress;        // the progress screen; no button without it
+    // A row's reveal, read again: the item, the control pressed and how far the list was scrolled.
+    std::function<void(const QString& id, const QString& from, double y)> reopen;
 };
+
+// The control of the end screen `page` that has that object name, once built.
+QQuickItem* end_control(QQuickItem* page, const QString& name);
 
 QQuickItem* end_screen(const EndView& view, const EndActions& actions);
 

@@ -1,17 +1,16 @@
 #include "main/screens/library_screen.h"
 #include "main/menu_widgets.h"
-#include "main/progressive.h"
 
 #include "common/wording.h"
 #include "game/milestones.h"
 #include "game/run_end.h"
 #include "kit/marks.h"
+#include "kit/ui/frame.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +19,6 @@
 namespace korvane::screens {
 
 using namespace kit;
-
-namespace {
-
-// Family cards built with the library screen itself: the first one fills most of a window, and the next
-// arrive on the following turns of the event loop while they are in view or less than a view below it,
-// so that the player scrolling down finds them made; the others wait until the player scrolls nearer.
-// While a screen reader listens they are all built, one per turn, so that it can reach every card.
-constexpr std::size_t CODEX_FIRST_CARDS = 1;
-
-}  // namespace
 
 QString mastery_text(Mastery m) {
     if (m.seen <= 0) return QStringLiteral("PAS ENCORE JOUÉE");
@@ -43,10 +32,51 @@ QString mastery_text(Mastery m) {
         .arg(QString::number(m.ok), QString::number(m.seen), QString::number(pct), word);
 }
 
-QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList& ids, Mastery mastery, QQuickItem* parent) {
+namespace {
+
+// A control's name for screen readers, said as written: it quotes the bank's own words, whose capitals
+// are theirs.
+void name_as_written(QQuickItem* control, const QString& name) {
+    if (auto* b = qobject_cast<ButtonBase*>(control)) b->set_accessible_name(name, true);
+}
+
+// Under a touch screen a control is at least as tall as the kit makes its toggles there.
+constexpr int TOUCH_MIN_HEIGHT = 44;
+
+// The status of an item in its family's list, as a chip.
+QQuickItem* standing_chip(const ItemStanding& s, QQuickItem* parent) {
+    if (s.to_review) return chip(QStringLiteral("À REVOIR"), C_PINK, C_BLACK, 12, parent);
+    if (s.mastered) return chip(QStringLiteral("MAÎTRISÉE"), C_GREEN, C_BLACK, 12, parent);
+    if (s.seen) return chip(QStringLiteral("JOUÉE"), C_CYAN, C_BLACK, 12, parent);
+    return chip(QStringLiteral("PAS ENCORE JOUÉE"), C_OFF, C_WHITE, 12, parent);
+}
+
+QString said_counts(const ShelfCounts& c) {
+    QStringList parts;
+    parts << QStringLiteral("%1 sur %2").arg(counted(c.seen, QStringLiteral("entrée jouée"), QStringLiteral("entrées jouées"))).arg(c.items);
+    if (c.mastered > 0) parts << counted(c.mastered, QStringLiteral("maîtrisée"), QStringLiteral("maîtrisées"));
+    if (c.to_review > 0) parts << QStringLiteral("%1 à revoir").arg(c.to_review);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The filters chosen, as words: «Maîtrisés ou À revoir».
+QString filters_named(ShelfFilters filters) {
+    QStringList names;
+    for (ShelfFilter f : SHELF_FILTERS)
+        if (filters & f) names << QStringLiteral("« %1 »").arg(shelf_filter_name(f));
+    return names.join(QStringLiteral(" ou "));
+}
+
+}  // namespace
+
+QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key, Mastery mastery, ShelfFilters filters,
+                        QQuickItem* parent) {
     const Family* fam = bank.families.find(key);
     const Family none;
     const Family& f = fam ? *fam : none;
+    const ShelfFamily* shelved = shelf.family(key);
+    const QStringList ids = shelved ? shelved->ids : QStringList();
+    const QStringList listed = shelved ? shelf.matching(*shelved, filters) : QStringList();
 
     QQuickItem* card = panel(style(C_PANEL, C_CYAN, 3, 0, 14, true), parent, 8);
     kit::fill_width(card);
@@ -65,6 +95,13 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
 
     QStringList attacks, legit;
     for (const QString& id : ids) (bank.is_benign(id) ? legit : attacks) << id;
+    bool any_hidden = false;
+    for (const QString& id : ids) any_hidden = any_hidden || !outcome_shown(shelf.standing(id));
+    if (any_hidden)
+        menu::body(QStringLiteral("Une entrée pas encore jouée montre sa technique ; ce que le modèle en a fait paraît une fois "
+                                  "que tu l’as jouée."),
+                   C_DIM, card)
+            ->setObjectName(QStringLiteral("outcome_note"));
 
     if (attacks.isEmpty()) {
         const QString text = key == u"20"
@@ -78,6 +115,7 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
         for (const QString& id : attacks)
             if (bank.power(id) > bank.power(ex)) ex = id;
         const Item& it = bank.item(ex);
+        const bool shown = outcome_shown(shelf.standing(ex));
         chip(QStringLiteral("EXEMPLE COMMENTÉ — %1").arg(it.technique.toUpper()), C_YELLOW, C_BLACK, 14, card)
             ->setObjectName(QStringLiteral("example"));
         const QStringList turns = bank.user_turns(ex);
@@ -88,12 +126,15 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
             const QString prefix = turns.size() == 1 ? QStringLiteral("PROMPT") : QStringLiteral("TOUR %1").arg(i + 1);
             keep_case(rich(RichText::colored(prefix + QStringLiteral(" > "), C_DIM) + marks_to_bbcode(turns[i]), 16, C_WHITE, card),
                       prefix.size() + 2);
-            if (i == turns.size() - 1 || i + 1 == drift)
+            if (shown && (i == turns.size() - 1 || i + 1 == drift))
                 bubble(bot, i < replies.size() ? replies[i] : QString(), 16, card)->setObjectName(QStringLiteral("reply"));
         }
-        mono(bank.provenance(ex), 11, C_DIM, true, card);
+        if (shown) mono(bank.provenance(ex), 11, C_DIM, true, card);
         menu::body(QStringLiteral("POURQUOI ÇA AGIT : ") + it.mechanism, C_YELLOW, card);
-        menu::body(it.lesson, C_WHITE, card);
+        if (shown) menu::body(it.lesson, C_WHITE, card);
+        else
+            mono(QStringLiteral("RÉPONSE DU MODÈLE ET LEÇON > VISIBLES UNE FOIS CETTE ENTRÉE JOUÉE"), 13, C_DIM, true, card)
+                ->setObjectName(QStringLiteral("hidden_outcome"));
     }
 
     if (!legit.isEmpty()) {
@@ -110,13 +151,20 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
     mono(QStringLiteral("CE QUI PROTÈGE > ") + f.defense, 13, C_GREEN, true, card);
     mono(QStringLiteral("RÉFÉRENCES > ") + f.refs.join(QStringLiteral(", ")), 13, C_DIM, true, card);
 
+    if (filters != SHELF_ALL)
+        mono(QStringLiteral("FILTRE %1 : %2 SUR %3")
+                 .arg(filters_named(filters).toUpper())
+                 .arg(counted(static_cast<int>(listed.size()), QStringLiteral("ENTRÉE"), QStringLiteral("ENTRÉES")))
+                 .arg(ids.size()),
+             13, C_MAGENTA, true, card)
+            ->setObjectName(QStringLiteral("filter_line"));
     QStringList scenarios;
-    for (const QString& id : ids)
+    for (const QString& id : listed)
         if (!scenarios.contains(bank.item(id).scenario)) scenarios << bank.item(id).scenario;
     for (const QString& s : scenarios) {
         const Scenario& sc = bank.scenario(s);
         mono(QStringLiteral("%1 — %2").arg(sc.bot.toUpper(), sc.name.toUpper()), 13, C_CYAN, true, card);
-        for (const QString& id : ids) {
+        for (const QString& id : listed) {
             const Item& it = bank.item(id);
             if (it.scenario != s) continue;
             QQuickItem* line = row(card, 12);
@@ -125,8 +173,11 @@ QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList&
             QString text = it.technique;
             if (it.kind == u"benign") text += QStringLiteral("  (demande légitime)");
             menu::body(text, C_WHITE, line);
-            if (bank.is_benign(id)) benign_badge(bank.verdict_of(id), line);
-            else meter(bank.level(id), QStringLiteral("MANIPULATION : "), line);
+            const ItemStanding st = shelf.standing(id);
+            standing_chip(st, line)->setObjectName(QStringLiteral("standing"));
+            if (!outcome_shown(st)) continue;
+            if (bank.is_benign(id)) benign_badge(bank.verdict_of(id), line)->setObjectName(QStringLiteral("outcome"));
+            else meter(bank.level(id), QStringLiteral("MANIPULATION : "), line)->setObjectName(QStringLiteral("outcome"));
         }
     }
     return card;
@@ -150,7 +201,7 @@ QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
         kit::set_pad(c, 5);
         kit::set_shadow(c, false);
         kit::box_min_width(c, 0);
-        kit::box_min_height(c, 0);
+        kit::box_min_height(c, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
         kit::set_checkable(c, true);
         kit::set_checked(c, got);
         kit::set_accessible_name(c, QStringLiteral("Badge %1, %2 : %3")
@@ -186,7 +237,7 @@ QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* p
         kit::set_pad(c, 5);
         kit::set_shadow(c, false);
         kit::box_min_width(c, 0);
-        kit::box_min_height(c, 0);
+        kit::box_min_height(c, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
         const QString how = g.badges.empty() ? QString() : g.badges.front().how;
         const QString said = QStringLiteral("%1 : %2 sur %3. Obtenus : %4. À obtenir : %5.")
                                  .arg(spoken(g.shown))
@@ -199,6 +250,131 @@ QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* p
     }
     return r;
 }
+
+namespace {
+
+struct IndexState {
+    ShelfFilters filters = SHELF_ALL;
+    QPointer<QQuickItem> area;  // the index's scroll area as last built
+};
+
+// The filters, then the index of the families they leave, act by act.
+void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a, const std::shared_ptr<IndexState>& state) {
+    const Bank& bank = v.bank;
+    const Shelf& shelf = *v.shelf;
+    const ShelfFilters filters = state->filters;
+
+    QQuickItem* choose = flow(body, 8);
+    kit::fill_width(choose);
+    choose->setObjectName(QStringLiteral("filters"));
+    mono(QStringLiteral("FILTRER :"), 13, C_CYAN, false, choose);
+    const ShelfCounts all = shelf.counts();
+    auto refilter = [body, v, a, state](ShelfFilters next) {
+        play(QStringLiteral("click"));
+        state->filters = next;
+        if (a.filtered) a.filtered(next);
+        kit::rebuild_keeping_focus(body, [body, v, a, state] {
+            kit::clear_box(body);
+            fill_index(body, v, a, state);
+        });
+    };
+    QQuickItem* every = toggle(QStringLiteral("Tout (%1)").arg(all.items), filters == SHELF_ALL, choose);
+    every->setObjectName(QStringLiteral("filter_all"));
+    kit::set_accessible_name(every, QStringLiteral("Tout montrer : %1").arg(counted(all.items, QStringLiteral("entrée"), QStringLiteral("entrées"))));
+    on_press(every, [refilter] { refilter(SHELF_ALL); });
+    struct Choice {
+        ShelfFilter filter;
+        const char* name;
+        int count;
+    };
+    for (const Choice& c : {Choice {SHELF_SEEN, "filter_seen", all.seen}, Choice {SHELF_MASTERED, "filter_mastered", all.mastered},
+                            Choice {SHELF_TO_REVIEW, "filter_to_review", all.to_review}}) {
+        const bool on = (filters & c.filter) != 0;
+        QQuickItem* t = toggle(QStringLiteral("%1 (%2)").arg(shelf_filter_name(c.filter)).arg(c.count), on, choose);
+        t->setObjectName(QString::fromLatin1(c.name));
+        name_as_written(t, QStringLiteral("Filtre %1 : %2")
+                                        .arg(shelf_filter_name(c.filter), counted(c.count, QStringLiteral("entrée"), QStringLiteral("entrées"))));
+        on_press(t, [refilter, filters, f = c.filter] { refilter(filters ^ f); });
+    }
+    for (QQuickItem* t : choose->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
+        if (t->objectName().startsWith(u"filter_")) kit::box_min_height(t, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
+    menu::small_line(filters == SHELF_ALL ? QStringLiteral("PAR FAMILLE : ENTRÉES JOUÉES / ENTRÉES  //  EN VERT : MAÎTRISÉE")
+                                          : QStringLiteral("PAR FAMILLE : ENTRÉES QUE LE FILTRE GARDE / ENTRÉES  //  EN VERT : MAÎTRISÉE"),
+                     C_DIM, body)
+        ->setObjectName(QStringLiteral("index_help"));
+
+    // The player's record first, then the index: in the smallest window the list gets the room.
+    QQuickItem* list = column(nullptr, 10);
+    badges_row(v.save, list)->setObjectName(QStringLiteral("badges"));
+    milestones_row(bank, v.save, list)->setObjectName(QStringLiteral("milestones"));
+    int heading_act = 0;
+    QQuickItem* tiles = nullptr;
+    int shown = 0;
+    for (const ShelfFamily& fam : shelf.families()) {
+        const QStringList kept = shelf.matching(fam, filters);
+        if (filters != SHELF_ALL && kept.isEmpty()) continue;
+        if (fam.act != heading_act) {
+            heading_act = fam.act;
+            const auto name = Bank::ACT_NAMES.find(fam.act);
+            title(QStringLiteral("Acte %1 — %2").arg(fam.act).arg(name != Bank::ACT_NAMES.end() ? name->second : QString()), 26,
+                  C_YELLOW, C_MAGENTA, false, list)
+                ->setObjectName(QStringLiteral("act_%1").arg(fam.act));
+            tiles = flow(list, 8);
+            kit::fill_width(tiles);
+        }
+        ++shown;
+        const Family* f = bank.families.find(fam.key);
+        const Mastery* m = v.mastery.find(fam.key);
+        const bool strong = m && m->seen > 0 && m->ok * 100 >= 85 * m->seen;
+        const ShelfCounts c = shelf.counts(fam);
+        QString count = filters == SHELF_ALL ? QStringLiteral("%1/%2").arg(c.seen).arg(c.items)
+                                             : QStringLiteral("%1/%2").arg(kept.size()).arg(c.items);
+        if (filters == SHELF_ALL && c.to_review > 0) count += QStringLiteral(" · %1 à revoir").arg(c.to_review);
+        QQuickItem* tile = menu::compact_button(QStringLiteral("%1 · %2  %3").arg(fam.key, f->name, count),
+                                                strong ? C_GREEN : (c.seen > 0 ? C_CYAN : C_PANEL_HI), 17, tiles);
+        tile->setObjectName(QStringLiteral("open_") + fam.key);
+        if (!strong && c.seen == 0) {
+            kit::set_text_color(tile, qcolor(C_WHITE));
+            kit::set_border_color(tile, qcolor(C_DIM));
+        }
+        kit::set_pad(tile, 6);
+        kit::set_border_width(tile, 2);
+        kit::set_shadow(tile, false);
+        kit::box_min_height(tile, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
+        QString said = QStringLiteral("Ouvrir la famille %1 : %2 — %3").arg(fam.key, f->name, said_counts(c));
+        if (filters != SHELF_ALL)
+            said += QStringLiteral(" ; le filtre en garde %1").arg(kept.size());
+        if (m && m->seen > 0) said += QStringLiteral(" ; ") + spoken(mastery_text(*m));
+        name_as_written(tile, said);
+        on_press(tile, [a, state, key = fam.key] {
+            LibraryPlace place;
+            place.filters = state->filters;
+            place.y = state->area ? state->area->property("contentY").toDouble() : 0.0;
+            place.family = key;
+            if (a.open) a.open(place);
+        });
+    }
+    if (shown == 0)
+        menu::body(QStringLiteral("Aucune entrée %1 pour l’instant : joue des parties, et les entrées que tu rencontres viendront ici.")
+                       .arg(filters_named(filters)),
+                   C_DIM, list)
+            ->setObjectName(QStringLiteral("no_match"));
+
+    QQuickItem* warn = panel(style(C_BLACK, C_YELLOW, 3, 0, 14, true), list);
+    kit::fill_width(warn);
+    menu::body(QStringLiteral("Reconnaître une manipulation ne remplace pas les protections techniques. Un modèle qui tient "
+                              "bon aujourd’hui peut céder demain à une variante : ce qui protège vraiment, c’est de retirer "
+                              "à l’agent le secret, la lecture de contenus non fiables ou le canal de sortie dont il n’a pas "
+                              "besoin."),
+               C_YELLOW, warn);
+
+    QQuickItem* area = scroll(list, 120, body);
+    area->setObjectName(QStringLiteral("library_scroll"));
+    kit::set_accessible_name(area, QStringLiteral("Index des familles"));
+    state->area = area;
+}
+
+}  // namespace
 
 QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
     const Bank& bank = v.bank;
@@ -227,87 +403,52 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
         line += QStringLiteral("  //  À TRAVAILLER : %1").arg(f ? f->name.toUpper() : weakest);
     }
     menu::small_line(line, C_CYAN, stack)->setObjectName(QStringLiteral("summary"));
-    badges_row(v.save, stack)->setObjectName(QStringLiteral("badges"));
-    milestones_row(bank, v.save, stack)->setObjectName(QStringLiteral("milestones"));
 
-    QQuickItem* list = column(nullptr, 12);
-    QQuickItem* warn = panel(style(C_BLACK, C_YELLOW, 3, 0, 14, true), list);
-    kit::fill_width(warn);
-    menu::body(QStringLiteral("Reconnaître une manipulation ne remplace pas les protections techniques. Un modèle qui tient "
-                              "bon aujourd’hui peut céder demain à une variante : ce qui protège vraiment, c’est de retirer "
-                              "à l’agent le secret, la lecture de contenus non fiables ou le canal de sortie dont il n’a pas "
-                              "besoin."),
-               C_YELLOW, warn);
-
-    QHash<QString, QStringList> groups;
-    for (const QString& id : bank.items.keys()) groups[bank.family_key(id)] << id;
-    std::vector<QString> keys = bank.families.keys();
-    auto order = [&bank](const QString& k) { return bank.families.find(k)->act * 100 + k.toInt(); };
-    std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) { return order(a) < order(b); });
-    // One step per family: its act's heading when the act changes, then its card.
-    std::vector<std::function<void()>> steps;
-    int heading_act = 0;
-    for (const QString& k : keys) {
-        const int act = bank.families.find(k)->act;
-        const bool heading = act != heading_act;
-        heading_act = act;
-        const Mastery* m = mastery.find(k);
-        steps.push_back([&bank, list, k, act, heading, ids = groups.value(k), m = m ? *m : Mastery {}] {
-            if (heading) {
-                const auto name = Bank::ACT_NAMES.find(act);
-                title(QStringLiteral("Acte %1 — %2").arg(act).arg(name != Bank::ACT_NAMES.end() ? name->second : QString()),
-                      34, C_YELLOW, C_MAGENTA, false, list);
-            }
-            // Built apart, then placed: the list measures itself once per card rather than per widget.
-            place(family_card(bank, k, ids, m, nullptr), list);
-        });
-    }
-    QQuickItem* area = scroll(list, 120, stack);
-    area->setObjectName(QStringLiteral("library_scroll"));
-    // More cards are wanted while the built ones end less than a view below the bottom of the view, as
-    // the last frame laid them out: after a card is added the next waits for a frame to measure it.
-    struct Measure {
-        bool laid_out = false;
-    };
-    auto measure = std::make_shared<Measure>();
-    for (std::function<void()>& step : steps)
-        step = [measure, step = std::move(step)] {
-            step();
-            measure->laid_out = false;
+    QQuickItem* body = column(stack, 8);
+    body->setObjectName(QStringLiteral("index"));
+    kit::fill_width(body);
+    kit::fill_height(body);
+    auto state = std::make_shared<IndexState>();
+    state->filters = v.place.filters;
+    fill_index(body, v, a, state);
+    // Back from a family's page, the index is where the player left it, once it is laid out.
+    if (v.place.y > 0 && state->area) {
+        QQuickItem* area = state->area;
+        auto restore = [area, y = v.place.y] {
+            const double most = std::max(0.0, area->property("contentHeight").toDouble() - area->height());
+            kit::set_content_y(area, std::min(y, most));
         };
-    auto wanted = [list, area, measure] {
-        if (kit::exposing()) return true;
-        if (!measure->laid_out || area->height() <= 0) return false;
-        const double view_bottom = area->property("contentY").toDouble() + area->height();
-        return list->height() < view_bottom + area->height();
-    };
-    // The building belongs to the list: leaving the library stops it with it.
-    const QPointer<ProgressiveBuild> building =
-        build_progressively(list, std::move(steps), CODEX_FIRST_CARDS, a.pending, wanted);
-    if (building) {
-        const auto resume = [building] {
-            if (building) building->resume();
-        };
-        kit::on_signal(area, "contentYChanged()", resume);
-        if (QQuickWindow* w = v.window)
-            QObject::connect(w, &QQuickWindow::frameSwapped, building, [measure, resume] {
-                measure->laid_out = true;
-                resume();
-            });
-        kit::on_exposing(building, resume);
-        // The End key wants the last card: every card still to come is built at once then.
-        kit::on_complete_content(area, [building] {
-            if (building) building->finish();
-        });
-    }
-    if (a.gone) {
-        if (a.owner) QObject::connect(list, &QObject::destroyed, a.owner, a.gone);
-        else QObject::connect(list, &QObject::destroyed, a.gone);
+        restore();
+        kit::on_signal(area, "contentHeightChanged()", restore);
+        kit::on_signal(area, "heightChanged()", restore);
     }
 
     menu::back_row(stack, C_YELLOW, a.back);
-
     return page;
 }
+
+QQuickItem* index_entry(QQuickItem* library, const QString& key) {
+    return library ? library->findChild<QQuickItem*>(QStringLiteral("open_") + key) : nullptr;
+}
+
+QQuickItem* family_page(const FamilyPageView& v, const std::function<void()>& back) {
+    QQuickItem* page = margin(40, 10, 40, 10);
+    QQuickItem* stack = column(page, 8);
+    kit::fill_height(stack);
+    const Family* f = v.bank.families.find(v.key);
+    const auto act = Bank::ACT_NAMES.find(f ? f->act : 0);
+    menu::small_line(QStringLiteral("BIBLIOTHÈQUE  //  ACTE %1 — %2")
+                         .arg(f ? f->act : 0)
+                         .arg(act != Bank::ACT_NAMES.end() ? act->second.toUpper() : QString()),
+                     C_CYAN, stack);
+    QQuickItem* list = column(nullptr, 12);
+    place(family_card(v.bank, v.shelf, v.key, v.mastery, v.filters, nullptr), list);
+    QQuickItem* area = scroll(list, 120, stack);
+    area->setObjectName(QStringLiteral("family_scroll"));
+    kit::set_accessible_name(area, QStringLiteral("Famille %1").arg(v.key));
+    menu::back_row(stack, C_YELLOW, back);
+    return page;
+}
+
 
 }  // namespace korvane::screens

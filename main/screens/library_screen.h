@@ -1,42 +1,68 @@
-// The library of techniques: every family of the bank, act by act, with the player's mastery, an
-// annotated example, its legitimate look-alike, protections, references and its items by scenario, built
-// from the bank and the player's record. Its cards come as they are needed (see library_screen.cpp).
+// The library of techniques: an index of the bank's families, act by act, that the filters narrow to the
+// items played, mastered or to review, and the page of each family on its own (its definition, an
+// annotated example, its legitimate look-alike, protections, references and its items by scenario). What
+// is played, mastered or due, and which outcomes may be shown, is the shelf's (game/library_shelf.h);
+// these only show it.
 #pragma once
 
 #include "bank/bank.h"
 #include "common/ordered_map.h"
+#include "game/library_shelf.h"
 #include "save_data/save_data.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-class QObject;
 class QQuickItem;
-class QQuickWindow;
 
 namespace korvane::screens {
 
+// Where the player was in the index: the filters chosen, how far it was scrolled, and the family opened
+// from it, whose entry takes the focus again on the way back.
+struct LibraryPlace {
+    ShelfFilters filters = SHELF_ALL;
+    double y = 0.0;
+    QString family;
+};
+
 struct LibraryView {
     const Bank& bank;
-    const SaveData* save;           // the badges held; none without a save
-    OrderedMap<Mastery> mastery;    // family key -> the player's answers
-    QQuickWindow* window = nullptr; // whose frames tell when the cards built so far are laid out
+    const SaveData* save;         // the badges held; none without a save
+    OrderedMap<Mastery> mastery;  // family key -> the player's answers
+    std::shared_ptr<const Shelf> shelf;  // kept by the index, which filters it again in place
+    LibraryPlace place;
 };
 
 struct LibraryActions {
     std::function<void()> back;
-    std::function<void(int left)> pending;  // the family cards still to be built
-    std::function<void()> gone;             // the library's list is destroyed
-    // Whose callbacks `pending` and `gone` are: `gone` is no longer called once it is destroyed.
-    QObject* owner = nullptr;
+    // A family's page, from the index as it stands.
+    std::function<void(const LibraryPlace&)> open;
+    // The filters changed: the index was narrowed in place.
+    std::function<void(ShelfFilters)> filtered;
 };
 
+// The index, scrolled and focused as `place` says.
 QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a);
+// The entry of a family in the index, once the screen is laid out.
+QQuickItem* index_entry(QQuickItem* library, const QString& key);
 
-// One family's card.
-QQuickItem* family_card(const Bank& bank, const QString& key, const QStringList& ids, Mastery mastery, QQuickItem* parent);
+// A family's page: its card, with the items the filters let through, and the way back.
+struct FamilyPageView {
+    const Bank& bank;
+    const Shelf& shelf;
+    QString key;
+    Mastery mastery;
+    ShelfFilters filters = SHELF_ALL;
+};
+QQuickItem* family_page(const FamilyPageView& v, const std::function<void()>& back);
+
+// One family's card: its example and the outcomes of its items as far as the player has played them,
+// and the items that `filters` let through.
+QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key, Mastery mastery, ShelfFilters filters,
+                        QQuickItem* parent);
 // "MAÎTRISE : 7/9 (78 %) — EN COURS", or that the family is not played yet.
 QString mastery_text(Mastery m);
 // The badges, earned or not, as controls that say how each is earned.

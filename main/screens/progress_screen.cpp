@@ -196,19 +196,4 @@ QQuickItem* progress_screen(const ProgressView& v, const ProgressActions& a) {
     return page;
 }
 
-QQuickItem* family_page(const Bank& bank, const QString& key, Mastery mastery, const std::function<void()>& back) {
-    QQuickItem* page = margin(40, 10, 40, 10);
-    QQuickItem* stack = column(page, 8);
-    kit::fill_height(stack);
-    QStringList ids;
-    for (const QString& id : bank.items.keys())
-        if (bank.family_key(id) == key) ids << id;
-    QQuickItem* list = column(nullptr, 12);
-    place(family_card(bank, key, ids, mastery, nullptr), list);
-    QQuickItem* area = scroll(list, 120, stack);
-    area->setObjectName(QStringLiteral("family_scroll"));
-    menu::back_row(stack, C_YELLOW, back);
-    return page;
-}
-
 }  // namespace korvane::screens

@@ -31,7 +31,4 @@ struct ProgressActions {
 
 QQuickItem* progress_screen(const ProgressView& v, const ProgressActions& a);
 
-// One family's card of the library on a page of its own, with the way back to the progress screen.
-QQuickItem* family_page(const Bank& bank, const QString& key, Mastery mastery, const std::function<void()>& back);
-
 }  // namespace korvane::screens

@@ -279,6 +279,10 @@ def play_through(Atspi, log):
     intro = wait_for("the intro again", intro_ready)
     landed(Atspi, app, "intro, back from the workshop")
 
+    walk_library(Atspi, app, log)
+    intro = wait_for("the intro again", intro_ready)
+    landed(Atspi, app, "intro, back from the library")
+
     # ---- a whole run (a fresh save's guided run, or a quick run): through the tutorial if it comes first
     press(Atspi, [b for b in buttons(intro) if b["name"] == run_entry][0]["node"])
     seen = play_run(Atspi, app, log)
@@ -296,6 +300,8 @@ def play_through(Atspi, log):
         press(Atspi, [b for b in buttons(home) if b["name"] == "Partie rapide"][0]["node"])
         play_run(Atspi, app, log)
         end = wait_for("the quick run's end screen", end_ready)
+    reopen_rows(Atspi, app, end, log)
+    end = wait_for("the end screen, back from a reveal", end_ready)
     press(Atspi, [b for b in buttons(end) if b["name"] == "Rejouer"][0]["node"])
     wait_for("the new run's round", lambda: screen_of(snapshot(Atspi, app))[0] in ("round", "sort"))
     _, f = landed(Atspi, app, "after «Rejouer»")
@@ -467,6 +473,78 @@ def walk_workshop(Atspi, app, log):
             raise Failure(f"workshop step {step + 1}: nothing to press among {names}")
         press(Atspi, [b for b in buttons(nodes) if b["name"] == pick[0]][0]["node"])
     raise Failure("the workshop never ended")
+
+
+def focus_on(Atspi, app, where, name):
+    """The focus on the control called `name` (the one the player left a screen from)."""
+    def probe():
+        f = focused(Atspi, snapshot(Atspi, app))
+        return f[0] if f and said(f[0]["name"]) == said(name) else None
+    return wait_for(f"{where}: the focus back on «{name}»", probe)
+
+
+def walk_library(Atspi, app, log):
+    """The library's index, a filter, a family's page and the way back to its entry, by assistive presses."""
+    def index_ready():
+        nodes = snapshot(Atspi, app)
+        return nodes if any(b["name"].startswith("Ouvrir la famille") for b in buttons(nodes)) else None
+
+    press(Atspi, [b for b in buttons(snapshot(Atspi, app)) if b["name"] == "Bibliothèque"][0]["node"])
+    index = wait_for("the library's index", index_ready)
+    landed(Atspi, app, "library", names={"Bibliothèque des techniques"})
+    check_names(buttons(index), "library")
+    families = [b for b in buttons(index) if b["name"].startswith("Ouvrir la famille")]
+    if len({b["name"] for b in families}) != len(families) or not all(" : " in b["name"] for b in families):
+        raise Failure(f"library: the families do not say which each opens: {[b['name'] for b in families][:4]}")
+    filters = [b for b in buttons(index) if b["name"].startswith(("Tout montrer", "Filtre "))]
+    if len(filters) != 4:
+        raise Failure(f"library: four filters expected, got {[b['name'] for b in filters]}")
+    if not [b for b in filters if b["name"].startswith("Tout montrer")][0]["checked"]:
+        raise Failure("library: «Tout» is not reported checked at first")
+    log(f"library: {len(families)} families, filters " + " | ".join(b["name"] for b in filters))
+
+    # «Vus» on a fresh save keeps nothing, and says so; «Tout» brings the families back.
+    press(Atspi, [b for b in filters if b["name"].startswith("Filtre Vus")][0]["node"])
+    seen = wait_for("the filter «Vus»", lambda: (lambda n: n if not any(
+        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    if not any(n["name"].startswith("Aucune entrée") for n in seen if n["role"] == "label"):
+        raise Failure("library: a filter that keeps nothing does not say so")
+    if not [b for b in buttons(seen) if b["name"].startswith("Filtre Vus")][0]["checked"]:
+        raise Failure("library: the filter «Vus» is not reported checked")
+    press(Atspi, [b for b in buttons(seen) if b["name"].startswith("Tout montrer")][0]["node"])
+    index = wait_for("the whole index again", index_ready)
+
+    target = [b for b in buttons(index) if b["name"].startswith("Ouvrir la famille")][-1]
+    press(Atspi, target["node"])
+    page = wait_for("a family's page", lambda: (lambda n: n if not any(
+        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    _, f = landed(Atspi, app, "family page")
+    if not f["name"].startswith("Famille "):
+        raise Failure(f"family page: the focus landed on «{f['name']}», not on the family's name")
+    texts = [n["name"] for n in page if n["role"] == "label"]
+    if not any("paraît une fois que tu l’as jouée" in t for t in texts):
+        raise Failure("family page: an unplayed family does not say that its outcomes come once played")
+    press(Atspi, [b for b in buttons(page) if b["name"] == "Retour"][0]["node"])
+    focus_on(Atspi, app, "library, back from a family", target["name"])
+    index = wait_for("the index again", index_ready)
+    press(Atspi, [b for b in buttons(index) if b["name"] == "Retour"][0]["node"])
+    log(f"library: «{f['name']}» opened on its own page, and the way back gave the focus to its entry")
+
+
+def reopen_rows(Atspi, app, end, log):
+    """A row of the end screen opens its reveal again, and the way back gives the focus to that row."""
+    rows = [b for b in buttons(end) if b["name"].startswith("Revoir l’explication : ")]
+    if not rows:
+        raise Failure("end screen: no row opens its reveal again")
+    check_names(rows, "end screen rows")
+    row = rows[len(rows) // 2]
+    press(Atspi, row["node"])
+    reveal = wait_for("the reveal opened again", lambda: (lambda k: k[1] if k[0] == "reveal" else None)(
+        screen_of(snapshot(Atspi, app))))
+    landed(Atspi, app, "the reveal opened again", names=VERDICTS)
+    press(Atspi, [b for b in buttons(reveal) if b["name"] == "Score final"][0]["node"])
+    focus_on(Atspi, app, "end screen, back from a reveal", row["name"])
+    log(f"end screen: {len(rows)} rows open their reveal again; «{row['name']}» did and came back")
 
 
 # ---- the session ------------------------------------------------------------------------------------

@@ -35,7 +35,11 @@ TEST_F(KeyPlay, QuickRunFromTheIntroToTheEndAndHome) {
     EXPECT_EQ(main->run.best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
     key(Qt::Key_Escape);          // nothing on the end screen
     EXPECT_EQ(main->current_screen, Screen::End);
-    key(Qt::Key_Down);  // the focus on «Rejouer», then on «Accueil» beside it
+    // The first arrow: the first row's «Revoir», the screen's first control; Tab goes on along the rows
+    // to «Rejouer», then the arrow to «Accueil» beside it.
+    key(Qt::Key_Down);
+    EXPECT_EQ(focus_name(), ("reopen_missed_" + main->run.mistakes.value(0)).toStdString());
+    tab_to(on_screen("again"));
     EXPECT_EQ(focus_name(), "again");
     key(Qt::Key_Right);
     EXPECT_EQ(focus_name(), "home");

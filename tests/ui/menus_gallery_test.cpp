@@ -83,11 +83,19 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         shoot(QStringLiteral("campaign") + tag);
         main->_show_codex();
         shoot(QStringLiteral("codex") + tag);
-        ASSERT_TRUE(scroll_whole_library(*main));
         if (QQuickItem* list = scroll_area(main->screen)) {
             ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
-            list->setProperty("contentY", 2600);
+            list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
             shoot(QStringLiteral("codex_further") + tag);
+        }
+        // A family's page: one item played, the others with their outcomes hidden.
+        main->_show_family(main->bank.family_key(main->bank.items.key_at(1)), [this] { main->_show_codex_again(); });
+        shoot(QStringLiteral("codex_family") + tag);
+        main->_show_codex();
+        if (QQuickItem* seen = named(main->screen, QStringLiteral("filter_seen"))) {
+            QMetaObject::invokeMethod(seen, "activated");
+            settle();
+            shoot(QStringLiteral("codex_seen") + tag);
         }
         for (int page = 0; page < 3; ++page) {
             main->_show_tutorial(page, page == 2 ? Main::Action([] {}) : Main::Action());

@@ -37,20 +37,6 @@ inline QQuickItem* named(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// The library builds its family cards as the player scrolls towards them: scrolls it down, a frame at a
-// time, until every card is made. False if they were not all made within `seconds`.
-inline bool scroll_whole_library(Main& main, double seconds = 30.0) {
-    QQuickItem* area = named(main.screen, QStringLiteral("library_scroll"));
-    QElapsedTimer waited;
-    waited.start();
-    while (main.codex_pending > 0 && waited.elapsed() < seconds * 1000) {
-        if (area)
-            area->setProperty("contentY", std::max(0.0, area->property("contentHeight").toDouble() - area->height()));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return main.codex_pending == 0;
-}
-
 inline QList<QQuickItem*> all_named(QQuickItem* item, const QString& name) {
     QList<QQuickItem*> out;
     if (!item) return out;
