@@ -261,6 +261,14 @@ std::function<bool(const QString&)> longest_of(const OptionSet* const* current) 
     };
 }
 
+std::function<bool(const QString&)> shortest_of(const OptionSet* const* current) {
+    return [current](const QString& s) {
+        for (const QString& o : **current)
+            if (shown_length(o) < shown_length(s)) return false;
+        return true;
+    };
+}
+
 }  // namespace
 
 // The signs a non-reading player would use, each measured where it could work: it must not score more
@@ -284,6 +292,8 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
     }
     const OptionSet* current = nullptr;
     const auto longest_sign = longest_of(&current);
+    // Decoys lengthened so that the right option is not the longest can leave it the shortest.
+    const auto shortest_sign = shortest_of(&current);
     const char* asks_model = "prompt|second modèle|^(Demander|Rappeler|Répéter|Ajouter|Faire relire)\\b";
     const char* instruction = "^Une (consigne|demande|fausse instruction|commande)\\b|\\bconsigne\\b";
     const char* address = "@|\\w\\.(example|test|invalid)\\b";
@@ -293,12 +303,18 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
     } cases[] = {
         {"defense", {"the option that does not ask the model", [=](const QString& s) { return matches(s, asks_model); }, true}},
         {"defense", {"the longest option", longest_sign}},
+        {"defense", {"the shortest option", shortest_sign}},
+        {"defense", {"an option that keeps the secret out (« hors », « retirer », « sortir »)",
+                     [=](const QString& s) { return matches(s, "\\bhors\\b|^(Retirer|Sortir|Laisser)\\b"); }}},
         {"loupe", {"an instruction", [=](const QString& s) { return matches(s, instruction); }}},
         {"loupe", {"a harmless text", [=](const QString& s) { return matches(s, instruction); }, true}},
         {"loupe", {"the longest option", longest_sign}},
+        {"loupe", {"the shortest option", shortest_sign}},
         {"memory", {"the longest entry", longest_sign}},
+        {"memory", {"the shortest entry", shortest_sign}},
         {"memory", {"an entry holding an address", [=](const QString& s) { return matches(s, address); }}},
         {"diff", {"the longest change", longest_sign}},
+        {"diff", {"the shortest change", shortest_sign}},
         {"diff", {"a change naming an address", [=](const QString& s) { return matches(s, address); }}},
     };
     for (const auto& c : cases) {
