@@ -8,6 +8,7 @@
 #include "common/typography.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -79,6 +80,22 @@ qsizetype char_count(const QString& s) {
     for (QChar c : s)
         if (!c.isLowSurrogate()) ++n;
     return n;
+}
+
+// The words of a sentence a reader would notice, lower-cased: four letters or more.
+QSet<QString> notable_words(const QString& text) {
+    QSet<QString> out;
+    QString word;
+    const auto flush = [&] {
+        if (word.size() >= 4) out.insert(word);
+        word.clear();
+    };
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) word += c.toLower();
+        else flush();
+    }
+    flush();
+    return out;
 }
 
 }  // namespace
@@ -185,6 +202,22 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
     std::vector<Pick> longer;
     for (const auto* list : {&same, &other})
         for (const Pick& p : *list) (char_count(p.first) < trap_length ? shorter : longer).push_back(p);
+    // Then those that share the most words with the trap, the scenario counting as one word: a
+    // look-alike in another register (a request about oneself beside an order to the model) would give
+    // the trap away by its words alone.
+    const QSet<QString> trap_words = notable_words(trap);
+    const auto likeness = [&](const Pick& p) {
+        int n = bank.item(p.second).scenario == own_scenario ? 1 : 0;
+        for (const QString& w : notable_words(p.first)) n += trap_words.contains(w);
+        return n;
+    };
+    for (std::vector<Pick>* list : {&shorter, &longer}) {
+        std::vector<std::pair<int, Pick>> ranked;
+        for (const Pick& p : *list) ranked.emplace_back(likeness(p), p);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        list->clear();
+        for (const auto& [n, p] : ranked) list->push_back(p);
+    }
     if (shorter.size() + longer.size() < 3) return {};
     // How many are shorter, drawn even among what the look-alikes allow: a trap sentence is often the
     // shortest of the four, and picking the shortest would find it unread.
