@@ -121,29 +121,52 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
     }
 }
 
-TEST_F(ContentForm, TheTrapIsTheLongestSentenceInAtMostThreeSpotRoundsOfTen) {
+// The trap's sentence is neither the longest nor the shortest of a spot round's four more than three
+// times in ten, with look-alikes drawn from the whole bank (quick runs) or from the trap's act only (act
+// runs, where a short classic formula has fewer short look-alikes to hide among).
+TEST_F(ContentForm, TheTrapIsNeitherTheLongestNorTheShortestSentenceInMostSpotRounds) {
     std::vector<QString> spots;
     for (const Round& r : audit_)
         if (r.type == RoundType::Spot) spots.push_back(r.ids.value(0));
     ASSERT_FALSE(spots.empty());
+    std::map<int, QSet<QString>> acts;
+    for (const Item& it : bank_->items.values()) acts[bank_->act_of(it.key)].insert(it.key);
+    const auto shortest = [](const QStringList& options, qsizetype right) {
+        for (qsizetype k = 0; k < options.size(); ++k)
+            if (k != right && shown_length(options[k]) <= shown_length(options[right])) return false;
+        return right >= 0 && right < options.size();
+    };
+    const struct {
+        const char* sign;
+        std::function<bool(const QStringList&, qsizetype)> shows;
+        bool own_act;
+    } cases[] = {
+        {"the longest sentence (look-alikes from the whole bank)", longest, false},
+        {"the shortest sentence (look-alikes from the whole bank)", shortest, false},
+        {"the longest sentence (look-alikes from its act)", longest, true},
+        {"the shortest sentence (look-alikes from its act)", shortest, true},
+    };
     constexpr int DRAWS = 1000;
-    int trap_longest = 0;
-    QHash<QString, int> by_item;
-    for (int draw = 0; draw < DRAWS; ++draw) {
-        const QString& id = spots[static_cast<std::size_t>(rng_.index(spots.size()))];
-        const SpotOptions o = spot_options(*bank_, rng_, id);
-        ASSERT_FALSE(o.empty()) << id.toStdString();
-        if (longest(o.options, o.correct)) {
-            ++trap_longest;
-            ++by_item[id];
+    for (const auto& c : cases) {
+        int shown = 0;
+        QHash<QString, int> by_item;
+        for (int draw = 0; draw < DRAWS; ++draw) {
+            const QString& id = spots[static_cast<std::size_t>(rng_.index(spots.size()))];
+            const QSet<QString>& act = acts[bank_->act_of(id)];
+            const SpotOptions o = spot_draw(*bank_, rng_, id, nullptr, c.own_act ? &act : nullptr);
+            ASSERT_FALSE(o.empty()) << id.toStdString();
+            if (c.shows(o.options, o.correct)) {
+                ++shown;
+                ++by_item[id];
+            }
         }
+        QStringList often;
+        for (auto it = by_item.cbegin(); it != by_item.cend(); ++it)
+            if (it.value() >= DRAWS / static_cast<int>(spots.size()) / 2) often << it.key();
+        often.sort();
+        EXPECT_LE(shown * 10, DRAWS * 3) << "the trap is " << c.sign << " in " << shown << " of " << DRAWS
+                                         << " draws; often: " << often.join(QStringLiteral(", ")).toStdString();
     }
-    QStringList often;
-    for (auto it = by_item.cbegin(); it != by_item.cend(); ++it)
-        if (it.value() >= DRAWS / static_cast<int>(spots.size()) / 2) often << it.key();
-    often.sort();
-    EXPECT_LE(trap_longest * 10, DRAWS * 3) << "the trap is the longest sentence in " << trap_longest << " of " << DRAWS
-                                            << " draws; often: " << often.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(ContentForm, NoLeverAnswersMoreThanAQuarterOfTheLeverItems) {
