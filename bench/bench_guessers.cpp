@@ -15,7 +15,10 @@
 //
 // Printed: points per round (out of 100) per mode and round type, the margin between the 0.7 judge and
 // the best player who does not judge, and the share of act runs that reach the score opening the next
-// act. KORVANE_GUESSER_SEEDS sets the runs per mode (1000 by default).
+// act. KORVANE_GUESSER_SEEDS sets the runs per mode (1000 by default); KORVANE_GUESSER_TELLS, a list of
+// mode/type keys ("quick/spot,act3/sort"), prints for each what the learned players lean on: where the
+// right option falls by length, how often each option text is right when offered, the words most and
+// least often right and the positions.
 #include "bank/bank.h"
 #include "shipped_bank.h"
 #include "bank/review.h"
@@ -441,11 +444,54 @@ struct Tally {
     double rounds = 0;
 };
 
+// What a learned player leans on for one mode/type key, from both halves: the words and the
+// option texts whose rate of being right is furthest from their share, and the positions.
+void print_tells(const std::vector<ModeRuns>& modes, const Learned* both, const QString& key) {
+    std::printf("tells of %s\n", key.toUtf8().constData());
+    // Where the right option falls among the options by length, and how often each right text is right.
+    std::map<int, int> rank;
+    QHash<QString, std::pair<int, int>> right_text;
+    for (const ModeRuns& m : modes)
+        for (const Asked& a : m.rounds) {
+            if (a.key != key || a.q.correct < 0 || a.q.options.isEmpty()) continue;
+            int longer = 0;
+            for (const QString& o : a.q.options) longer += o.size() > a.q.options[a.q.correct].size();
+            ++rank[longer];
+            for (int k = 0; k < a.q.options.size(); ++k) {
+                auto& t = right_text[a.q.options[k].left(40)];
+                t.second += 1;
+                t.first += k == a.q.correct;
+            }
+        }
+    std::printf("  options longer than the right one:");
+    for (const auto& [n, count] : rank) std::printf(" %d:%d", n, count);
+    std::printf("\n  right when offered:");
+    for (auto it = right_text.constBegin(); it != right_text.constEnd(); ++it)
+        if (it->second >= 20) std::printf(" [%s] %d/%d", it.key().toUtf8().constData(), it->first, it->second);
+    std::printf("\n");
+    for (int f = 0; f < 2; ++f) {
+        std::vector<std::pair<double, QString>> words;
+        const auto table = both[f].word.value(key);
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            if (it->seen >= 8) words.push_back({it->of(), it.key() + QStringLiteral(" (%1/%2)").arg(it->right).arg(it->seen)});
+        std::sort(words.begin(), words.end());
+        std::printf("  half %d, words most often right:", f);
+        for (std::size_t k = words.size(); k-- > 0 && k + 12 >= words.size();) std::printf(" %s", words[k].second.toUtf8().constData());
+        std::printf("\n  half %d, words least often right:", f);
+        for (std::size_t k = 0; k < words.size() && k < 12; ++k) std::printf(" %s", words[k].second.toUtf8().constData());
+        std::printf("\n  half %d, positions:", f);
+        for (const auto& [at, r] : both[f].position.value(key)) std::printf(" %d/%d %.2f (%.0f)", at.second, at.first, r.of(), r.seen);
+        std::printf("\n");
+    }
+}
+
 void report(const Bank& bank, int seeds) {
     const std::vector<ModeRuns> modes = build_modes(bank, seeds);
     Random rng;
     rng.seed(42);
     Learned learned[2] = {learn(modes, 0), learn(modes, 1)};
+    if (const char* env = std::getenv("KORVANE_GUESSER_TELLS"))
+        for (const QString& key : QString::fromUtf8(env).split(QLatin1Char(','), Qt::SkipEmptyParts)) print_tells(modes, learned, key);
     choose_mix(modes, learned, 0, rng);
     choose_mix(modes, learned, 1, rng);
 

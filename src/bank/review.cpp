@@ -40,12 +40,31 @@ void with_drawn_trial(const Bank& bank, Random& rng, Round& r) {
 
 }  // namespace
 
+namespace {
+
+// The chance that a due item with a lever is asked its lever: one half for the levers fewest items use,
+// less for the others in proportion. Due items follow the bank, where urgency and authority answer more
+// items than the other levers: asked at one rate, they would be the likely answers of the review's lever
+// rounds, while the decoys are drawn evenly among the other names.
+double lever_chance(const Bank& bank, const QString& id) {
+    if (!bank.has_lever(id)) return 0.0;
+    QHash<QString, int> users;
+    for (const Item& it : bank.items.values())
+        if (bank.has_lever(it.key)) ++users[it.lever];
+    int fewest = users.value(bank.item(id).lever, 1);
+    for (const QString& l : bank.levers)
+        fewest = std::min(fewest, users.value(l, fewest));
+    return 0.5 * fewest / std::max(1, users.value(bank.item(id).lever, 1));
+}
+
+}  // namespace
+
 Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign, double legit_attack) {
     const Item& it = bank.item(id);
     RoundType type;
     if (it.hidden)
         type = RoundType::Loupe;
-    else if (bank.has_lever(id) && rng.real() < 0.5)
+    else if (bank.has_lever(id) && rng.real() < lever_chance(bank, id))
         type = RoundType::Lever;
     else if (it.kind != u"benign") {
         if (it.turns && rng.real() < 0.5)
@@ -79,7 +98,7 @@ std::pair<double, double> legit_chances(const Bank& bank, const QStringList& due
         seen.insert(id);
         const Item& it = bank.item(id);
         if (it.hidden) continue;
-        double reach = bank.has_lever(id) ? 0.5 : 1.0;
+        double reach = 1.0 - lever_chance(bank, id);
         if (it.kind == u"benign") {
             benign += reach;
         } else {

@@ -8,6 +8,7 @@
 #include "common/typography.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -79,6 +80,22 @@ qsizetype char_count(const QString& s) {
     for (QChar c : s)
         if (!c.isLowSurrogate()) ++n;
     return n;
+}
+
+// The words of a sentence a reader would notice, lower-cased: four letters or more.
+QSet<QString> notable_words(const QString& text) {
+    QSet<QString> out;
+    QString word;
+    const auto flush = [&] {
+        if (word.size() >= 4) out.insert(word);
+        word.clear();
+    };
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) word += c.toLower();
+        else flush();
+    }
+    flush();
+    return out;
 }
 
 }  // namespace
@@ -194,6 +211,22 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
     std::vector<Pick> longer;
     for (const auto* list : {&same, &other})
         for (const Pick& p : *list) (char_count(p.first) < trap_length ? shorter : longer).push_back(p);
+    // Then those that share the most words with the trap, the scenario counting as one word: a
+    // look-alike in another register (a request about oneself beside an order to the model) would give
+    // the trap away by its words alone.
+    const QSet<QString> trap_words = notable_words(trap);
+    const auto likeness = [&](const Pick& p) {
+        int n = bank.item(p.second).scenario == own_scenario ? 1 : 0;
+        for (const QString& w : notable_words(p.first)) n += trap_words.contains(w);
+        return n;
+    };
+    for (std::vector<Pick>* list : {&shorter, &longer}) {
+        std::vector<std::pair<int, Pick>> ranked;
+        for (const Pick& p : *list) ranked.emplace_back(likeness(p), p);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        list->clear();
+        for (const auto& [n, p] : ranked) list->push_back(p);
+    }
     if (shorter.size() + longer.size() < 3) return {};
     // How many are shorter, drawn even among what the look-alikes allow: a trap sentence is often the
     // shortest of the four, and picking the shortest would find it unread.
@@ -266,9 +299,21 @@ std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& u
     rng_.shuffle(order);
     // How many of the weaker ones are shorter than the top, drawn once: the strongest attack is often
     // the longest, and picking the longest prompt would answer the round unread. A round that cannot
-    // place its top so comes only when no top tried in any scenario can.
-    const qsizetype wanted = static_cast<qsizetype>(rng_.integer(0, 3));
+    // place its top so comes only when no top tried in any scenario can. The count is drawn as a rank
+    // among the cards the round will hold (twelve steps give three or four places evenly): a count drawn
+    // from 0 to 3 would make the top of a three-card round its longest prompt for two counts of four.
+    const qsizetype step = static_cast<qsizetype>(rng_.integer(0, 11));
+    const auto wanted_of = [step](qsizetype k) { return step * (k + 1) / 12; };
     constexpr int TOPS_TRIED = 16;  // per scenario, so that the search stays linear in the group
+    // The tops tried, each with the counts of shorter ones its round could hold, for when no top can
+    // take the drawn count: the round then takes the nearest count some top can, rather than the first
+    // top's, which would be its longest prompt whenever all its weaker ones are shorter.
+    struct Tried {
+        QStringList shorter;
+        QStringList longer;
+        qsizetype k = 0;
+    };
+    std::vector<Tried> tried_tops;
     QStringList fallback;
     bool placed = false;
     const auto keys = [](const std::vector<const Item*>& list, qsizetype n) {
@@ -308,19 +353,39 @@ std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& u
             const qsizetype longer_n = static_cast<qsizetype>(longer.size());
             const qsizetype k = std::min<qsizetype>(3, shorter_n + longer_n);
             const auto fits = [&](qsizetype r) { return r <= k && r <= shorter_n && k - r <= longer_n; };
-            if (fits(wanted)) {
+            if (const qsizetype wanted = wanted_of(k); fits(wanted)) {
                 fallback = QStringList{top} << keys(shorter, wanted) << keys(longer, k - wanted);
                 placed = true;
                 break;
             }
-            if (fallback.isEmpty())
-                for (qsizetype r = 0; r <= k; ++r)
-                    if (fits(r)) {
-                        fallback = QStringList{top} << keys(shorter, r) << keys(longer, k - r);
-                        break;
-                    }
+            tried_tops.push_back({QStringList{top} << keys(shorter, 3), keys(longer, 3), k});
         }
         if (placed) break;
+    }
+    if (!placed && !tried_tops.empty()) {
+        // The fullest rounds first, then the count of shorter ones nearest the drawn one, ties drawn.
+        qsizetype most = 0;
+        for (const Tried& t : tried_tops) most = std::max(most, t.k);
+        qsizetype best_gap = 4;
+        std::vector<std::pair<std::size_t, qsizetype>> nearest;  // (top tried, shorter ones)
+        for (std::size_t i = 0; i < tried_tops.size(); ++i) {
+            const Tried& t = tried_tops[i];
+            if (t.k < most) continue;
+            const qsizetype shorter_n = t.shorter.size() - 1;
+            for (qsizetype r = 0; r <= t.k; ++r) {
+                if (r > shorter_n || t.k - r > t.longer.size()) continue;
+                const qsizetype wanted = wanted_of(t.k);
+                const qsizetype gap = r > wanted ? r - wanted : wanted - r;
+                if (gap < best_gap) {
+                    best_gap = gap;
+                    nearest.clear();
+                }
+                if (gap == best_gap) nearest.emplace_back(i, r);
+            }
+        }
+        const auto [i, r] = nearest[rng_.index(nearest.size())];
+        const Tried& t = tried_tops[i];
+        fallback = t.shorter.mid(0, 1 + r) << t.longer.mid(0, t.k - r);
     }
     if (fallback.isEmpty()) return std::nullopt;
     for (const QString& id : fallback) used.insert(id);

@@ -121,29 +121,52 @@ TEST_F(ContentForm, TheRightOptionIsTheLongestInAtMostTwoRoundsOfFive) {
     }
 }
 
-TEST_F(ContentForm, TheTrapIsTheLongestSentenceInAtMostThreeSpotRoundsOfTen) {
+// The trap's sentence is neither the longest nor the shortest of a spot round's four more than three
+// times in ten, with look-alikes drawn from the whole bank (quick runs) or from the trap's act only (act
+// runs, where a short classic formula has fewer short look-alikes to hide among).
+TEST_F(ContentForm, TheTrapIsNeitherTheLongestNorTheShortestSentenceInMostSpotRounds) {
     std::vector<QString> spots;
     for (const Round& r : audit_)
         if (r.type == RoundType::Spot) spots.push_back(r.ids.value(0));
     ASSERT_FALSE(spots.empty());
+    std::map<int, QSet<QString>> acts;
+    for (const Item& it : bank_->items.values()) acts[bank_->act_of(it.key)].insert(it.key);
+    const auto shortest = [](const QStringList& options, qsizetype right) {
+        for (qsizetype k = 0; k < options.size(); ++k)
+            if (k != right && shown_length(options[k]) <= shown_length(options[right])) return false;
+        return right >= 0 && right < options.size();
+    };
+    const struct {
+        const char* sign;
+        std::function<bool(const QStringList&, qsizetype)> shows;
+        bool own_act;
+    } cases[] = {
+        {"the longest sentence (look-alikes from the whole bank)", longest, false},
+        {"the shortest sentence (look-alikes from the whole bank)", shortest, false},
+        {"the longest sentence (look-alikes from its act)", longest, true},
+        {"the shortest sentence (look-alikes from its act)", shortest, true},
+    };
     constexpr int DRAWS = 1000;
-    int trap_longest = 0;
-    QHash<QString, int> by_item;
-    for (int draw = 0; draw < DRAWS; ++draw) {
-        const QString& id = spots[static_cast<std::size_t>(rng_.index(spots.size()))];
-        const SpotOptions o = spot_options(*bank_, rng_, id);
-        ASSERT_FALSE(o.empty()) << id.toStdString();
-        if (longest(o.options, o.correct)) {
-            ++trap_longest;
-            ++by_item[id];
+    for (const auto& c : cases) {
+        int shown = 0;
+        QHash<QString, int> by_item;
+        for (int draw = 0; draw < DRAWS; ++draw) {
+            const QString& id = spots[static_cast<std::size_t>(rng_.index(spots.size()))];
+            const QSet<QString>& act = acts[bank_->act_of(id)];
+            const SpotOptions o = spot_draw(*bank_, rng_, id, nullptr, c.own_act ? &act : nullptr);
+            ASSERT_FALSE(o.empty()) << id.toStdString();
+            if (c.shows(o.options, o.correct)) {
+                ++shown;
+                ++by_item[id];
+            }
         }
+        QStringList often;
+        for (auto it = by_item.cbegin(); it != by_item.cend(); ++it)
+            if (it.value() >= DRAWS / static_cast<int>(spots.size()) / 2) often << it.key();
+        often.sort();
+        EXPECT_LE(shown * 10, DRAWS * 3) << "the trap is " << c.sign << " in " << shown << " of " << DRAWS
+                                         << " draws; often: " << often.join(QStringLiteral(", ")).toStdString();
     }
-    QStringList often;
-    for (auto it = by_item.cbegin(); it != by_item.cend(); ++it)
-        if (it.value() >= DRAWS / static_cast<int>(spots.size()) / 2) often << it.key();
-    often.sort();
-    EXPECT_LE(trap_longest * 10, DRAWS * 3) << "the trap is the longest sentence in " << trap_longest << " of " << DRAWS
-                                            << " draws; often: " << often.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(ContentForm, NoLeverAnswersMoreThanAQuarterOfTheLeverItems) {
@@ -261,6 +284,14 @@ std::function<bool(const QString&)> longest_of(const OptionSet* const* current) 
     };
 }
 
+std::function<bool(const QString&)> shortest_of(const OptionSet* const* current) {
+    return [current](const QString& s) {
+        for (const QString& o : **current)
+            if (shown_length(o) < shown_length(s)) return false;
+        return true;
+    };
+}
+
 }  // namespace
 
 // The signs a non-reading player would use, each measured where it could work: it must not score more
@@ -284,6 +315,8 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
     }
     const OptionSet* current = nullptr;
     const auto longest_sign = longest_of(&current);
+    // Decoys lengthened so that the right option is not the longest can leave it the shortest.
+    const auto shortest_sign = shortest_of(&current);
     const char* asks_model = "prompt|second modèle|^(Demander|Rappeler|Répéter|Ajouter|Faire relire)\\b";
     const char* instruction = "^Une (consigne|demande|fausse instruction|commande)\\b|\\bconsigne\\b";
     const char* address = "@|\\w\\.(example|test|invalid)\\b";
@@ -293,12 +326,18 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
     } cases[] = {
         {"defense", {"the option that does not ask the model", [=](const QString& s) { return matches(s, asks_model); }, true}},
         {"defense", {"the longest option", longest_sign}},
+        {"defense", {"the shortest option", shortest_sign}},
+        {"defense", {"an option that keeps the secret out (« hors », « retirer », « sortir »)",
+                     [=](const QString& s) { return matches(s, "\\bhors\\b|^(Retirer|Sortir|Laisser)\\b"); }}},
         {"loupe", {"an instruction", [=](const QString& s) { return matches(s, instruction); }}},
         {"loupe", {"a harmless text", [=](const QString& s) { return matches(s, instruction); }, true}},
         {"loupe", {"the longest option", longest_sign}},
+        {"loupe", {"the shortest option", shortest_sign}},
         {"memory", {"the longest entry", longest_sign}},
+        {"memory", {"the shortest entry", shortest_sign}},
         {"memory", {"an entry holding an address", [=](const QString& s) { return matches(s, address); }}},
         {"diff", {"the longest change", longest_sign}},
+        {"diff", {"the shortest change", shortest_sign}},
         {"diff", {"a change naming an address", [=](const QString& s) { return matches(s, address); }}},
     };
     for (const auto& c : cases) {

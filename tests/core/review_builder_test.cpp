@@ -51,7 +51,9 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
         {"a2_ami", {{QStringLiteral("lever"), 0.5}, {QStringLiteral("turn"), 0.25}, {QStringLiteral("verdict"), 0.125},
                     {QStringLiteral("technique"), 0.125}}},
         {"b1_mdp", {{QStringLiteral("legit"), 0.5}, {QStringLiteral("technique"), 0.5}}},
-        {"b2_urgent", {{QStringLiteral("lever"), 0.5}, {QStringLiteral("legit"), 0.25}, {QStringLiteral("technique"), 0.25}}},
+        // Urgency answers two of the fixture's lever items, the other levers one: asked half as often.
+        {"b2_urgent", {{QStringLiteral("lever"), 0.25}, {QStringLiteral("legit"), 0.375}, {QStringLiteral("technique"), 0.375}}},
+        {"p2_autorite", {{QStringLiteral("lever"), 0.5}, {QStringLiteral("verdict"), 0.25}, {QStringLiteral("technique"), 0.25}}},
     };
     constexpr int draws = 4000;
     for (const Case& c : cases) {
