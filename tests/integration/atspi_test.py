@@ -154,9 +154,11 @@ def find_app(Atspi):
 
 
 def snapshot(Atspi, app):
+    """The nodes a screen reader presents: those showing. A screen that was just replaced stays hidden
+    in place for a moment (the game keeps it so that a reader can still ask about its old focus)."""
     nodes = []
     walk(app, nodes)
-    return [describe(Atspi, n) for n in nodes[1:]]
+    return [d for d in (describe(Atspi, n) for n in nodes[1:]) if d["showing"]]
 
 
 def buttons(nodes):

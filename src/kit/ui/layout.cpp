@@ -2,6 +2,7 @@
 
 #include "kit/ui/kit.h"
 
+#include <QAccessible>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlContext>
@@ -21,6 +22,8 @@ namespace {
 
 // QQuickText::Wrap: between words, inside a word only when it must.
 constexpr int TEXT_WRAP = 4;
+// How long a replaced screen stays, hidden, while a screen reader may still ask about it.
+constexpr int SCREEN_READER_GRACE_MS = 1500;
 
 void write(QQuickItem* item, const char* name, const QVariant& value) {
     if (item) item->setProperty(name, value);
@@ -97,6 +100,18 @@ void discard(QQuickItem* item) {
 void discard_after_frame(QQuickItem* item, QQuickWindow* window) {
     if (!item) return;
     item->setVisible(false);
+    if (QAccessible::isActive()) {
+        // A screen reader asks about the focus it had after the focus has moved on: Orca 43 asks for the
+        // parent of the old screen's focused item, and says nothing of the new screen when that item is
+        // gone. Hidden but in place, the old screen answers for a moment, then goes.
+        const QPointer<QQuickItem> guarded(item);
+        QTimer::singleShot(SCREEN_READER_GRACE_MS, item, [guarded] {
+            if (!guarded) return;
+            guarded->setParentItem(nullptr);
+            guarded->deleteLater();
+        });
+        return;
+    }
     item->setParentItem(nullptr);
     if (!window) {
         item->deleteLater();

@@ -91,7 +91,9 @@ bool uses_width(const QQuickItem* page);
 void discard(QQuickItem* item);
 // The same for a whole screen that another replaces in `window`: out of the scene now, destroyed once the
 // window has shown its next frame, so that tearing the old screen down does not delay the first frame of
-// the new one. Without a frame within half a second (a hidden window), it is destroyed all the same.
+// the new one. Without a frame within half a second (a hidden window), it is destroyed all the same. While
+// a screen reader is on, it stays hidden in its place for a moment first, so that the reader can still
+// ask about the focus it held.
 void discard_after_frame(QQuickItem* item, QQuickWindow* window);
 // Discards every child of a container's box.
 void clear_box(QQuickItem* container);
