@@ -11,7 +11,7 @@ using namespace kit;
 
 std::vector<Badge> Main::_award_badges(bool from_workshop) {
     if (!save) return {};
-    const BadgeFacts facts = BadgeFacts::of(*save, run.mode == u"review", from_workshop, workshop_score, returning);
+    const BadgeFacts facts = BadgeFacts::of(*save, session.mode() == RunMode::Review, from_workshop, workshop_score, returning);
     std::vector<Badge> earned = award_badges(*save, facts, save->today());
     for (Badge& b : award_milestones(*save, bank, save->today())) earned.push_back(std::move(b));
     if (!earned.empty()) menu::write_save(*this);

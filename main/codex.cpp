@@ -5,7 +5,7 @@
 namespace korvane {
 
 void Main::_show_codex() {
-    in_round = false;
+    session.leave_round();
     _update_header();
     codex_pending = 0;
 

@@ -10,7 +10,7 @@
 namespace korvane {
 
 void Main::_show_progress() {
-    in_round = false;
+    session.leave_round();
     _update_header();
     const int today = save ? save->today() : 0;
     const SaveData empty;
@@ -35,7 +35,7 @@ void Main::_show_progress() {
 
 void Main::_show_family(const QString& key) {
     if (!bank.families.contains(key)) return;
-    in_round = false;
+    session.leave_round();
     _update_header();
     // The card shows the mastery of the whole record, as the library does.
     const OrderedMap<Mastery> mastery = save ? bank.family_mastery(save->history) : OrderedMap<Mastery>();

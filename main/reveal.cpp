@@ -10,7 +10,8 @@
 namespace korvane {
 
 void Main::_show_reveal(int chosen, bool correct) {
-    screens::RevealView view {bank, question, outcome, chosen, correct, sort_choice,
+    const RunState& run = session.run();
+    screens::RevealView view {bank, session.question(), session.outcome(), chosen, correct, session.sort_choice(),
                               run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
 

@@ -59,8 +59,8 @@ TEST_F(ReviewBacklog, ADaysReviewThenWhatComesBackWhen) {
         const Main::Action enter_review = main->primary_action;
         enter_review();
         polish();
-        ASSERT_EQ(main->run.mode, QStringLiteral("review"));
-        EXPECT_EQ(main->run.rounds.size(), static_cast<std::size_t>(SaveData::REVIEW_DAILY));
+        ASSERT_EQ(main->session.run().mode, RunMode::Review);
+        EXPECT_EQ(main->session.run().rounds.size(), static_cast<std::size_t>(SaveData::REVIEW_DAILY));
         play_to_end(main, [](int) { return true; });
         polish();
         const QStringList said = texts_under(main->screen);
