@@ -4,6 +4,7 @@
 #include "game/session.h"
 
 #include "bank/audit.h"
+#include "game/first_session.h"
 #include "game/round_type.h"
 #include "shipped_bank.h"
 
@@ -486,6 +487,29 @@ TEST_F(SessionAnswers, AnEmptyExerciseIsAskedAsALegitRound) {
     EXPECT_EQ(session.question().type(), RoundType::Legit);
     EXPECT_EQ(session.question().options.size(), 2);
     EXPECT_EQ(session.run().rounds[0].type, RoundType::Legit);
+}
+
+// The guided run of a bank that cannot give one is the quick run.
+TEST(SessionPlans, AGuidedRunTheBankCannotGiveIsAQuickRun) {
+    for (const char* name : {"/run_bank.json", "/small_bank.json"}) {
+        SCOPED_TRACE(name);
+        const Bank bank = load_quietly(QStringLiteral(KORVANE_FIXTURES) + QString::fromLatin1(name));
+        Random probe;
+        probe.seed(3);
+        const bool guided = !build_first_session(bank, probe).empty();
+        Random rng;
+        rng.seed(3);
+        SaveData save = player();
+        save.guided_done = false;
+        Session session(bank, rng);
+        session.attach_save(&save);
+        const RunPlan p = session.plan(RunMode::First);
+        EXPECT_EQ(p.mode, guided ? RunMode::First : RunMode::Quick);
+        EXPECT_FALSE(p.rounds.empty());
+        if (!guided) {
+            EXPECT_EQ(p.rounds.size(), static_cast<std::size_t>(Session::RUN_LENGTH));
+        }
+    }
 }
 
 TEST(RunModeKeys, EachModeHasAKeyAndBack) {
