@@ -4,6 +4,7 @@
 #include "bank/run_builder.h"
 #include "bank/run_order.h"
 #include "game/first_session.h"
+#include "game/milestones.h"
 
 #include <algorithm>
 #include <utility>
@@ -181,6 +182,14 @@ RunRecords Session::finish() {
     run_.index = static_cast<int>(run_.rounds.size());
     answered_ = true;
     return records;
+}
+
+std::vector<Badge> Session::award_badges(bool from_workshop, int workshop_score, bool returning) {
+    if (!save_) return {};
+    const BadgeFacts facts = BadgeFacts::of(*save_, run_.mode == RunMode::Review, from_workshop, workshop_score, returning);
+    std::vector<Badge> earned = korvane::award_badges(*save_, facts, save_->today());
+    for (Badge& b : award_milestones(*save_, bank_, save_->today())) earned.push_back(std::move(b));
+    return earned;
 }
 
 Replay Session::replay() const {

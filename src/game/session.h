@@ -126,6 +126,10 @@ public:
     // The end of the run: its records in the save (the guided run marked done), and the run shown as
     // whole and answered.
     RunRecords finish();
+    // The badges the end of this run earns (or the end of the workshop, with its points), added to the
+    // save and dated today: those of BADGES, then the acts' milestones. None without a save. `returning`:
+    // the player came back after at least seven days away.
+    std::vector<Badge> award_badges(bool from_workshop, int workshop_score, bool returning);
     // What «Rejouer» starts at the end of this run.
     Replay replay() const;
     // A screen other than a round's comes up: no round is played any more.

@@ -235,6 +235,36 @@ TEST_F(SessionRuns, AReviewPlaysTheMissesOfTheDayBefore) {
     EXPECT_FALSE(after.to_campaign);
 }
 
+// The badges of a run's end: the review's after a review only, the return's for a player back after a
+// week, each once, dated the day earned.
+TEST_F(SessionRuns, TheEndOfARunAwardsItsBadgesOnce) {
+    const QString revision = QStringLiteral("revision");
+    const QString back = QStringLiteral("retour");
+    auto ids = [](const std::vector<Badge>& badges) {
+        QStringList out;
+        for (const Badge& b : badges) out << b.id;
+        return out;
+    };
+    play(RunMode::Quick, [](int k) { return k % 2 == 0; });
+    QStringList earned = ids(session.award_badges(false, 0, true));
+    EXPECT_TRUE(earned.contains(back));
+    EXPECT_FALSE(earned.contains(revision));
+    EXPECT_EQ(save.badges.value(back), DAY);
+    EXPECT_FALSE(ids(session.award_badges(false, 0, true)).contains(back));  // once
+
+    save.today_override = DAY + 1;
+    play(RunMode::Review, [](int) { return true; });
+    earned = ids(session.award_badges(false, 0, false));
+    EXPECT_TRUE(earned.contains(revision));
+    EXPECT_EQ(save.badges.value(revision), DAY + 1);
+    EXPECT_FALSE(ids(session.award_badges(false, 0, false)).contains(revision));
+
+    Session alone(*bank_, rng);
+    alone.begin(alone.plan(RunMode::Quick));
+    play_to_end(alone, *bank_, [](int) { return true; });
+    EXPECT_TRUE(alone.award_badges(false, 0, true).empty());
+}
+
 TEST_F(SessionRuns, WithoutASaveNothingIsRecordedAndNoReviewStarts) {
     Session alone(*bank_, rng);
     EXPECT_TRUE(alone.plan(RunMode::Review).rounds.empty());
