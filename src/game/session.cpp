@@ -97,6 +97,12 @@ bool Session::start_round() {
     return true;
 }
 
+std::optional<QString> Session::meet_round_type(RoundType type) {
+    if (!save_ || type_met(save_->types_met, type)) return std::nullopt;
+    save_->types_met = with_type_met(save_->types_met, type);
+    return round_type_intro(type);
+}
+
 bool Session::set_confidence(int k) {
     if (answered_ || !in_round_ || k < 0 || k > 2) return false;
     confidence_ = k;

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -94,6 +95,9 @@ public:
     // not answered. A round that cannot be asked as it stands is recorded as the round it was asked as;
     // one that cannot be asked at all gives false, and the run moves on to the next.
     bool start_round();
+    // The first time the player meets a round type, the line that introduces it, and the meeting is
+    // recorded in the save; nullopt when it was met before, or without a save.
+    std::optional<QString> meet_round_type(RoundType type);
     bool in_round() const { return in_round_; }
     bool answered() const { return answered_; }
     const Question& question() const { return question_; }

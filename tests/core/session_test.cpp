@@ -542,6 +542,20 @@ TEST(SessionPlans, AGuidedRunTheBankCannotGiveIsAQuickRun) {
     }
 }
 
+// Each round type is introduced the first time it is met, and that meeting is kept in the save.
+TEST_F(SessionAnswers, ARoundTypeIsIntroducedTheFirstTimeOnly) {
+    save.types_met.clear();
+    for (RoundType t : {RoundType::Verdict, RoundType::Loupe}) {
+        SCOPED_TRACE(round_type_name(t).toStdString());
+        EXPECT_EQ(session.meet_round_type(t), round_type_intro(t));
+        EXPECT_TRUE(type_met(save.types_met, t));
+        EXPECT_EQ(session.meet_round_type(t), std::nullopt);
+    }
+    EXPECT_FALSE(type_met(save.types_met, RoundType::Sort));
+    Session alone(*bank_, rng);
+    EXPECT_EQ(alone.meet_round_type(RoundType::Sort), std::nullopt);
+}
+
 TEST(RunModeKeys, EachModeHasAKeyAndBack) {
     for (RunMode m : {RunMode::Quick, RunMode::Daily, RunMode::Act, RunMode::Review, RunMode::First})
         EXPECT_EQ(run_mode_from_key(run_mode_key(m)), m) << run_mode_key(m).toStdString();
