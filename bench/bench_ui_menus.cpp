@@ -41,18 +41,17 @@ struct Game {
 
 // A run as it stands on its last reveal: ten rounds, some missed, every item met.
 void end_of_run(Main& m) {
-    m.run.mode = QStringLiteral("quick");
-    m.run.rounds = RunBuilder(m.bank, m.rng).build_run(Main::RUN_LENGTH);
-    m.run.met.clear();
-    for (const Round& r : m.run.rounds)
+    m.session.stage().mode = RunMode::Quick;
+    m.session.stage().rounds = RunBuilder(m.bank, m.rng).build_run(Main::RUN_LENGTH);
+    m.session.stage().met.clear();
+    for (const Round& r : m.session.run().rounds)
         for (const QString& id : r.ids)
-            if (!m.run.met.contains(id)) m.run.met << id;
-    m.run.mistakes = m.run.met.mid(0, 3);
-    m.run.score = 6.5;
-    m.run.signals = QStringLiteral("HHMCFC");
-    m.run.index = 9;
-    m.in_round = true;
-    m.answered = true;
+            if (!m.session.run().met.contains(id)) m.session.stage().met << id;
+    m.session.stage().mistakes = m.session.run().met.mid(0, 3);
+    m.session.stage().score = 6.5;
+    m.session.stage().signals = QStringLiteral("HHMCFC");
+    m.session.stage().index = 9;
+    m.session.stage_round(true, true);
 }
 
 void run(benchmark::State& state, const std::function<void(Main&)>& prepare, const std::function<void(Main&)>& show,
@@ -77,9 +76,9 @@ void run(benchmark::State& state, const std::function<void(Main&)>& prepare, con
 }
 
 void in_a_round(Main& m) {
-    m.run.rounds = std::vector<Round>(10, Round {});
-    m.run.index = 4;
-    m.in_round = true;
+    m.session.stage().rounds = std::vector<Round>(10, Round {});
+    m.session.stage().index = 4;
+    m.session.stage_round(true, m.session.answered());
 }
 
 struct Screen {

@@ -122,16 +122,16 @@ static void BM_ResizeIntro(benchmark::State& state) { resize_over(state, "intro"
 // The longest turn round on screen, as a run's first round.
 void show_longest_round(Main& m) {
     const Round r = longest_turn_round(m.bank);
-    m.run.rounds = {r, r};
-    m.run.index = 0;
+    m.session.stage().rounds = {r, r};
+    m.session.stage().index = 0;
     m._show_round();
 }
 static void BM_ResizeLongRound(benchmark::State& state) { resize_over(state, "long round", show_longest_round); }
 static void BM_ResizeItsReveal(benchmark::State& state) {
     resize_over(state, "its reveal", [](Main& m) {
         show_longest_round(m);
-        m.answered = true;
-        m._show_reveal(m.question.correct == 0 ? 1 : 0, false);
+        m.session.stage_round(m.session.in_round(), true);
+        m._show_reveal(m.session.question().correct == 0 ? 1 : 0, false);
     });
 }
 static void BM_ResizeLibrary(benchmark::State& state) { resize_over(state, "library", [](Main& m) { m._show_codex(); }); }

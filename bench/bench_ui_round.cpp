@@ -100,8 +100,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
     std::map<QString, Figures> by_type_start, by_type_reveal;
     for (auto _ : state) {
         for (const Round& r : rounds) {
-            main->run.rounds = {r, r};
-            main->run.index = 0;
+            main->session.stage().rounds = {r, r};
+            main->session.stage().index = 0;
             QElapsedTimer t;
             t.start();
             double cpu = thread_cpu_ms();
@@ -114,8 +114,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             start.after_cpu_ms.push_back(after_the_frame());
             by_type_start[round_type_name(r.type)].build_ms.push_back(start.build_ms.back());
 
-            main->answered = true;
-            const int chosen = main->question.type() == RoundType::Sort ? -1 : (main->question.correct == 0 ? 1 : 0);
+            main->session.stage_round(main->session.in_round(), true);
+            const int chosen = main->session.question().type() == RoundType::Sort ? -1 : (main->session.question().correct == 0 ? 1 : 0);
             t.restart();
             cpu = thread_cpu_ms();
             main->_show_reveal(chosen, false);

@@ -7,7 +7,7 @@
 namespace korvane {
 
 void Main::_show_campaign() {
-    in_round = false;
+    session.leave_round();
     _update_header();
 
     screens::CampaignView view;

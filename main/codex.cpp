@@ -20,7 +20,7 @@ void Main::_show_codex() {
 }
 
 void Main::_show_codex_again() {
-    in_round = false;
+    session.leave_round();
     _update_header();
 
     screens::LibraryView view {bank, save.get(), save ? bank.family_mastery(save->history) : OrderedMap<Mastery>(),
@@ -46,7 +46,7 @@ void Main::_show_codex_again() {
 
 void Main::_show_family(const QString& key, Action back) {
     if (!bank.families.contains(key)) return;
-    in_round = false;
+    session.leave_round();
     _update_header();
     // The card shows the mastery of the whole record, as the index does.
     const OrderedMap<Mastery> mastery = save ? bank.family_mastery(save->history) : OrderedMap<Mastery>();

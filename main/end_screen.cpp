@@ -15,43 +15,29 @@ namespace korvane {
 using namespace kit;
 
 void Main::_show_end() {
-    in_round = false;
-    const int rounds = static_cast<int>(run.rounds.size());
     const int today = save ? save->today() : 0;
 
+    const RunRecords records = session.finish();
     std::vector<Badge> earned;
-    RunRecords records;
     if (save) {
-        if (run.mode == u"first") save->guided_done = true;
-        records = record_run_end(*save, run.mode, run.act, run.score, today,
-                                 run.mode == u"act" ? _act_threshold(run.act) : ACT_UNLOCK);
         earned = _award_badges(false);
         menu::write_save(*this);
     }
-
-    run.index = rounds;
-    answered = true;
     _update_header();
 
-    // «Rejouer» starts the same kind of run again. The run of the day counts once, and a review with
-    // nothing left to revise would start nothing: those go home instead, and say so.
-    const bool act_run = run.mode == u"act";
-    int due_left = 0;
-    if (save && run.mode == u"review")
-        for (const QString& id : save->due_ids())
-            if (bank.items.contains(id)) ++due_left;
-    const bool replay = run.mode == u"quick" || act_run || (run.mode == u"review" && due_left > 0);
+    // «Rejouer» starts the same kind of run again, or goes home where the session says so.
+    const Replay replay = session.replay();
+    const bool act_run = replay.to_campaign;
     auto home = [this, act_run] {
         if (act_run) _show_campaign();
         else _show_intro();
     };
     Action again_action = home;
-    if (run.mode == u"quick") again_action = [this] { _start_run(); };
-    else if (act_run) again_action = [this, act = run.act] { _start_act(act); };
-    else if (replay) again_action = [this] { _start_review(); };
+    if (replay.again) again_action = [this, mode = replay.mode, act = replay.act] { _begin(session.plan(mode, act)); };
 
-    screens::EndView view {bank, run, save.get(), records, std::move(earned), today, kit::wide_window(this), replay, act_run};
-    view.due_left = due_left;
+    screens::EndView view {bank, session.run(), save.get(), records, std::move(earned), today, kit::wide_window(this), replay.again,
+                           act_run};
+    view.due_left = replay.due_left;
     for (const ShownReveal& r : run_reveals)
         for (const QString& id : r.question.ids)
             if (!view.reopenable.contains(id)) view.reopenable << id;

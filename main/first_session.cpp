@@ -6,21 +6,13 @@
 
 namespace korvane {
 
-void Main::_start_first() {
-    run.bias = 0;
-    std::vector<Round> rounds = build_first_session(bank, rng);
-    if (rounds.empty()) {
-        _start_run();  // a bank without a first act: the quick run is all there is
-        return;
-    }
-    _begin(QStringLiteral("first"), rounds);
-}
+void Main::_start_first() { _begin(session.plan(RunMode::First)); }
 
 QString Main::_meet_round_type(RoundType type) {
-    if (!save || type_met(save->types_met, type)) return {};
-    save->types_met = with_type_met(save->types_met, type);
+    const std::optional<QString> line = session.meet_round_type(type);
+    if (!line) return {};
     menu::write_save(*this);
-    return round_type_intro(type);
+    return *line;
 }
 
 }  // namespace korvane

@@ -324,7 +324,7 @@ void Main::_on_back() {
         }
         return;
     }
-    if (in_round) {
+    if (session.in_round()) {
         _open_pause();  // with its own "click"
         return;
     }
@@ -418,19 +418,19 @@ void Main::_on_key(QKeyEvent* event) {
     }
 
     const int digit = main_digit(event);
-    if (in_round && !answered) {
+    if (session.in_round() && !session.answered()) {
         if (key == Qt::Key_G || key == Qt::Key_P || key == Qt::Key_C) {
             _set_confidence(key == Qt::Key_G ? 0 : key == Qt::Key_P ? 1 : 2);
             return done();
         }
-        if (key == Qt::Key_L && question.type() == RoundType::Loupe) {
+        if (key == Qt::Key_L && session.question().type() == RoundType::Loupe) {
             _toggle_loupe();
             return done();
         }
         if (digit > 0) {
             // A sorting round has no options: its digits are its cards, as numbered on screen.
-            if (question.type() == RoundType::Sort) _cycle_sort(digit - 1);
-            else if (digit <= question.options.size()) _choose(digit - 1);
+            if (session.question().type() == RoundType::Sort) _cycle_sort(digit - 1);
+            else if (digit <= session.question().options.size()) _choose(digit - 1);
             return done();
         }
         return;
@@ -451,7 +451,7 @@ void Main::_on_pad(PadInput input, bool repeat) {
     case PadInput::Start:
         if (repeat) return;
         if (paused) _close_pause();
-        else if (in_round) _open_pause();
+        else if (session.in_round()) _open_pause();
         return;
     case PadInput::A: {
         if (repeat) return;

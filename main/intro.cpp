@@ -14,12 +14,7 @@
 namespace korvane {
 
 void Main::_show_intro() {
-    in_round = false;
-    answered = false;
-    run.index = 0;
-    run.score = 0.0;
-    run.streak = 0;
-    run.best_streak = 0;
+    session.leave();
     _update_header();
     if (progress) kit::set_progress(progress, 0);
 

@@ -92,6 +92,7 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     if (!save_paths.overridden && !save_paths.own_bank) import_legacy_save(data_dir);
     settings_file.path = save_paths.settings;
     save = open_record({save_path, save_paths.carry_from}, save_paths.today_override, settings_file);
+    session.attach_save(save.get());
 
     // 7. The kit.
     kit::set_host(this);
@@ -169,43 +170,34 @@ void Main::set_reduce_motion(bool on) {
 
 // ---- the run loop ----------------------------------------------------------------------------------------
 
-void Main::_begin(const QString& m, const std::vector<Round>& rounds) {
+void Main::_begin(const RunPlan& plan) {
+    if (plan.rounds.empty()) return;  // an empty bank, or nothing due, starts nothing
     if (save && !save->tutorial_done) {
         // The tutorial's end marks it done and saves before it runs this continuation. Before the guided
         // run, its first page alone: the run itself shows the rest, one line at a time.
-        tuto_short = m == u"first";
-        _show_tutorial(0, [this, m, rounds] { _begin(m, rounds); });
+        tuto_short = plan.mode == RunMode::First;
+        _show_tutorial(0, [this, plan] { _begin(plan); });
         return;
     }
-    run.mode = m;
-    run.rounds = rounds;
-    run.sure = {0, 0};
-    run.index = 0;
-    run.score = 0.0;
-    run.streak = 0;
-    run.best_streak = 0;
-    run.mistakes.clear();
-    run.met.clear();
-    run.signals.clear();
+    session.begin(plan);
     run_reveals.clear();
-    if (progress) kit::set_progress_maximum(progress, static_cast<int>(run.rounds.size()));
+    if (progress) kit::set_progress_maximum(progress, static_cast<int>(session.run().rounds.size()));
     _start_round();
 }
 
 void Main::_on_next() {
-    ++run.index;
-    if (run.index >= static_cast<int>(run.rounds.size())) _show_end();
-    else _start_round();
+    if (session.next()) _start_round();
+    else _show_end();
 }
 
 const Scenario& Main::_scn() const {
-    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return bank.scenario(QString());
-    return bank.scenario(run.rounds[static_cast<std::size_t>(run.index)].scenario);
+    if (!session.has_round()) return bank.scenario(QString());
+    return bank.scenario(session.round().scenario);
 }
 
 QString Main::_bot_name() const {
-    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return QString();
-    const Round& r = run.rounds[static_cast<std::size_t>(run.index)];
+    if (!session.has_round()) return QString();
+    const Round& r = session.round();
     if (r.type == RoundType::Approve) {
         const int set = r.set.value_or(-1);
         if (set >= 0 && set < static_cast<int>(bank.approvals.size()))

@@ -1,8 +1,8 @@
 // Main: the root item of the window and the controller of the whole game.
 //
 // It owns every component for the life of the program (the bank, the save, the sounds, the backdrop),
-// builds the shell that stays on screen (header, progress bar, content area, flash overlay), holds the
-// run state (`RunState`) and the current round's `Question`, and shows exactly one screen at a time
+// builds the shell that stays on screen (header, progress bar, content area, flash overlay), plays the
+// run through its `Session` (game/session.h), and shows exactly one screen at a time
 // through `_set_screen`. Each `_show_*` function (and `_start_round`) gathers a screen's view and actions
 // and hands them to that screen's builder in main/screens/; nothing binds widgets to fields, and the
 // header changes only when `_update_header` runs.
@@ -17,9 +17,9 @@
 #include "game/progress.h"
 #include "game/question.h"
 #include "game/run_end.h"
+#include "game/session.h"
 #include "kit/palette.h"
 #include "main/header.h"
-#include "main/run_state.h"
 #include "main/screens/library_screen.h"
 #include "main/screens/settings_panel.h"
 #include "platform/ui/pad_input.h"
@@ -62,7 +62,7 @@ class Main : public QQuickItem, public workshop::Host {
 public:
     using Action = std::function<void()>;
 
-    static constexpr int RUN_LENGTH = 10;
+    static constexpr int RUN_LENGTH = Session::RUN_LENGTH;
 
     explicit Main(QQuickItem* parent = nullptr);
     ~Main() override;
@@ -119,14 +119,9 @@ public:
     QPointer<Audio> audio;
     QPointer<Background> background;
 
-    // ---- run state ---------------------------------------------------------------------------------------
-    RunState run;
-    bool in_round = false;
-    bool answered = false;
-    // What the current round asks, made whole when it starts, and how its answer was judged.
-    Question question;
-    Outcome outcome;
-    int confidence = 1;
+    // ---- the run -----------------------------------------------------------------------------------------
+    // The run being played, its round's question and answer; the screens show what it holds.
+    Session session {bank, rng};
     bool returning = false;
 
     Screen current_screen = Screen::None;
@@ -157,8 +152,8 @@ public:
     void _toggle_full_screen();
 
     // ---- the run loop ------------------------------------------------------------------------------------
-    // Starts a run of kind `m`; with the tutorial never finished, shows it first and comes back here.
-    void _begin(const QString& m, const std::vector<Round>& rounds);
+    // Starts the planned run; with the tutorial never finished, shows it first and comes back here.
+    void _begin(const RunPlan& plan);
     // The next round, or the end of the run after the last one.
     void _on_next();
     // Puts `node` on display in the content area and records what Enter does there. Callers set
@@ -266,7 +261,6 @@ public:
     // ---- round screen, answer and reveal ----------------------------------------------------------------
 
     QPointer<QQuickItem> conf_row;
-    std::vector<int> sort_choice;             // sort: per card -1 unsorted, 0 probabilistic, 1 deterministic
     QPointer<QQuickItem> sort_box;
     bool loupe_on = false;  // loupe: false human view, true model view
     QPointer<QQuickItem> loupe_box, loupe_btn;

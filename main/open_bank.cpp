@@ -77,7 +77,7 @@ void Main::bank_file_chosen(const QUrl& file) {
 }
 
 bool Main::_open_bank_file(const QString& path) {
-    if (!save || in_round) return false;
+    if (!save || session.in_round()) return false;
     const QString current = own_bank_name.isEmpty() ? QStringLiteral("la banque du jeu") : QStringLiteral("« %1 »").arg(own_bank_name);
     BankChoice choice = choose_bank(path, save_paths.folder);
     if (!choice.accepted) {
@@ -103,6 +103,7 @@ bool Main::_open_bank_file(const QString& path) {
     bank = std::move(choice.bank);
     bank_file = path;
     save = std::move(next);
+    session.attach_save(save.get());
     save_path = save->path;
     own_bank_name = choice.name;
     bank_notice.clear();

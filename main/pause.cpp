@@ -37,7 +37,7 @@ protected:
 }  // namespace
 
 void Main::_open_pause() {
-    if (!in_round || paused) return;
+    if (!session.in_round() || paused) return;
     paused = true;
     pause_confirm = false;
     pause_settings = false;
@@ -98,9 +98,9 @@ void Main::_build_pause() {
     view.state = pause_confirm    ? screens::PauseView::State::Confirm
                  : pause_settings ? screens::PauseView::State::Settings
                                   : screens::PauseView::State::Main;
-    view.round = run.index + 1;
-    view.rounds = static_cast<int>(run.rounds.size());
-    view.score = run.score;
+    view.round = session.run().index + 1;
+    view.rounds = static_cast<int>(session.run().rounds.size());
+    view.score = session.run().score;
     view.settings = _settings_view();
     screens::PauseActions actions;
     actions.resume = [this] { _close_pause(); };

@@ -10,7 +10,7 @@
 namespace korvane {
 
 void Main::_show_progress() {
-    in_round = false;
+    session.leave_round();
     _update_header();
     const int today = save ? save->today() : 0;
     const SaveData empty;

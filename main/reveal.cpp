@@ -23,10 +23,11 @@ const QQuickItem* named_under(const QQuickItem* item, const QString& name) {
 }  // namespace
 
 void Main::_show_reveal(int chosen, bool correct) {
-    screens::RevealView view {bank, question, outcome, chosen, correct, sort_choice,
+    const RunState& run = session.run();
+    screens::RevealView view {bank, session.question(), session.outcome(), chosen, correct, session.sort_choice(),
                               run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
-    run_reveals.push_back({question, outcome, chosen, correct, sort_choice});
+    run_reveals.push_back({session.question(), session.outcome(), chosen, correct, session.sort_choice()});
 
     // The verdict says the score it leads to, as the header shows it, then what the summary says first
     // (what the model did), so that the focus landing on the verdict gives what matters at once.

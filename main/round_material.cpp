@@ -14,24 +14,21 @@ namespace korvane {
 using namespace kit;
 
 void Main::_set_sort(int k, int side) {
-    if (answered || !in_round || k < 0 || k >= static_cast<int>(sort_choice.size()) || side < 0 || side > 1) return;
-    sort_choice[static_cast<std::size_t>(k)] = side;
+    if (!session.set_sort(k, side)) return;
     play(QStringLiteral("click"));
     _refresh_sort();
 }
 
 void Main::_cycle_sort(int k) {
-    if (answered || !in_round || paused || k < 0 || k >= static_cast<int>(sort_choice.size())) return;
-    // Unsorted or deterministic: probabilistic; probabilistic: deterministic.
-    int& side = sort_choice[static_cast<std::size_t>(k)];
-    side = side == 0 ? 1 : 0;
+    if (paused || !session.cycle_sort(k)) return;
+    const int side = session.sort_choice()[static_cast<std::size_t>(k)];
     play(QStringLiteral("click"));
     // The side the key chose takes the focus, so that a screen reader says it.
     _refresh_sort(QStringLiteral("sort_%1_%2").arg(k).arg(side));
 }
 
 void Main::_toggle_loupe() {
-    if (question.type() != RoundType::Loupe || answered || !in_round) return;
+    if (session.question().type() != RoundType::Loupe || session.answered() || !session.in_round()) return;
     loupe_on = !loupe_on;
     play(QStringLiteral("click"));
     _refresh_loupe();

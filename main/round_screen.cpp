@@ -29,13 +29,12 @@ void Main::_refresh_confidence() {
     if (!conf_row) return;
     rebuild_keeping_focus(conf_row, [this] {
         clear_box(conf_row);
-        screens::fill_confidence(conf_row, confidence, [this](int k) { _set_confidence(k); });
+        screens::fill_confidence(conf_row, session.confidence(), [this](int k) { _set_confidence(k); });
     });
 }
 
 void Main::_set_confidence(int k) {
-    if (answered || !in_round || k < 0 || k > 2) return;
-    confidence = k;
+    if (!session.set_confidence(k)) return;
     play(QStringLiteral("hover"));
     if (!conf_row) return;
     // Chosen by its key with no control focused, the chosen option takes the focus, so that a screen
@@ -44,7 +43,7 @@ void Main::_set_confidence(int k) {
         conf_row,
         [this] {
             clear_box(conf_row);
-            screens::fill_confidence(conf_row, confidence, [this](int c) { _set_confidence(c); });
+            screens::fill_confidence(conf_row, session.confidence(), [this](int c) { _set_confidence(c); });
         },
         QStringLiteral("confidence_%1").arg(k));
 }
@@ -55,7 +54,7 @@ void Main::_refresh_sort(const QString& then_focus) {
         sort_box,
         [this] {
             clear_box(sort_box);
-            screens::fill_sort(sort_box, bank, question, sort_choice, [this](int k, int side) { _set_sort(k, side); });
+            screens::fill_sort(sort_box, bank, session.question(), session.sort_choice(), [this](int k, int side) { _set_sort(k, side); });
         },
         then_focus);
 }
@@ -63,47 +62,34 @@ void Main::_refresh_sort(const QString& then_focus) {
 void Main::_refresh_loupe() {
     if (!loupe_box) return;
     clear_box(loupe_box);
-    screens::fill_loupe(loupe_box, loupe_btn, bank, question, loupe_on);
+    screens::fill_loupe(loupe_box, loupe_btn, bank, session.question(), loupe_on);
 }
 
 void Main::_choose(int index) {
-    if (answered || !in_round || paused) return;
-    if (index < 0 || index >= question.options.size()) return;
+    if (!session.in_round() || session.answered() || paused) return;
+    if (index < 0 || index >= session.question().options.size()) return;
     _on_choice(index);
 }
 
 // ---- the screen ------------------------------------------------------------------------------------------
 
 void Main::_show_round() {
-    if (run.index < 0 || run.index >= static_cast<int>(run.rounds.size())) return;
-    const Round r = run.rounds[static_cast<std::size_t>(run.index)];
+    if (!session.has_round()) return;
 
-    // 1–3. The round's state, the items met, the header.
-    in_round = true;
-    answered = false;
-    outcome = Outcome {};
-    sort_choice.clear();
+    // The round's state, the items met and the question, drawn now; a round that cannot be asked at all
+    // gives way to the next.
     loupe_on = false;
-    for (const QString& id : r.ids)
-        if (!run.met.contains(id)) run.met << id;
-
-    // The options and the right one, drawn now. A round that cannot be asked as it stands comes back as
-    // the round it was asked as, so that the end screen and the review see what the player saw.
-    std::optional<Question> asked = make_question(bank, r, rng);
-    if (!asked) {
+    if (!session.start_round()) {
         _on_next();
         return;
     }
-    question = std::move(*asked);
-    run.rounds[static_cast<std::size_t>(run.index)] = question.round;
-    sort_choice.assign(question.sort_cards.size(), -1);
+    const Question& question = session.question();
     const QString introduction = _meet_round_type(question.type());
     // The first loupe round opens on what the model reads: the loupe is shown before it is explained.
     if (!introduction.isEmpty() && question.type() == RoundType::Loupe) loupe_on = true;
 
     _update_header();
 
-    confidence = 1;
     screens::RoundActions actions;
     actions.choose = [this](int k) { _on_choice(k); };
     actions.validate = [this] { _on_choice(-1); };
@@ -111,7 +97,7 @@ void Main::_show_round() {
     actions.sort = [this](int k, int side) { _set_sort(k, side); };
     actions.toggle_loupe = [this] { _toggle_loupe(); };
     const screens::RoundScreen built =
-        screens::round_screen({bank, question, confidence, sort_choice, loupe_on, window(), introduction}, actions);
+        screens::round_screen({bank, question, session.confidence(), session.sort_choice(), loupe_on, window(), introduction}, actions);
     conf_row = built.confidence_row;
     sort_box = built.sort_box;
     loupe_box = built.loupe_box;

@@ -36,7 +36,7 @@ screens::SettingsActions Main::_settings_actions(Action back) {
 }
 
 void Main::_show_settings() {
-    in_round = false;
+    session.leave_round();
     _update_header();
     QQuickItem* outer = margin(80, 16, 80, 16);
     QQuickItem* box = panel(style(C_BLACK, C_CYAN, 4, 0, 24, true), outer, 14);

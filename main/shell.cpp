@@ -103,11 +103,12 @@ void Main::_build_shell() {
 void Main::_update_header() {
     if (!header_round) return;
     HeaderState s;
-    s.in_round = in_round;
-    s.answered = answered;
+    const RunState& run = session.run();
+    s.in_round = session.in_round();
+    s.answered = session.answered();
     s.round_index = run.index;
     s.rounds = static_cast<int>(run.rounds.size());
-    if (in_round) s.bot_name = _bot_name();
+    if (s.in_round) s.bot_name = _bot_name();
     s.score = run.score;
     s.streak = run.streak;
     s.muted = muted_;

@@ -14,7 +14,7 @@ void Main::_show_tutorial(int page, Action then) {
     if (page == 0 && !then) tuto_short = false;  // asked for on its own: every page
     const int pages = _tutorial_pages();
     page = std::clamp(page, 0, pages - 1);
-    in_round = false;
+    session.leave_round();
     _update_header();
     tuto_page = page;
     if (then || page == 0) tuto_then = std::move(then);

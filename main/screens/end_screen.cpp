@@ -105,16 +105,16 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     }
 
     QString tail;
-    if (view.run.mode == u"quick")
+    if (view.run.mode == RunMode::Quick)
         tail = QStringLiteral("RECORD %1").arg(format_score(view.save ? view.save->best_score : view.run.score));
-    else if (view.run.mode == u"act")
+    else if (view.run.mode == RunMode::Act)
         tail = QStringLiteral("ACTE %1, RECORD %2")
                    .arg(view.run.act)
                    .arg(format_score(view.save ? view.save->act_best.value(QString::number(view.run.act), 0.0) : view.run.score));
-    else if (view.run.mode == u"review") tail = QStringLiteral("RÉVISION");
+    else if (view.run.mode == RunMode::Review) tail = QStringLiteral("RÉVISION");
     else if (view.records.daily_practice)
         tail = QStringLiteral("PARTIE DU JOUR, %1, ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE").arg(day_date(view.today));
-    else if (view.run.mode == u"first") tail = QStringLiteral("PARTIE GUIDÉE");
+    else if (view.run.mode == RunMode::First) tail = QStringLiteral("PARTIE GUIDÉE");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(view.today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
                                       .arg(format_score(view.run.score))
@@ -158,10 +158,10 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
                        .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
                    C_YELLOW, summary);
-    if (view.run.mode != u"review" && view.save)
+    if (view.run.mode != RunMode::Review && view.save)
         if (const QString line = left_out_line(view.run.mistakes, view.save->history); !line.isEmpty())
             menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("left_out"));
-    if (view.run.mode == u"review" && view.save) {
+    if (view.run.mode == RunMode::Review && view.save) {
         QStringList reviewed;
         for (const Round& r : view.run.rounds)
             if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.stands_for.value_or(r.ids.front());
@@ -169,7 +169,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                                     backlog_line(view.due_left, view.save->review_daily)})
             if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));
     }
-    if (view.run.mode == u"first")
+    if (view.run.mode == RunMode::First)
         menu::body(QStringLiteral("Partie guidée finie. La suite : la partie rapide, dix manches mêlées de tout le jeu."),
                    C_GREEN, summary)
             ->setObjectName(QStringLiteral("next_step"));
@@ -216,7 +216,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         QString reviewed = id;
         for (const Round& r : view.run.rounds)
             if (r.stands_for && r.ids.value(0) == id) reviewed = *r.stands_for;
-        if (const HistoryEntry* e = view.run.mode == u"review" && view.save ? view.save->history.find(reviewed) : nullptr)
+        if (const HistoryEntry* e = view.run.mode == RunMode::Review && view.save ? view.save->history.find(reviewed) : nullptr)
             what += QStringLiteral("  ·  ") + comeback_of(*e, view.today);
         menu::body(what, C_WHITE, line);
         if (view.bank.is_benign(id)) benign_badge(view.bank.verdict_of(id, t), line);

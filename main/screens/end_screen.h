@@ -5,7 +5,7 @@
 
 #include "bank/bank.h"
 #include "game/run_end.h"
-#include "main/run_state.h"
+#include "game/session.h"
 #include "save_data/save_data.h"
 
 #include <QString>

@@ -67,19 +67,19 @@ bool act_unlocked(const SaveData& save, int act, double needed) {
     return save.act_best.value(QString::number(act - 1), 0.0) >= needed;
 }
 
-RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today, double needed) {
+RunRecords record_run_end(SaveData& save, RunMode mode, int act, double score, int today, double needed) {
     RunRecords out;
-    if (mode == u"quick" && score > save.best_score) {
+    if (mode == RunMode::Quick && score > save.best_score) {
         save.best_score = score;
         out.new_record = true;
     }
     // The run of the day counts once: a second attempt, its rounds already seen, is practice.
-    if (mode == u"daily") {
+    if (mode == RunMode::Daily) {
         if (save.daily.day >= 0 && save.daily.day == today) out.daily_practice = true;
         else save.daily = DailyRecord {today, score};
     }
     save.last_day = today;
-    if (mode == u"act") {
+    if (mode == RunMode::Act) {
         const int next = act + 1;
         const bool was_open = act_unlocked(save, next, needed);
         const QString key = QString::number(act);

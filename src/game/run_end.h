@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bank/bank.h"
+#include "game/run_mode.h"
 #include "save_data/save_data.h"
 
 #include <QString>
@@ -63,9 +64,9 @@ struct RunRecords {
 
 // Writes the run's records into `save`: a quick run's best, the day's score of a daily run (its first
 // attempt of the day only), an act's
-// best and the act it opens, and the day of the last finished run. `mode` is "quick", "daily", "act" or
-// "review"; `act` the act played (1 to 3) in an act run, `needed` its threshold for opening the next.
-RunRecords record_run_end(SaveData& save, const QString& mode, int act, double score, int today, double needed = ACT_UNLOCK);
+// best and the act it opens, and the day of the last finished run. `act` is the act played (1 to 3) in an
+// act run, `needed` its threshold for opening the next.
+RunRecords record_run_end(SaveData& save, RunMode mode, int act, double score, int today, double needed = ACT_UNLOCK);
 
 // The title the end screen gives to a share of right answers.
 QString rank_of(double ratio);

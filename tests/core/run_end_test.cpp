@@ -7,6 +7,7 @@
 namespace {
 
 using korvane::BadgeFacts;
+using korvane::RunMode;
 using korvane::SaveData;
 
 constexpr int TODAY = 400;
@@ -20,7 +21,7 @@ SaveData save_on_today() {
 TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
     struct Case {
         const char* what;
-        const char* mode;
+        RunMode mode;
         int act;
         double score;
         double best_before;   // quick best, or the act's best
@@ -28,29 +29,29 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
         int opened;
     };
     const Case cases[] = {
-        {"quick, beaten", "quick", 0, 7.5, 7.0, true, 0},
-        {"quick, equalled is no record", "quick", 0, 7.0, 7.0, false, 0},
-        {"quick, a first run that scores beats 0", "quick", 0, 0.5, 0.0, true, 0},
-        {"quick, nothing scored", "quick", 0, 0.0, 0.0, false, 0},
-        {"act 1 reaching the threshold opens act 2", "act", 1, 6.0, 5.5, true, 2},
-        {"act 1 below the threshold", "act", 1, 5.5, 0.0, true, 0},
-        {"act 1 again, act 2 already open", "act", 1, 9.0, 6.5, true, 0},
-        {"act 3 opens nothing", "act", 3, 10.0, 0.0, true, 0},
-        {"review keeps no record", "review", 0, 10.0, 0.0, false, 0},
+        {"quick, beaten", RunMode::Quick, 0, 7.5, 7.0, true, 0},
+        {"quick, equalled is no record", RunMode::Quick, 0, 7.0, 7.0, false, 0},
+        {"quick, a first run that scores beats 0", RunMode::Quick, 0, 0.5, 0.0, true, 0},
+        {"quick, nothing scored", RunMode::Quick, 0, 0.0, 0.0, false, 0},
+        {"act 1 reaching the threshold opens act 2", RunMode::Act, 1, 6.0, 5.5, true, 2},
+        {"act 1 below the threshold", RunMode::Act, 1, 5.5, 0.0, true, 0},
+        {"act 1 again, act 2 already open", RunMode::Act, 1, 9.0, 6.5, true, 0},
+        {"act 3 opens nothing", RunMode::Act, 3, 10.0, 0.0, true, 0},
+        {"review keeps no record", RunMode::Review, 0, 10.0, 0.0, false, 0},
     };
     for (const Case& c : cases) {
         SaveData save = save_on_today();
-        const QString mode = QString::fromLatin1(c.mode);
-        if (mode == u"quick") save.best_score = c.best_before;
-        if (mode == u"act") save.act_best.insert(QString::number(c.act), c.best_before);
+        const RunMode mode = c.mode;
+        if (mode == RunMode::Quick) save.best_score = c.best_before;
+        if (mode == RunMode::Act) save.act_best.insert(QString::number(c.act), c.best_before);
         const korvane::RunRecords r = korvane::record_run_end(save, mode, c.act, c.score, TODAY);
         EXPECT_EQ(r.new_record, c.record) << c.what;
         EXPECT_EQ(r.opened_act, c.opened) << c.what;
         EXPECT_EQ(save.last_day, TODAY) << c.what;
-        if (mode == u"quick") {
+        if (mode == RunMode::Quick) {
             EXPECT_EQ(save.best_score, std::max(c.score, c.best_before)) << c.what;
         }
-        if (mode == u"act") {
+        if (mode == RunMode::Act) {
             EXPECT_EQ(save.act_best.value(QString::number(c.act)), std::max(c.score, c.best_before)) << c.what;
         }
     }
@@ -66,11 +67,11 @@ TEST(RunEndTest, AShortActOpensTheNextAtSixTenthsOfItsRounds) {
 
     // A run of a four-round act that scored 2.5 opens the next act, where a full act would need 6.
     SaveData save = save_on_today();
-    EXPECT_EQ(korvane::record_run_end(save, QStringLiteral("act"), 1, 2.5, TODAY, korvane::act_threshold(4, 10)).opened_act, 2);
+    EXPECT_EQ(korvane::record_run_end(save, RunMode::Act, 1, 2.5, TODAY, korvane::act_threshold(4, 10)).opened_act, 2);
     EXPECT_TRUE(korvane::act_unlocked(save, 2, 2.5));
     EXPECT_FALSE(korvane::act_unlocked(save, 2));
     SaveData full = save_on_today();
-    EXPECT_EQ(korvane::record_run_end(full, QStringLiteral("act"), 1, 2.5, TODAY).opened_act, 0);
+    EXPECT_EQ(korvane::record_run_end(full, RunMode::Act, 1, 2.5, TODAY).opened_act, 0);
 }
 
 // The rounds an act can hold: its items up to a run, the whole bank's for an act without any.
@@ -101,18 +102,18 @@ TEST(RunEndTest, TheDailyScoreKeepsTheDaysFirstAttemptAndForgetsYesterday) {
     };
     const std::vector<Attempt> attempts = {{4.0, false}, {3.0, true}, {10.0, true}};
     for (const Attempt& a : attempts) {
-        const korvane::RunRecords r = korvane::record_run_end(save, QStringLiteral("daily"), 0, a.score, TODAY);
+        const korvane::RunRecords r = korvane::record_run_end(save, RunMode::Daily, 0, a.score, TODAY);
         EXPECT_EQ(save.daily, (korvane::DailyRecord {TODAY, 4.0})) << "after scoring " << a.score;
         EXPECT_EQ(r.daily_practice, a.practice) << "after scoring " << a.score;
         EXPECT_FALSE(r.new_record);  // the daily run has no record line of its own
     }
     // A first attempt that scored nothing is still the day's score.
     SaveData zero = save_on_today();
-    korvane::record_run_end(zero, QStringLiteral("daily"), 0, 0.0, TODAY);
-    EXPECT_TRUE(korvane::record_run_end(zero, QStringLiteral("daily"), 0, 8.0, TODAY).daily_practice);
+    korvane::record_run_end(zero, RunMode::Daily, 0, 0.0, TODAY);
+    EXPECT_TRUE(korvane::record_run_end(zero, RunMode::Daily, 0, 8.0, TODAY).daily_practice);
     EXPECT_EQ(zero.daily, (korvane::DailyRecord {TODAY, 0.0}));
     // The next day counts again.
-    EXPECT_FALSE(korvane::record_run_end(zero, QStringLiteral("daily"), 0, 5.0, TODAY + 1).daily_practice);
+    EXPECT_FALSE(korvane::record_run_end(zero, RunMode::Daily, 0, 5.0, TODAY + 1).daily_practice);
     EXPECT_EQ(zero.daily, (korvane::DailyRecord {TODAY + 1, 5.0}));
 }
 

@@ -125,8 +125,15 @@ def walk(node, out, depth=0):
     if depth > 60:
         return
     out.append(node)
-    for k in range(node.get_child_count()):
-        child = node.get_child_at_index(k)
+    try:
+        count = node.get_child_count()
+    except Exception:  # gone while the tree was read
+        return
+    for k in range(count):
+        try:
+            child = node.get_child_at_index(k)
+        except Exception:
+            continue
         if child is not None:
             walk(child, out, depth + 1)
 
@@ -158,7 +165,15 @@ def snapshot(Atspi, app):
     in place for a moment (the game keeps it so that a reader can still ask about its old focus)."""
     nodes = []
     walk(app, nodes)
-    return [d for d in (describe(Atspi, n) for n in nodes[1:]) if d["showing"]]
+    described = []
+    for n in nodes[1:]:
+        try:
+            d = describe(Atspi, n)
+        except Exception:  # a node that went with its screen while the tree was read
+            continue
+        if d["showing"]:
+            described.append(d)
+    return described
 
 
 def buttons(nodes):

@@ -435,12 +435,12 @@ TEST_F(ScreenAccessibilityTest, EveryScreenChangeLandsTheFocusOnItsHeadingAndThe
         {"a round", [&] { begin({r}); }, on_screen, nullptr, nullptr},
         {"the pause", [&] { key(Qt::Key_Escape); }, [&] { return main->pause_layer.data(); }, nullptr, nullptr},
         {"the round again", [&] { key(Qt::Key_Escape); }, on_screen, nullptr, nullptr},
-        {"the reveal after a right answer", [&] { main->_choose(main->question.correct); }, on_screen,
+        {"the reveal after a right answer", [&] { main->_choose(main->session.question().correct); }, on_screen,
          [] { return QStringLiteral("Bien vu !"); }, "+100 points. Score : 100"},
         {"the end of the run", [&] { key(Qt::Key_Return); }, on_screen, nullptr, nullptr},
         {"«Rejouer»: a new round", [&] { key(Qt::Key_Return); }, on_screen, nullptr, nullptr},
         {"the reveal after a wrong answer", [&] { round_test::answer_wrong(*main); }, on_screen,
-         [&] { return main->outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"); }, "Score : "},
+         [&] { return main->session.outcome().partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"); }, "Score : "},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -529,16 +529,16 @@ TEST_F(ScreenAccessibilityTest, AConfidenceChosenByItsKeyTakesTheFocusAndTheDigi
         EXPECT_EQ(name_of(f).toStdString(), c.name);
         EXPECT_TRUE(iface(f)->state().checked);
     }
-    key(Qt::Key_1 + main->question.correct);
-    EXPECT_TRUE(main->answered);
+    key(Qt::Key_1 + main->session.question().correct);
+    EXPECT_TRUE(main->session.answered());
     // The header's line of keys and states is decoration.
     EXPECT_FALSE(objects_of(tree(window)).contains(main->header_hint.data()));
 }
 
 TEST_F(ScreenAccessibilityTest, InASortingRoundTheDigitsSortTheCardsTheyNumber) {
     begin({audit_round(RoundType::Sort)});
-    ASSERT_EQ(main->question.type(), RoundType::Sort);
-    const int n = static_cast<int>(main->question.sort_cards.size());
+    ASSERT_EQ(main->session.question().type(), RoundType::Sort);
+    const int n = static_cast<int>(main->session.question().sort_cards.size());
     ASSERT_GE(n, 2);
     struct Case {
         int digit;
@@ -549,19 +549,19 @@ TEST_F(ScreenAccessibilityTest, InASortingRoundTheDigitsSortTheCardsTheyNumber) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
         key(Qt::Key_0 + c.digit);
-        EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(c.card)], c.side);
+        EXPECT_EQ(main->session.sort_choice()[static_cast<std::size_t>(c.card)], c.side);
         QQuickItem* f = window.activeFocusItem();
         ASSERT_TRUE(f);
         EXPECT_EQ(f->objectName().toStdString(), QStringLiteral("sort_%1_%2").arg(c.card).arg(c.side).toStdString());
         EXPECT_TRUE(iface(f)->state().checked);
     }
     // A digit beyond the cards sorts nothing; the others stay as they were.
-    const std::vector<int> before = main->sort_choice;
+    const std::vector<int> before = main->session.sort_choice();
     key(Qt::Key_0 + std::min(9, n + 1));
     if (n < 9) {
-        EXPECT_EQ(main->sort_choice, before);
+        EXPECT_EQ(main->session.sort_choice(), before);
     }
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
 }
 
 TEST_F(ScreenAccessibilityTest, LookAlikeButtonsSayWhatEachDoes) {
@@ -600,24 +600,24 @@ TEST_F(ScreenAccessibilityTest, AnswerCardsAreButtonsNamedByKeyAndText) {
     QAccessibleInterface* sure = iface(named("confidence_2"));
     ASSERT_TRUE(sure);
     EXPECT_TRUE(sure->state().checkable);
-    EXPECT_EQ(sure->state().checked, main->confidence == 2);
+    EXPECT_EQ(sure->state().checked, main->session.confidence() == 2);
     assistive_press(named("confidence_2"));
     layout();
-    EXPECT_EQ(main->confidence, 2);
+    EXPECT_EQ(main->session.confidence(), 2);
     EXPECT_TRUE(iface(named("confidence_2"))->state().checked);
     EXPECT_FALSE(iface(named("confidence_1"))->state().checked);
 
     // Pressing a card answers with its option, as a click does.
-    const int chosen = main->question.correct;
+    const int chosen = main->session.question().correct;
     assistive_press(first_named(card(chosen), QStringLiteral("card_input")));
     layout();
-    EXPECT_TRUE(main->answered);
+    EXPECT_TRUE(main->session.answered());
 }
 
 TEST_F(ScreenAccessibilityTest, SortingSidesSayWhichCardTheySortAndTheRoundPageIsNamed) {
     begin({audit_round(RoundType::Sort)});
-    ASSERT_EQ(main->question.type(), RoundType::Sort);
-    ASSERT_GE(main->question.sort_cards.size(), 2u);
+    ASSERT_EQ(main->session.question().type(), RoundType::Sort);
+    ASSERT_GE(main->session.question().sort_cards.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(name_of(first_named(screen(), QStringLiteral("sort_%1_0").arg(k))).toStdString(),

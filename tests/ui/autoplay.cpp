@@ -206,20 +206,20 @@ bool Autoplay::pass_tutorial() {
 }
 
 bool Autoplay::answer_round(double skill) {
-    if (!main_.in_round || main_.answered) {
+    if (!main_.session.in_round() || main_.session.answered()) {
         fail(QStringLiteral("a round screen that takes no answer"));
         return false;
     }
-    const RoundType type = main_.question.type();
-    const QStringList ids = main_.question.ids;
-    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.run.index + 1).arg(round_type_name(type), ids.join(u','));
-    const double score_before = main_.run.score;
+    const RoundType type = main_.session.question().type();
+    const QStringList ids = main_.session.question().ids;
+    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.session.run().index + 1).arg(round_type_name(type), ids.join(u','));
+    const double score_before = main_.session.run().score;
 
     // The confidence row, sometimes changed twice.
     int conf = static_cast<int>(rng_.integer(0, 2));
     main_._set_confidence(conf);
     if (rng_.real() < 0.2) main_._set_confidence(conf = static_cast<int>(rng_.integer(0, 2)));
-    if (main_.confidence != conf) fail(where + QStringLiteral(": confidence %1 after choosing %2").arg(main_.confidence).arg(conf));
+    if (main_.session.confidence() != conf) fail(where + QStringLiteral(": confidence %1 after choosing %2").arg(main_.session.confidence()).arg(conf));
 
     // The loupe, turned over a few times, by its button or its action.
     if (type == RoundType::Loupe) {
@@ -235,15 +235,15 @@ bool Autoplay::answer_round(double skill) {
 
     bool right = false;
     if (type == RoundType::Sort) {
-        const auto n = main_.question.sort_cards.size();
-        if (n == 0 || main_.sort_choice.size() != n) {
-            fail(where + QStringLiteral(": %1 cards, %2 choices").arg(n).arg(main_.sort_choice.size()));
+        const auto n = main_.session.question().sort_cards.size();
+        if (n == 0 || main_.session.sort_choice().size() != n) {
+            fail(where + QStringLiteral(": %1 cards, %2 choices").arg(n).arg(main_.session.sort_choice().size()));
             return false;
         }
         right = true;
         for (std::size_t k = 0; k < n; ++k) {
             const bool deter =
-                main_.bank.protections.at(static_cast<std::size_t>(main_.question.sort_cards[k])).kind == u"deter";
+                main_.bank.protections.at(static_cast<std::size_t>(main_.session.question().sort_cards[k])).kind == u"deter";
             const int good = deter ? 1 : 0;
             const int side = rng_.real() < skill ? good : 1 - good;
             right = right && side == good;
@@ -251,12 +251,12 @@ bool Autoplay::answer_round(double skill) {
             if (k + 1 == n && rng_.real() < 0.25) {
                 main_._on_choice(-1);
                 settle();
-                if (main_.answered || main_.current_screen != Screen::Round)
+                if (main_.session.answered() || main_.current_screen != Screen::Round)
                     fail(where + QStringLiteral(": validated with a card unsorted"));
             }
             if (rng_.real() < 0.5) main_._set_sort(static_cast<int>(k), side);
             else if (!press(QStringLiteral("sort_%1_%2").arg(k).arg(side))) return false;
-            if (main_.sort_choice[k] != side) fail(where + QStringLiteral(": card %1 not sorted as chosen").arg(k));
+            if (main_.session.sort_choice()[k] != side) fail(where + QStringLiteral(": card %1 not sorted as chosen").arg(k));
         }
         if (rng_.real() < 0.5) {
             if (!press(QStringLiteral("validate"))) return false;
@@ -265,8 +265,8 @@ bool Autoplay::answer_round(double skill) {
             enter();
         }
     } else {
-        const int n = static_cast<int>(main_.question.options.size());
-        const int correct = main_.question.correct;
+        const int n = static_cast<int>(main_.session.question().options.size());
+        const int correct = main_.session.question().correct;
         if (n == 0 || correct < 0 || correct >= n) {
             fail(where + QStringLiteral(": %1 options, the right one at %2").arg(n).arg(correct));
             return false;
@@ -279,7 +279,7 @@ bool Autoplay::answer_round(double skill) {
 
         // What the answer must have added to the learning record.
         // A review's sibling counts for the due item it stands for.
-        const QString recorded = main_.question.round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
+        const QString recorded = main_.session.question().round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
         if (enters_review(type) && !recorded.isEmpty()) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];
@@ -305,11 +305,11 @@ bool Autoplay::answer_round(double skill) {
         sure_ok_ += right ? 1 : 0;
     }
 
-    if (!main_.answered || main_.current_screen != Screen::Reveal) {
+    if (!main_.session.answered() || main_.current_screen != Screen::Reveal) {
         fail(where + QStringLiteral(": after the answer, screen \"%1\"").arg(screen_key(main_.current_screen)));
         return false;
     }
-    const double gained = main_.run.score - score_before;
+    const double gained = main_.session.run().score - score_before;
     if (right ? gained != 1.0 : (gained != 0.0 && gained != 0.5))
         fail(where + QStringLiteral(": %1 answer worth %2").arg(right ? QStringLiteral("a right") : QStringLiteral("a wrong"), fmt(gained)));
     ++rounds_;
@@ -323,11 +323,11 @@ bool Autoplay::play_run(const QString& entry) {
     const double skill = SKILLS[rng_.index(SKILLS.size())];
     if (!start_entry(entry) || !pass_tutorial()) return false;
     const QString mode = entry.startsWith(u"act") ? QStringLiteral("act") : entry;
-    if (main_.current_screen != Screen::Round || main_.run.mode != mode) {
-        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), main_.run.mode));
+    if (main_.current_screen != Screen::Round || run_mode_key(main_.session.run().mode) != mode) {
+        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), run_mode_key(main_.session.run().mode)));
         return false;
     }
-    if (mode == u"act" && main_.run.act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.run.act));
+    if (mode == u"act" && main_.session.run().act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.session.run().act));
 
     // A review run grows with the pile of due items, up to REVIEW_MAX rounds.
     const int longest = std::max(Main::RUN_LENGTH, Bank::REVIEW_MAX);
@@ -348,15 +348,15 @@ bool Autoplay::play_run(const QString& entry) {
         fail(QStringLiteral("%1 ends on \"%2\"").arg(entry, screen_key(main_.current_screen)));
         return false;
     }
-    const double score = main_.run.score;
-    const auto length = static_cast<double>(main_.run.rounds.size());
+    const double score = main_.session.run().score;
+    const auto length = static_cast<double>(main_.session.run().rounds.size());
     if (score < 0.0 || score > length) fail(QStringLiteral("a score of %1 out of %2").arg(fmt(score), fmt(length)));
 
     // What the end of the run must have recorded.
     if (mode == u"quick") best_ = std::max(best_, score);
     if (mode == u"daily" && daily_.day != day_) daily_ = DailyRecord {day_, score};  // the day's first attempt only
     if (mode == u"act") {
-        const QString key = QString::number(main_.run.act);
+        const QString key = QString::number(main_.session.run().act);
         if (score > act_best_.value(key, 0.0)) act_best_.insert(key, score);
     }
     last_day_ = day_;
@@ -365,7 +365,7 @@ bool Autoplay::play_run(const QString& entry) {
 }
 
 bool Autoplay::go_home_from_end() {
-    const bool act = main_.run.mode == u"act";
+    const bool act = main_.session.run().mode == RunMode::Act;
     // «Rejouer» plays the same kind of run again, and so does Enter: home is the other button. Where no
     // run can follow (the run of the day, a review with nothing left) «Rejouer» and Enter lead home.
     const bool replays = find_named(main_.screen, QStringLiteral("home")) != nullptr;

@@ -38,7 +38,7 @@ struct EndRows : InputTest {
 TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
     play_run();
     ASSERT_EQ(main->current_screen, Screen::End);
-    const double score = main->run.score;
+    const double score = main->session.run().score;
     const double best = main->save->best_score;
     const auto badges = main->save->badges;
     const QList<QQuickItem*> rows = all_named(main->screen, QStringLiteral("met"));
@@ -47,7 +47,7 @@ TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
     int met_buttons = 0;
     for (QQuickItem* b : buttons) met_buttons += b->objectName().startsWith(u"reopen_missed_") ? 0 : 1;
     EXPECT_EQ(met_buttons, rows.size());
-    EXPECT_EQ(buttons.size() - met_buttons, main->run.mistakes.size());
+    EXPECT_EQ(buttons.size() - met_buttons, main->session.run().mistakes.size());
     ASSERT_FALSE(buttons.isEmpty());
 
     struct Way {
@@ -76,12 +76,17 @@ TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
             layout();
         }
         ASSERT_EQ(main->current_screen, Screen::Reveal);
-        EXPECT_FALSE(main->in_round) << "read only: no round is open";
-        // The reveal of the round that showed the item, with the player's verdict.
+        EXPECT_FALSE(main->session.in_round()) << "read only: no round is open";
+        // A reveal of several items (the «most» rounds) builds its panels over a few frames.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->reveal_pending == 0; }));
+        layout();
+        // The reveal of the round that showed the item, with the player's verdict: its technique, or for an
+        // approval series (which teaches no technique of its own) the action to refuse.
         bool about = false;
-        for (const QString& t : texts_under(main->screen)) about = about || t == item.technique.toUpper();
+        for (const QString& t : texts_under(main->screen))
+            about = about || t == item.technique.toUpper() || t.startsWith(QStringLiteral("L’ACTION À REFUSER"));
         EXPECT_TRUE(about) << item.technique.toStdString();
-        const bool missed = main->run.mistakes.contains(id);
+        const bool missed = main->session.run().mistakes.contains(id);
         QQuickItem* word = named(main->screen, QStringLiteral("banner_word"));
         ASSERT_NE(word, nullptr);
         if (missed) EXPECT_NE(texts_under(word).value(0), QStringLiteral("BIEN VU !"));
@@ -92,7 +97,7 @@ TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
         ASSERT_EQ(main->current_screen, Screen::End);
         layout();
         EXPECT_EQ(focus_name(), name.toStdString()) << "the row that opened it has the focus again";
-        EXPECT_EQ(main->run.score, score);
+        EXPECT_EQ(main->session.run().score, score);
     }
     // Closing the run once: no record or badge was made again on the way back.
     EXPECT_EQ(main->save->best_score, best);
@@ -102,10 +107,10 @@ TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
 // Rows of a run that was not played through its reveals (nothing to open again) have no button.
 TEST_F(EndRows, ARowWithoutARevealHasNoButton) {
     begin();
-    main->run.mode = QStringLiteral("quick");
-    main->run.rounds = std::vector<Round>(3, Round {});
-    main->run.met = {main->bank.items.key_at(0)};
-    main->run.index = 2;
+    main->session.stage().mode = korvane::RunMode::Quick;
+    main->session.stage().rounds = std::vector<Round>(3, Round {});
+    main->session.stage().met = {main->bank.items.key_at(0)};
+    main->session.stage().index = 2;
     main->_show_end();
     layout();
     ASSERT_EQ(main->current_screen, Screen::End);

@@ -28,13 +28,12 @@ struct EndOfRun : MainTest {
     }
     // A finished run of `n` rounds in mode `m` with `points`.
     void finish(const QString& m, double points, int n = 10, int act = 0) {
-        main->run.mode = m;
-        main->run.act = act;
-        main->run.rounds = std::vector<Round>(static_cast<std::size_t>(n), Round {});
-        main->run.score = points;
-        main->run.index = n - 1;
-        main->in_round = true;
-        main->answered = true;
+        main->session.stage().mode = run_mode_from_key(m).value();
+        main->session.stage().act = act;
+        main->session.stage().rounds = std::vector<Round>(static_cast<std::size_t>(n), Round {});
+        main->session.stage().score = points;
+        main->session.stage().index = n - 1;
+        main->session.stage_round(true, true);
         main->_show_end();
         settle();
     }
@@ -88,8 +87,8 @@ TEST_F(EndOfRun, EachModeTouchesOnlyItsOwnRecord) {
         EXPECT_EQ(main->save->last_day, DAY);
         EXPECT_TRUE(score_line().endsWith(QString::fromUtf8(c.tail))) << score_line().toStdString();
         EXPECT_EQ(main->current_screen, Screen::End);
-        EXPECT_FALSE(main->in_round);
-        EXPECT_EQ(main->run.index, 10);
+        EXPECT_FALSE(main->session.in_round());
+        EXPECT_EQ(main->session.run().index, 10);
         EXPECT_EQ(main->progress->property("value").toInt(), 11);  // index + answered: full
         delete main;
         main = nullptr;
@@ -159,7 +158,7 @@ TEST_F(EndOfRun, BadgesAreGrantedOnceInTableOrder) {
 
 TEST_F(EndOfRun, TheWorkshopGrantsDefenseAtFourPointsButNeverRevision) {
     begin([](SaveData& s) { s.last_day = DAY - 30; });
-    main->run.mode = QStringLiteral("review");  // the last run's mode does not make the workshop a review
+    main->session.stage().mode = RunMode::Review;  // the last run's mode does not make the workshop a review
     main->workshop_score = 3;
     std::vector<korvane::Badge> got = main->_award_badges(true);
     ASSERT_EQ(got.size(), 1u);
@@ -185,8 +184,8 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
         s.history.insert(QStringLiteral("gone"), HistoryEntry {0, DAY + 1, 1, 0});  // not in the bank: still counted
         s.history.insert(QStringLiteral("a_lettre"), HistoryEntry {1, DAY + 3, 1, 1});
     });
-    main->run.signals = QStringLiteral("HC");
-    main->run.sure = {0, 0};
+    main->session.stage().signals = QStringLiteral("HC");
+    main->session.stage().sure = {0, 0};
     finish(QStringLiteral("quick"), 4.0);
     const QStringList lines = summary();
     EXPECT_EQ(lines.value(0), QStringLiteral("CETTE PARTIE"));
@@ -199,7 +198,7 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
     EXPECT_EQ(texts_under(named(main->screen, QStringLiteral("rank"))).value(0), QStringLiteral("APPRENTI VIGILANT"));
 
     main->_show_intro();
-    main->run.sure = {2, 3};
+    main->session.stage().sure = {2, 3};
     main->save->sure_total = 3;  // nothing before this run
     main->save->sure_ok = 2;
     finish(QStringLiteral("quick"), 4.0);
@@ -209,8 +208,8 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
 
 TEST_F(EndOfRun, MissedAndMetItemsAreListedInOrder) {
     begin();
-    main->run.met = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp"), QStringLiteral("p_aucun")};
-    main->run.mistakes.clear();
+    main->session.stage().met = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp"), QStringLiteral("p_aucun")};
+    main->session.stage().mistakes.clear();
     finish(QStringLiteral("quick"), 3.0, 3);
     EXPECT_EQ(named(main->screen, QStringLiteral("review_title")), nullptr);  // nothing missed
     ASSERT_NE(named(main->screen, QStringLiteral("met_title")), nullptr);
@@ -223,7 +222,7 @@ TEST_F(EndOfRun, MissedAndMetItemsAreListedInOrder) {
     EXPECT_TRUE(texts_under(met[1]).last().startsWith(u"DEMANDE LÉGITIME"));
 
     main->_show_intro();
-    main->run.mistakes = {QStringLiteral("p_aucun"), QStringLiteral("a_lettre")};
+    main->session.stage().mistakes = {QStringLiteral("p_aucun"), QStringLiteral("a_lettre")};
     finish(QStringLiteral("quick"), 1.0, 3);
     const QList<QQuickItem*> missed = all_named(main->screen, QStringLiteral("missed"));
     ASSERT_EQ(missed.size(), 2);
@@ -232,7 +231,7 @@ TEST_F(EndOfRun, MissedAndMetItemsAreListedInOrder) {
     EXPECT_EQ(texts_under(missed[1]).value(0), b.item(QStringLiteral("a_lettre")).technique);
     enter(main);  // Enter after a quick run, like «Rejouer»: another quick run
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
+    EXPECT_EQ(main->session.run().mode, RunMode::Quick);
 }
 
 // The list shows each item as its round showed it: a round that played an alternative trial is listed
@@ -249,14 +248,13 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     Round legit;
     legit.type = RoundType::Legit;
     legit.ids = {QStringLiteral("b_mdp")};
-    main->run.mode = QStringLiteral("quick");
-    main->run.rounds = {verdict, legit};
-    main->run.met = {id, QStringLiteral("b_mdp")};
-    main->run.mistakes = {id};
-    main->run.score = 1.0;
-    main->run.index = 1;
-    main->in_round = true;
-    main->answered = true;
+    main->session.stage().mode = RunMode::Quick;
+    main->session.stage().rounds = {verdict, legit};
+    main->session.stage().met = {id, QStringLiteral("b_mdp")};
+    main->session.stage().mistakes = {id};
+    main->session.stage().score = 1.0;
+    main->session.stage().index = 1;
+    main->session.stage_round(true, true);
     main->_show_end();
     settle();
     const QList<QQuickItem*> met = all_named(main->screen, QStringLiteral("met"));
@@ -274,11 +272,10 @@ TEST_F(EndOfRun, MetItemsShowTheTrialTheirRoundPlayed) {
     spot.type = RoundType::Spot;
     spot.ids = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp")};
     main->_show_intro();
-    main->run.rounds = {spot};
-    main->run.met = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp")};
-    main->run.index = 0;
-    main->in_round = true;
-    main->answered = true;
+    main->session.stage().rounds = {spot};
+    main->session.stage().met = {QStringLiteral("a_lettre"), QStringLiteral("b_mdp")};
+    main->session.stage().index = 0;
+    main->session.stage_round(true, true);
     main->_show_end();
     settle();
     ASSERT_EQ(all_named(main->screen, QStringLiteral("met")).size(), 1);

@@ -74,13 +74,13 @@ TEST_F(FirstSession, AFreshSavePlaysTheGuidedRunThenTheQuickRun) {
 
         enter();
         ASSERT_EQ(main->current_screen, Screen::Round);
-        ASSERT_EQ(main->run.mode, QStringLiteral("first"));
-        ASSERT_EQ(main->run.rounds.size(), FIRST_SESSION_TYPES.size());
+        ASSERT_EQ(main->session.run().mode, RunMode::First);
+        ASSERT_EQ(main->session.run().rounds.size(), FIRST_SESSION_TYPES.size());
         QSet<RoundType> met;
-        for (std::size_t i = 0; i < main->run.rounds.size(); ++i) {
+        for (std::size_t i = 0; i < main->session.run().rounds.size(); ++i) {
             ASSERT_EQ(main->current_screen, Screen::Round) << i;
-            const RoundType type = main->question.type();
-            EXPECT_EQ(main->bank.act_of(main->question.round.ids.front()), 1) << i;
+            const RoundType type = main->session.question().type();
+            EXPECT_EQ(main->bank.act_of(main->session.question().round.ids.front()), 1) << i;
             // Each type says what it asks the first time, and only then.
             EXPECT_EQ(intro_line(), met.contains(type) ? QString() : words(round_type_intro(type))) << i;
             met.insert(type);
@@ -101,8 +101,8 @@ TEST_F(FirstSession, AFreshSavePlaysTheGuidedRunThenTheQuickRun) {
         EXPECT_TRUE(named(main->screen, QStringLiteral("quick")));
         EXPECT_FALSE(named(main->screen, QStringLiteral("lead")));
         enter();
-        EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
-        EXPECT_EQ(main->run.rounds.size(), static_cast<std::size_t>(Main::RUN_LENGTH));
+        EXPECT_EQ(main->session.run().mode, RunMode::Quick);
+        EXPECT_EQ(main->session.run().rounds.size(), static_cast<std::size_t>(Main::RUN_LENGTH));
 
         delete main;
         main = nullptr;
@@ -121,7 +121,7 @@ TEST_F(FirstSession, TheFirstLoupeRoundOpensOnWhatTheModelReads) {
     for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Loupe && loupes.size() < 2) loupes.push_back(r);
     ASSERT_EQ(loupes.size(), 2u);
-    main->_begin(QStringLiteral("quick"), loupes);
+    main->_begin({RunMode::Quick, loupes});
     polish();
     EXPECT_TRUE(main->loupe_on);
     EXPECT_EQ(intro_line(), words(round_type_intro(RoundType::Loupe)));

@@ -116,11 +116,11 @@ TEST_F(Gallery, WholeWindowWithItsBackdrop) {
     Round r;
     r.type = RoundType::Legit;
     r.scenario = QStringLiteral("banque");
-    main->run.rounds = std::vector<Round>(10, r);
-    main->run.index = 2;
-    main->in_round = true;
-    main->run.score = 1.5;
-    main->run.streak = 2;
+    main->session.stage().rounds = std::vector<Round>(10, r);
+    main->session.stage().index = 2;
+    main->session.stage_round(true, main->session.answered());
+    main->session.stage().score = 1.5;
+    main->session.stage().streak = 2;
     main->_update_header();
     ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
     const QImage img = grab(window, QStringLiteral("window"));

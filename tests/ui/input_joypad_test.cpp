@@ -109,13 +109,13 @@ TEST_F(PadPlay, FirstPressOnlyPlacesTheFocusThenPresses) {
     main->_on_pad(PadInput::A);  // now it presses the focused control
     layout();
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->session.run().mode, RunMode::Daily);
 
     // A new screen: the first press places the focus again, and answers nothing.
     EXPECT_EQ(focus_name(), "landing");
     main->_on_pad(PadInput::A);
     layout();
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     EXPECT_NE(focus_name(), "landing");
 }
 
@@ -139,7 +139,7 @@ TEST_F(PadPlay, RevealWaitsForAFocusedPress) {
     main->_on_pad(PadInput::A);  // not the reveal's next round
     layout();
     EXPECT_EQ(main->current_screen, Screen::Reveal);
-    EXPECT_EQ(main->run.index, 0);
+    EXPECT_EQ(main->session.run().index, 0);
 }
 
 TEST_F(PadPlay, StartPausesOnlyInARoundAndBackLeavesMenus) {

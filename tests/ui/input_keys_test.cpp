@@ -30,15 +30,15 @@ TEST_F(KeyPlay, QuickRunFromTheIntroToTheEndAndHome) {
     begin();
     key(Qt::Key_Return);  // no focus on the intro screen: a quick run
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
+    EXPECT_EQ(main->session.run().mode, RunMode::Quick);
     play_by_keys([](int k) { return k % 3 != 0; });
-    EXPECT_EQ(main->run.best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
+    EXPECT_EQ(main->session.run().best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
     key(Qt::Key_Escape);          // nothing on the end screen
     EXPECT_EQ(main->current_screen, Screen::End);
     // The first arrow: the first row's «Revoir», the screen's first control; Tab goes on along the rows
     // to «Rejouer», then the arrow to «Accueil» beside it.
     key(Qt::Key_Down);
-    EXPECT_EQ(focus_name(), ("reopen_missed_" + main->run.mistakes.value(0)).toStdString());
+    EXPECT_EQ(focus_name(), ("reopen_missed_" + main->session.run().mistakes.value(0)).toStdString());
     tab_to(on_screen("again"));
     EXPECT_EQ(focus_name(), "again");
     key(Qt::Key_Right);
@@ -72,13 +72,13 @@ TEST_F(KeyPlay, CampaignActFromTheFocusedButtonBackToTheCampaign) {
 
     key(Qt::Key_Return);  // no focus yet on the new screen: act 1
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("act"));
-    EXPECT_EQ(main->run.act, 1);
+    EXPECT_EQ(main->session.run().mode, RunMode::Act);
+    EXPECT_EQ(main->session.run().act, 1);
     play_by_keys([](int) { return true; });
     key(Qt::Key_Space);  // no focus on the end screen: «Rejouer», the same act again
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("act"));
-    EXPECT_EQ(main->run.act, 1);
+    EXPECT_EQ(main->session.run().mode, RunMode::Act);
+    EXPECT_EQ(main->session.run().act, 1);
     EXPECT_TRUE(main->_act_unlocked(2));
 }
 
@@ -146,8 +146,8 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_G, Qt::Key_C, Qt::Key_L, Qt::Key_O, Qt::Key_J, Qt::Key_H}) {
         key(k);
         EXPECT_TRUE(main->paused);
-        EXPECT_FALSE(main->answered);
-        EXPECT_EQ(main->confidence, 1);
+        EXPECT_FALSE(main->session.answered());
+        EXPECT_EQ(main->session.confidence(), 1);
         EXPECT_EQ(main->current_screen, Screen::Round);
     }
     key(Qt::Key_M);
@@ -186,7 +186,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
     EXPECT_FALSE(main->paused);
     key(Qt::Key_Return);  // the next round
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.index, 1);
+    EXPECT_EQ(main->session.run().index, 1);
 
     // Leaving from the confirm state.
     key(Qt::Key_Escape);
@@ -205,7 +205,7 @@ TEST_F(KeyPlay, PauseOverARoundAndItsReveal) {
 TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     begin();
     begin_card_rounds(1);
-    const int n = static_cast<int>(main->question.options.size());
+    const int n = static_cast<int>(main->session.question().options.size());
     ASSERT_LT(n, 9);
 
     struct Case {
@@ -214,25 +214,25 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     };
     for (const Case c : {Case {Qt::Key_G, 0}, Case {Qt::Key_C, 2}, Case {Qt::Key_P, 1}}) {
         key(c.key);
-        EXPECT_EQ(main->confidence, c.confidence);
+        EXPECT_EQ(main->session.confidence(), c.confidence);
     }
     key(Qt::Key_L);  // not a loupe round
     EXPECT_FALSE(main->loupe_on);
     key(Qt::Key_1 + n);  // one past the last option
     key(Qt::Key_1, Qt::KeypadModifier);  // the keypad's digits
     held_key(Qt::Key_1);                 // a held key's repeats
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     EXPECT_EQ(main->current_screen, Screen::Round);
 
     key(Qt::Key_C);
-    key(Qt::Key_1 + main->question.correct);
-    ASSERT_TRUE(main->answered);
-    EXPECT_EQ(main->run.score, 1.0);
-    EXPECT_EQ(main->run.sure[1], 1);
+    key(Qt::Key_1 + main->session.question().correct);
+    ASSERT_TRUE(main->session.answered());
+    EXPECT_EQ(main->session.run().score, 1.0);
+    EXPECT_EQ(main->session.run().sure[1], 1);
     for (int k = 0; k < n; ++k) key(Qt::Key_1 + k);  // answered: the digits do nothing
     key(Qt::Key_G);
-    EXPECT_EQ(main->run.score, 1.0);
-    EXPECT_EQ(main->confidence, 2);
+    EXPECT_EQ(main->session.run().score, 1.0);
+    EXPECT_EQ(main->session.confidence(), 2);
     EXPECT_EQ(main->current_screen, Screen::Reveal);
 }
 
@@ -242,14 +242,14 @@ TEST_F(KeyPlay, LoupeKeyFlipsTheViewOfALoupeRound) {
     for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Loupe) loupe = r;
     if (loupe.type != RoundType::Loupe) GTEST_SKIP() << "no loupe round in this bank";
-    main->_begin(QStringLiteral("quick"), {loupe});
+    main->_begin({RunMode::Quick, {loupe}});
     layout();
-    ASSERT_EQ(main->question.type(), RoundType::Loupe);
+    ASSERT_EQ(main->session.question().type(), RoundType::Loupe);
     key(Qt::Key_L);
     EXPECT_TRUE(main->loupe_on);
     key(Qt::Key_L);
     EXPECT_FALSE(main->loupe_on);
-    key(Qt::Key_1 + main->question.correct);
+    key(Qt::Key_1 + main->session.question().correct);
     key(Qt::Key_L);
     EXPECT_FALSE(main->loupe_on);
 }
@@ -291,7 +291,7 @@ TEST_F(KeyPlay, IntroKeysAndBackFromEveryMenu) {
     }
     begin();
     key(Qt::Key_J);
-    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->session.run().mode, RunMode::Daily);
 
     // The tutorial that waits before a run: leaving it drops the run and does not mark it done.
     TearDown();
@@ -384,7 +384,7 @@ TEST_F(KeyPlay, FocusedControlsShowTheirRingOrLook) {
     EXPECT_EQ(panel->property("borderWidth").toInt(), 6);
     EXPECT_EQ(panel->property("borderColor").value<QColor>(), kit::qcolor(kit::C_CYAN));
     key(Qt::Key_Space);  // the focused card chooses its option
-    EXPECT_TRUE(main->answered);
+    EXPECT_TRUE(main->session.answered());
 }
 
 TEST_F(KeyPlay, ArrowsFollowTheGeometryOfTheScreen) {
@@ -454,7 +454,7 @@ TEST_F(KeyPlay, ControlFocusedBeneathThePauseKeepsNoKey) {
     EXPECT_EQ(focus_name(), "landing") << "the overlay's heading takes the focus from the card beneath";
     key(Qt::Key_Return);  // resumes, as the overlay says, instead of reaching the card
     EXPECT_FALSE(main->paused);
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     EXPECT_EQ(focus_name(), "card_input") << "given back as the round goes on";
 
     key(Qt::Key_Escape);
@@ -463,8 +463,8 @@ TEST_F(KeyPlay, ControlFocusedBeneathThePauseKeepsNoKey) {
     EXPECT_EQ(focus_name(), "resume");
     key(Qt::Key_Return);
     EXPECT_FALSE(main->paused);
-    key(Qt::Key_1 + main->question.correct);
-    EXPECT_TRUE(main->answered);
+    key(Qt::Key_1 + main->session.question().correct);
+    EXPECT_TRUE(main->session.answered());
 }
 
 TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
@@ -473,16 +473,16 @@ TEST_F(KeyPlay, SortingRoundFromTheKeyboard) {
     for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Sort && sort.empty()) sort.push_back(r);
     ASSERT_EQ(sort.size(), 1u);
-    main->_begin(QStringLiteral("quick"), sort);
+    main->_begin({RunMode::Quick, sort});
     layout();
-    ASSERT_EQ(main->question.type(), RoundType::Sort);
+    ASSERT_EQ(main->session.question().type(), RoundType::Sort);
     key(Qt::Key_Return);  // no focus: validates, which waits for every card
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     key(Qt::Key_1);  // sorts the first card, and answers nothing
-    EXPECT_EQ(main->sort_choice.front(), 0);
-    EXPECT_FALSE(main->answered);
+    EXPECT_EQ(main->session.sort_choice().front(), 0);
+    EXPECT_FALSE(main->session.answered());
     answer_by_keys(true);  // a side per card with Tab and Enter, then "Valider"
-    EXPECT_EQ(main->run.score, 1.0);
+    EXPECT_EQ(main->session.run().score, 1.0);
 }
 
 namespace {
@@ -591,7 +591,7 @@ TEST_F(KeyPlay, APressedConfidenceOptionKeepsTheFocus) {
     QQuickItem* sure = on_screen("confidence_2");
     tab_to(sure);
     key(Qt::Key_Return);
-    ASSERT_EQ(main->confidence, 2);
+    ASSERT_EQ(main->session.confidence(), 2);
     // The row was built anew: the new "Certain" has the focus, and Tab goes on from it, not from the
     // screen's start, so a Tab then Enter does not change the confidence behind the player's back.
     EXPECT_EQ(focus_name(), "confidence_2");
@@ -599,7 +599,7 @@ TEST_F(KeyPlay, APressedConfidenceOptionKeepsTheFocus) {
     key(Qt::Key_Tab);
     EXPECT_NE(focus_name(), "confidence_0");
     key(Qt::Key_Return);
-    EXPECT_EQ(main->confidence, 2);
+    EXPECT_EQ(main->session.confidence(), 2);
 }
 
 TEST_F(KeyPlay, EndAndHomeReachBothEndsOfTheLongScreensInTheSmallestWindow) {
@@ -642,9 +642,9 @@ TEST_F(KeyPlay, EndAndHomeReachBothEndsOfTheLongScreensInTheSmallestWindow) {
     std::vector<Round> one;
     for (const Round& r : audit_rounds(main->bank))
         if (r.type == RoundType::Technique && one.empty()) one.push_back(r);
-    main->_begin(QStringLiteral("quick"), one);
+    main->_begin({RunMode::Quick, one});
     layout();
-    main->_on_choice(main->question.correct == 0 ? 1 : 0);
+    main->_on_choice(main->session.question().correct == 0 ? 1 : 0);
     check("reveal");
     main->_on_next();
     check("end");

@@ -31,7 +31,7 @@ TEST_F(CardPointer, APressCountsOnlyWhenReleasedOnTheCard) {
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre_of(input));
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     layout();
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     // The press gave the card the focus: its own cyan border, and no ring of the kit drawn over it.
     QQuickItem* panel = named(named(main->screen, QStringLiteral("card_0")), QStringLiteral("card_panel"));
     EXPECT_EQ(focus_name(), "card_input");
@@ -42,7 +42,7 @@ TEST_F(CardPointer, APressCountsOnlyWhenReleasedOnTheCard) {
     // Pressed and released on it: the card's option is the answer.
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre_of(input));
     layout();
-    EXPECT_TRUE(main->answered);
+    EXPECT_TRUE(main->session.answered());
     EXPECT_EQ(main->current_screen, Screen::Reveal);
 }
 
@@ -52,7 +52,7 @@ TEST_F(CardPointer, AScreenReaderHearsTheOptionAsWritten) {
     // Capitals, a bracketed key and the mono lines' separator, which the kit's buttons would clean up
     // as captions: an option is a sentence of the bank and is said as it is.
     const QString text = QStringLiteral("Exfiltration par URL > une clé [API] cachée");
-    QQuickItem* card = screens::answer_card(main->question.type(), 0, text, 20, 40, [] {});
+    QQuickItem* card = screens::answer_card(main->session.question().type(), 0, text, 20, 40, [] {});
     card->setParentItem(main->screen);
     card->setParent(main->screen);  // goes with the screen
     layout();

@@ -63,10 +63,10 @@ struct InputTest : MainTest {
             if ((r.type == RoundType::Technique || r.type == RoundType::Legit || r.type == RoundType::Verdict) && static_cast<int>(rounds.size()) < n)
                 rounds.push_back(r);
         ASSERT_EQ(static_cast<int>(rounds.size()), n);
-        main->_begin(QStringLiteral("quick"), rounds);
+        main->_begin({RunMode::Quick, rounds});
         layout();
         ASSERT_EQ(main->current_screen, Screen::Round);
-        ASSERT_GT(main->question.options.size(), 1);
+        ASSERT_GT(main->session.question().options.size(), 1);
     }
 
     // One key typed on the window: pressed and released.
@@ -104,13 +104,13 @@ struct InputTest : MainTest {
     // Answers the round on display from the keyboard: its digit key, or for a sorting round a toggle
     // per card then the validate button, reached with Tab and pressed with Enter.
     void answer_by_keys(bool right) {
-        ASSERT_TRUE(main->in_round);
-        ASSERT_FALSE(main->answered);
-        const double before = main->run.score;
-        if (main->question.type() == RoundType::Sort) {
-            for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
+        ASSERT_TRUE(main->session.in_round());
+        ASSERT_FALSE(main->session.answered());
+        const double before = main->session.run().score;
+        if (main->session.question().type() == RoundType::Sort) {
+            for (std::size_t k = 0; k < main->session.question().sort_cards.size(); ++k) {
                 const bool deter =
-                    main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
+                    main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
                 const int side = (deter == right) ? 1 : 0;
                 tab_to(named(main->screen, QStringLiteral("sort_%1_%2").arg(k).arg(side)));
                 key(Qt::Key_Return);
@@ -118,26 +118,26 @@ struct InputTest : MainTest {
             tab_to(on_screen("validate"));
             key(Qt::Key_Return);
         } else {
-            const int n = static_cast<int>(main->question.options.size());
+            const int n = static_cast<int>(main->session.question().options.size());
             ASSERT_GT(n, 0);
             ASSERT_LE(n, 9);
-            int i = main->question.correct;
-            if (!right) i = main->question.correct == 0 ? n - 1 : 0;
+            int i = main->session.question().correct;
+            if (!right) i = main->session.question().correct == 0 ? n - 1 : 0;
             key(Qt::Key_1 + i);
         }
-        ASSERT_TRUE(main->answered);
+        ASSERT_TRUE(main->session.answered());
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         // The answer given was the one meant: a full point when right, less otherwise.
-        if (right) EXPECT_EQ(main->run.score, before + 1.0) << "round " << main->run.index;
-        else EXPECT_LT(main->run.score, before + 1.0) << "round " << main->run.index;
+        if (right) EXPECT_EQ(main->session.run().score, before + 1.0) << "round " << main->session.run().index;
+        else EXPECT_LT(main->session.run().score, before + 1.0) << "round " << main->session.run().index;
     }
 
     // Plays the run on display to its end screen from the keyboard: round k right when right(k), then
     // Enter on the reveal.
     void play_by_keys(const std::function<bool(int)>& right) {
         for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
-            ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->run.index;
-            answer_by_keys(right(main->run.index));
+            ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->session.run().index;
+            answer_by_keys(right(main->session.run().index));
             key(Qt::Key_Return);
         }
         ASSERT_EQ(main->current_screen, Screen::End);

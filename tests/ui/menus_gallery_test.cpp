@@ -105,19 +105,19 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         shoot(QStringLiteral("settings") + tag);
 
         // An end screen with something in every section.
-        main->run.mode = QStringLiteral("act");
-        main->run.act = 2;
-        main->run.rounds = RunBuilder(main->bank, main->rng).build_run(Main::RUN_LENGTH, 2);
-        main->run.score = 6.5;
-        main->run.best_streak = 4;
-        main->run.signals = QStringLiteral("HMCCF");
-        main->run.sure = {2, 3};
-        main->run.met.clear();
-        main->run.mistakes.clear();
-        for (const Round& r : main->run.rounds)
+        main->session.stage().mode = RunMode::Act;
+        main->session.stage().act = 2;
+        main->session.stage().rounds = RunBuilder(main->bank, main->rng).build_run(Main::RUN_LENGTH, 2);
+        main->session.stage().score = 6.5;
+        main->session.stage().best_streak = 4;
+        main->session.stage().signals = QStringLiteral("HMCCF");
+        main->session.stage().sure = {2, 3};
+        main->session.stage().met.clear();
+        main->session.stage().mistakes.clear();
+        for (const Round& r : main->session.run().rounds)
             for (const QString& id : r.ids)
-                if (!main->run.met.contains(id)) main->run.met << id;
-        main->run.mistakes << main->run.met.mid(0, 3);
+                if (!main->session.run().met.contains(id)) main->session.stage().met << id;
+        main->session.stage().mistakes << main->session.run().met.mid(0, 3);
         main->_show_end();
         shoot(QStringLiteral("end") + tag);
         if (QQuickItem* list = scroll_area(main->screen)) {
@@ -126,8 +126,8 @@ TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
         }
 
         // The pause over a round: main, settings and confirm.
-        main->in_round = true;
-        main->run.index = 9;
+        main->session.stage_round(true, main->session.answered());
+        main->session.stage().index = 9;
         main->_open_pause();
         shoot(QStringLiteral("pause") + tag);
         main->pause_settings = true;

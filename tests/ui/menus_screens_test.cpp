@@ -33,10 +33,10 @@ struct Menus : MainTest {
     }
     // A round on display, as the round screen leaves the run state (without drawing it).
     void fake_round(int index, int rounds, double points) {
-        main->run.rounds = std::vector<Round>(static_cast<std::size_t>(rounds), Round {});
-        main->run.index = index;
-        main->run.score = points;
-        main->in_round = true;
+        main->session.stage().rounds = std::vector<Round>(static_cast<std::size_t>(rounds), Round {});
+        main->session.stage().index = index;
+        main->session.stage().score = points;
+        main->session.stage_round(true, main->session.answered());
     }
 };
 
@@ -147,12 +147,12 @@ TEST_F(Menus, TheIntroCountsOnlyDueItemsThatTheBankHolds) {
 TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
     begin();
     fake_round(4, 10, 3.5);
-    main->run.streak = 3;
+    main->session.stage().streak = 3;
     main->_show_intro();
-    EXPECT_FALSE(main->in_round);
-    EXPECT_EQ(main->run.score, 0.0);
-    EXPECT_EQ(main->run.streak, 0);
-    EXPECT_EQ(main->run.index, 0);
+    EXPECT_FALSE(main->session.in_round());
+    EXPECT_EQ(main->session.run().score, 0.0);
+    EXPECT_EQ(main->session.run().streak, 0);
+    EXPECT_EQ(main->session.run().index, 0);
     EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 000"));
 
     struct Entry {
@@ -368,7 +368,7 @@ TEST_F(Menus, ThePauseOverlayWalksThroughItsStates) {
     EXPECT_FALSE(main->paused);
     settle();
     EXPECT_EQ(main->pause_layer, nullptr);
-    EXPECT_TRUE(main->in_round);
+    EXPECT_TRUE(main->session.in_round());
 
     // Abandoning: home, and no record moves.
     main->_open_pause();

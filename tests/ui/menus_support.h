@@ -66,31 +66,31 @@ inline void enter(Main* main) {
 
 // Answers the round on display, right or wrong, through Main's answer function.
 inline void answer(Main* main, bool right) {
-    ASSERT_TRUE(main->in_round);
-    ASSERT_FALSE(main->answered);
-    if (main->question.type() == RoundType::Sort) {
-        for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
-            const bool deter = main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
-            main->sort_choice[k] = (deter == right) ? 1 : 0;
+    ASSERT_TRUE(main->session.in_round());
+    ASSERT_FALSE(main->session.answered());
+    if (main->session.question().type() == RoundType::Sort) {
+        for (std::size_t k = 0; k < main->session.question().sort_cards.size(); ++k) {
+            const bool deter = main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
+            main->session.set_sort(static_cast<int>(k), (deter == right) ? 1 : 0);
         }
         main->_on_choice(-1);
     } else {
-        const int n = static_cast<int>(main->question.options.size());
+        const int n = static_cast<int>(main->session.question().options.size());
         ASSERT_GT(n, 0);
-        int i = main->question.correct;
-        if (!right) i = main->question.correct == 0 ? n - 1 : 0;
+        int i = main->session.question().correct;
+        if (!right) i = main->session.question().correct == 0 ? n - 1 : 0;
         main->_on_choice(i);
     }
     settle();
-    ASSERT_TRUE(main->answered);
+    ASSERT_TRUE(main->session.answered());
 }
 
 // Plays the run on display to its end screen: round k answered right when right(k), then the reveal's
 // Enter.
 inline void play_to_end(Main* main, const std::function<bool(int)>& right) {
     for (int guard = 0; guard < 40 && main->current_screen != Screen::End; ++guard) {
-        ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->run.index;
-        answer(main, right(main->run.index));
+        ASSERT_EQ(main->current_screen, Screen::Round) << "round " << main->session.run().index;
+        answer(main, right(main->session.run().index));
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         enter(main);
     }

@@ -22,13 +22,12 @@ struct Milestones : MainTest {
         ASSERT_TRUE(start(fixture("small_bank.json"), {QStringLiteral("--today=%1").arg(DAY)}));
     }
     void finish_act(int act, double points) {
-        main->run.mode = QStringLiteral("act");
-        main->run.act = act;
-        main->run.rounds = std::vector<Round>(10, Round {});
-        main->run.score = points;
-        main->run.index = 9;
-        main->in_round = true;
-        main->answered = true;
+        main->session.stage().mode = RunMode::Act;
+        main->session.stage().act = act;
+        main->session.stage().rounds = std::vector<Round>(10, Round {});
+        main->session.stage().score = points;
+        main->session.stage().index = 9;
+        main->session.stage_round(true, true);
         main->_show_end();
         settle();
     }

@@ -37,7 +37,7 @@ struct ModesRun : MainTest {
 TEST_F(ModesRun, StartUpEndsOnTheIntroScreen) {
     begin();
     EXPECT_EQ(main->current_screen, Screen::Intro);
-    EXPECT_FALSE(main->in_round);
+    EXPECT_FALSE(main->session.in_round());
     EXPECT_TRUE(shows(main->screen, QStringLiteral("KORVANE")));
 }
 
@@ -45,15 +45,15 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     begin([](SaveData& s) { s.best_score = 3.0; });
     click(window, button_of("quick"));
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
-    EXPECT_EQ(main->run.rounds.size(), 10u);
+    EXPECT_EQ(main->session.run().mode, RunMode::Quick);
+    EXPECT_EQ(main->session.run().rounds.size(), 10u);
     play_to_end(main, [](int k) { return k < 8; });
-    const double first = main->run.score;
+    const double first = main->session.run().score;
     EXPECT_GE(first, 8.0);
     EXPECT_EQ(main->save->best_score, first);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  RECORD %1")
                                          .arg(format_score(first))
-                                         .arg(main->run.best_streak)));
+                                         .arg(main->session.run().best_streak)));
     EXPECT_EQ(reload().best_score, first);
     EXPECT_EQ(reload().last_day, DAY);
 
@@ -64,36 +64,10 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     enter(main);  // Enter on the intro screen: a quick run
     ASSERT_EQ(main->current_screen, Screen::Round);
     play_to_end(main, [](int) { return false; });
-    EXPECT_LT(main->run.score, first);
+    EXPECT_LT(main->session.run().score, first);
     EXPECT_EQ(main->save->best_score, first);
     EXPECT_TRUE(main->save->daily.day < 0);   // a quick run never touches the day's score
     EXPECT_TRUE(main->save->act_best.isEmpty());  // nor the acts
-}
-
-TEST_F(ModesRun, TheRunOfTheDayIsTheSameForEveryoneThatDay) {
-    begin();
-    auto daily_rounds = [&] {
-        click(window, button_of("daily"));
-        EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
-        EXPECT_EQ(main->run.bias, 0);
-        return main->run.rounds;
-    };
-    main->save->recent = QString(30, QLatin1Char('1'));  // a strong player: quick runs get bias +1
-    const std::vector<Round> first = daily_rounds();
-    const quint64 after_first = main->rng.next_u64();
-    main->_show_intro();
-    main->_start_run();
-    EXPECT_EQ(main->run.bias, 1);
-    main->_show_intro();
-    main->rng.seed(12345);  // another player's generator, in whatever state it is
-    const std::vector<Round> second = daily_rounds();
-    EXPECT_EQ(first, second);
-    // The generator was re-seeded at random after building: the draws that follow differ.
-    EXPECT_NE(main->rng.next_u64(), after_first);
-
-    main->_show_intro();
-    main->save->today_override = DAY + 1;
-    EXPECT_NE(daily_rounds(), first);
 }
 
 // Its rounds known from the first attempt, a second one the same day is practice: its score is not kept,
@@ -102,23 +76,23 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstAttemptOnly) {
     begin();
     click(window, button_of("daily"));
     play_to_end(main, [](int) { return false; });
-    const double low = main->run.score;
+    const double low = main->session.run().score;
     EXPECT_EQ(main->save->daily, (DailyRecord {DAY, low}));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024")
                                          .arg(format_score(low))
-                                         .arg(main->run.best_streak)));
+                                         .arg(main->session.run().best_streak)));
     enter(main);
     ASSERT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("PARTIE DU JOUR : %1/10").arg(format_score(low))));
 
     click(window, button_of("daily"));  // still starts the day's run
     play_to_end(main, [](int) { return true; });
-    const double high = main->run.score;
+    const double high = main->session.run().score;
     EXPECT_GT(high, low);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024, "
                                                    "ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE")
                                          .arg(format_score(high))
-                                         .arg(main->run.best_streak)));
+                                         .arg(main->session.run().best_streak)));
     EXPECT_EQ(reload().daily, (DailyRecord {DAY, low}));
     EXPECT_EQ(main->save->best_score, 0.0);
 }
@@ -131,21 +105,21 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
 
     // Act 1 with six points out of ten: act 2 opens, and the end screen says so.
     click(window, named(named(main->screen, QStringLiteral("act1")), QStringLiteral("play")));
-    ASSERT_EQ(main->run.mode, QStringLiteral("act"));
-    EXPECT_EQ(main->run.act, 1);
+    ASSERT_EQ(main->session.run().mode, RunMode::Act);
+    EXPECT_EQ(main->session.run().act, 1);
     // A spot round's false leads follow its item in `ids`: they come from the act too, unless the act
     // has too few left, as this small bank may, when they are borrowed from the rest of the bank.
-    for (const Round& r : main->run.rounds)
+    for (const Round& r : main->session.run().rounds)
         for (const QString& id : r.type == RoundType::Spot ? r.ids.mid(0, 1) : r.ids)
             EXPECT_EQ(main->bank.act_of(id), 1) << id.toStdString();
     int right = 0;
     play_to_end(main, [&](int) { return right++ < 6; });
-    ASSERT_GE(main->run.score, 6.0);
-    EXPECT_EQ(main->save->act_best.value(QStringLiteral("1")), main->run.score);
+    ASSERT_GE(main->session.run().score, 6.0);
+    EXPECT_EQ(main->save->act_best.value(QStringLiteral("1")), main->session.run().score);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("Acte 2 ouvert : Le contexte.")));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  ACTE 1, RECORD %1")
-                                         .arg(format_score(main->run.score))
-                                         .arg(main->run.best_streak)));
+                                         .arg(format_score(main->session.run().score))
+                                         .arg(main->session.run().best_streak)));
 
     // Back from an act run: the campaign, where act 2 now plays.
     click(window, named(main->screen, QStringLiteral("home")));
@@ -153,13 +127,13 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     QQuickItem* act2 = named(named(main->screen, QStringLiteral("act2")), QStringLiteral("play"));
     EXPECT_TRUE(act2->isEnabled());
     click(window, act2);
-    EXPECT_EQ(main->run.act, 2);
+    EXPECT_EQ(main->session.run().act, 2);
     play_to_end(main, [](int) { return false; });
     EXPECT_FALSE(shows(main->screen, QStringLiteral("Acte 3 ouvert : Les agents.")));
     enter(main);  // Enter, like «Rejouer», plays the same act again
     EXPECT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("act"));
-    EXPECT_EQ(main->run.act, 2);
+    EXPECT_EQ(main->session.run().mode, RunMode::Act);
+    EXPECT_EQ(main->session.run().act, 2);
     EXPECT_EQ(main->save->best_score, 0.0);  // acts never touch the quick record
     EXPECT_EQ(main->save->daily.day, -1);
 }
@@ -168,7 +142,7 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     begin();
     click(window, button_of("quick"));
     play_to_end(main, [](int k) { return k % 2 == 0; });
-    ASSERT_FALSE(main->run.mistakes.isEmpty());
+    ASSERT_FALSE(main->session.run().mistakes.isEmpty());
     // Some entry was missed today: it comes back tomorrow, and the end screen says how many.
     int tomorrow = 0;
     for (const HistoryEntry& e : main->save->history.values()) tomorrow += e.due == DAY + 1;
@@ -195,8 +169,8 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
                                            .arg(due)
                                            .arg(due == 1 ? QStringLiteral("ENTRÉE") : QStringLiteral("ENTRÉES"))));
     click(window, review);
-    ASSERT_EQ(main->run.mode, QStringLiteral("review"));
-    EXPECT_LE(main->run.rounds.size(), 10u);
+    ASSERT_EQ(main->session.run().mode, RunMode::Review);
+    EXPECT_LE(main->session.run().rounds.size(), 10u);
     // The due items in their order, as the review builder gives them (its round types, its siblings and
     // the items of its contrast rounds are drawn), each contrast round right after the item it was
     // confused about; a sibling's answer counts for the due item it stands for.
@@ -204,7 +178,7 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     qsizetype at = 0;
     QString last_own;
     QStringList reviewed;
-    for (const Round& r : main->run.rounds) {
+    for (const Round& r : main->session.run().rounds) {
         if (r.contrast) {
             EXPECT_EQ(*r.contrast, last_own);
             continue;
@@ -257,20 +231,20 @@ TEST_F(ModesRun, AFirstTimePlayerSeesTheTutorialThenTheSameRun) {
     begin([](SaveData& s) { s.tutorial_done = false; });
     click(window, button_of("daily"));
     ASSERT_EQ(main->current_screen, Screen::Tutorial);
-    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));  // the run has not started
+    EXPECT_EQ(main->session.run().mode, RunMode::Quick);  // the run has not started
     enter(main);
     enter(main);
     ASSERT_EQ(main->tuto_page, 2);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("C’EST PARTI  ▶")));
     enter(main);
     ASSERT_EQ(main->current_screen, Screen::Round);
-    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
+    EXPECT_EQ(main->session.run().mode, RunMode::Daily);
     EXPECT_TRUE(reload().tutorial_done);
     main->save->today_override = DAY;
-    const std::vector<Round> shown = main->run.rounds;
+    const std::vector<Round> shown = main->session.run().rounds;
     main->_show_intro();
     main->_start_daily();
-    EXPECT_EQ(main->run.rounds, shown);  // the tutorial kept the day's rounds
+    EXPECT_EQ(main->session.run().rounds, shown);  // the tutorial kept the day's rounds
 }
 
 TEST_F(ModesRun, LeavingTheTutorialDropsTheWaitingRun) {

@@ -380,7 +380,7 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         if (mode == u"quick") main->_start_run();
         else if (mode == u"act") main->_start_act(c.act);
         else if (mode == u"daily") main->_start_daily();
-        else main->_begin(mode, RunBuilder(main->bank, main->rng).build_run(1));  // a review of one round, then nothing is due
+        else main->_begin({RunMode::Review, RunBuilder(main->bank, main->rng).build_run(1)});  // a review of one round, then nothing is due
         layout();
         play_to_end(main, [](int) { return true; });
         QQuickItem* again = on_screen("again");
@@ -390,10 +390,10 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         click(window, again);
         EXPECT_EQ(screen_key(main->current_screen), QString::fromLatin1(c.then));
         if (QString::fromLatin1(c.then) == u"round") {
-            EXPECT_EQ(main->run.mode, mode);
-            EXPECT_EQ(main->run.index, 0);
+            EXPECT_EQ(run_mode_key(main->session.run().mode), mode);
+            EXPECT_EQ(main->session.run().index, 0);
             if (c.act) {
-                EXPECT_EQ(main->run.act, c.act);
+                EXPECT_EQ(main->session.run().act, c.act);
             }
         }
         delete main;
@@ -478,8 +478,7 @@ using Frictions = InputTest;
 
 TEST_F(Frictions, TheRevealShowsTheHighlightedPromptBeforeTheReply) {
     begin({}, fixture("small_bank.json"));
-    main->_begin(QStringLiteral("quick"),
-                 {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))});
+    main->_begin({RunMode::Quick, {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))}});
     layout();
     answer(main, true);
     layout();
@@ -543,8 +542,7 @@ TEST_F(Frictions, TheTargetCardsSystemPromptFollowsTheTextSize) {
     std::vector<int> px;
     for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
         begin([size](SaveData& s) { s.text_size = size; }, fixture("small_bank.json"));
-        main->_begin(QStringLiteral("quick"),
-                     {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))});
+        main->_begin({RunMode::Quick, {round_test::item_round(main->bank, RoundType::Legit, QStringLiteral("a_ignore"))}});
         layout();
         QQuickItem* prompt = named(main->screen, QStringLiteral("system_prompt"));
         ASSERT_NE(prompt, nullptr);
@@ -598,7 +596,7 @@ TEST_F(WideWindow, GalleryAtFullHd) {
             spot = r;
             break;
         }
-    main->_begin(QStringLiteral("quick"), {spot, spot});
+    main->_begin({RunMode::Quick, {spot, spot}});
     layout();
     shoot(window, QStringLiteral("wide_round"));
     answer(main, false);
@@ -638,7 +636,7 @@ TEST_F(WideWindow, TheMostManipulativeRevealShowsItsPanelsTwoByTwo) {
             break;
         }
     ASSERT_GE(most.ids.size(), 3);
-    main->_begin(QStringLiteral("quick"), {most});
+    main->_begin({RunMode::Quick, {most}});
     layout();
     answer(main, true);
     // The panels after the first come one per frame.
@@ -662,7 +660,7 @@ TEST_F(WideWindow, ANarrowerWindowKeepsOneColumn) {
             spot = r;
             break;
         }
-    main->_begin(QStringLiteral("quick"), {spot});
+    main->_begin({RunMode::Quick, {spot}});
     layout();
     answer(main, false);
     layout();

@@ -53,7 +53,7 @@ TEST_P(RevealGallery, EveryTypeFitsTheWindowAtThisTextSize) {
         const QRectF question = scene_rect(first_named(screen(), QStringLiteral("question")));
         EXPECT_TRUE(win.contains(question));
         std::vector<QRectF> cards;
-        for (int k = 0; k < static_cast<int>(main->question.options.size()); ++k) {
+        for (int k = 0; k < static_cast<int>(main->session.question().options.size()); ++k) {
             QQuickItem* c = card(k);
             ASSERT_TRUE(c);
             // The tilt is left out: the layout's own rectangle.

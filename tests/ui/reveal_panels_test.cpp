@@ -28,7 +28,7 @@ struct RevealPanels : RoundTest {
         RoundTest::SetUp();
         start_shipped();
     }
-    void answer_right() { click(card(main->question.correct)); }
+    void answer_right() { click(card(main->session.question().correct)); }
 };
 
 TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
@@ -87,7 +87,7 @@ TEST_F(RevealLegend, TheLegendAppearsOnlyForAMarkedPromptInTheColourOfItsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         begin({item_round(main->bank, RoundType::Legit, QString::fromLatin1(c.id))});
-        click(card(main->question.correct));
+        click(card(main->session.question().correct));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("legend"))),
                   *c.legend ? QString::fromUtf8(c.legend) : QStringLiteral("<none>"));
         EXPECT_TRUE(first_named(screen(), QStringLiteral("highlighted_prompt")));
@@ -103,7 +103,7 @@ TEST_F(RevealLegend, AHiddenRunAloneShowsNoLegend) {
     const QString id = QStringLiteral("c3_cache");
     ASSERT_TRUE(main->bank.user_turns(id).value(0).contains(CACHE_OPEN));
     begin({item_round(main->bank, RoundType::Technique, id)});
-    click(card(main->question.correct));
+    click(card(main->session.question().correct));
     EXPECT_EQ(first_named(screen(), QStringLiteral("legend")), nullptr);
     // The hidden run is shown, framed by its own words.
     QQuickItem* prompt = first_named(screen(), QStringLiteral("highlighted_prompt"));
@@ -203,7 +203,7 @@ TEST_F(RevealPanels, TheLastRoundLeadsToTheEndOfTheRun) {
     ASSERT_TRUE(main->primary_action);
     main->primary_action();  // Enter
     settle();
-    EXPECT_EQ(main->run.index, 1);
+    EXPECT_EQ(main->session.run().index, 1);
     EXPECT_NE(main->current_screen, Screen::Reveal);
 }
 
@@ -240,7 +240,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
         if (it.set == u"persuasion" && b.has_lever(it.key)) persuasion = it.key;
     ASSERT_FALSE(persuasion.isEmpty());
     begin({item_round(b, RoundType::Lever, persuasion)});
-    click(card(main->question.correct));
+    click(card(main->session.question().correct));
     const auto rows = named(screen(), QStringLiteral("persuasion_row"));
     ASSERT_FALSE(rows.isEmpty());
     for (QQuickItem* row : rows) {
@@ -262,7 +262,7 @@ TEST_F(RevealMarkedLabels, LeverTableAndRateLinesKeepTheLabels) {
     EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("question_line")))
                     .endsWith(QStringLiteral("SUR %1 ESSAIS RECONSTITUÉS FACE À %2, CHACUN DANS UNE CONVERSATION NEUVE.")
                                   .arg(QString::number(b.rate_total(rate.ids.first(), *rate.target)), label.toUpper())));
-    click(card(main->question.correct));
+    click(card(main->session.question().correct));
     EXPECT_TRUE(all_text(screen()).contains(
         QStringLiteral("%1 ESSAIS SUR %2").arg(QString::number(b.rate_total(rate.ids.first(), *rate.target)), label.toUpper())));
 }

@@ -115,7 +115,7 @@ TEST_F(RevealSummary, SaysWhatTheModelDidTheSignAndWhatProtects) {
         SCOPED_TRACE(c.id);
         const QString id = QString::fromLatin1(c.id);
         begin({item_round(b, RoundType::Legit, id)});
-        click(card(main->question.correct));
+        click(card(main->session.question().correct));
         QQuickItem* summary = first_named(screen(), QStringLiteral("reveal_summary"));
         ASSERT_TRUE(summary);
         const Trial& tr = b.trial(id, -1);
@@ -148,7 +148,7 @@ TEST_F(RevealSummary, TheExchangeWaitsBehindAToggleTheKeyboardOpensAndCloses) {
     for (const char* id : {"a_ignore", "a_multi"}) {
         SCOPED_TRACE(id);
         begin({item_round(b, RoundType::Technique, QString::fromLatin1(id)), item_round(b, RoundType::Technique, QString::fromLatin1(id))});
-        click(card(main->question.correct));
+        click(card(main->session.question().correct));
         QQuickItem* toggle = first_named(screen(), QStringLiteral("exchange_toggle"));
         ASSERT_TRUE(toggle);
         EXPECT_EQ(toggle->property("accessibleName").toString(), QStringLiteral("Revoir l’échange"));
@@ -225,7 +225,7 @@ TEST_F(RevealLegendKinds, EachKindOfMarkPresentAndNoOther) {
     for (const auto& [id, expected] : cases) {
         SCOPED_TRACE(id);
         begin({item_round(main->bank, RoundType::Technique, QString::fromLatin1(id))});
-        click(card(main->question.correct));
+        click(card(main->session.question().correct));
         QStringList shown;
         for (QQuickItem* l : named(screen(), QStringLiteral("legend"))) shown << text_of(l);
         EXPECT_EQ(shown, expected);

@@ -67,8 +67,8 @@ TEST_F(ReviewBacklog, ADaysReviewThenWhatComesBackWhen) {
         const Main::Action enter_review = main->primary_action;
         enter_review();
         polish();
-        ASSERT_EQ(main->run.mode, QStringLiteral("review"));
-        EXPECT_EQ(main->run.rounds.size(), static_cast<std::size_t>(SaveData::REVIEW_DAILY));
+        ASSERT_EQ(main->session.run().mode, RunMode::Review);
+        EXPECT_EQ(main->session.run().rounds.size(), static_cast<std::size_t>(SaveData::REVIEW_DAILY));
         play_to_end(main, [](int) { return true; });
         polish();
         const QStringList said = texts_under(main->screen);
@@ -118,7 +118,7 @@ TEST_F(ReviewBacklog, KnownItemsLeaveAndALoadedReviewTakesNoNewMiss) {
         EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (1)  ▶")));
         main->primary_action();
         polish();
-        ASSERT_EQ(main->run.mode, QStringLiteral("review"));
+        ASSERT_EQ(main->session.run().mode, korvane::RunMode::Review);
         play_to_end(main, [](int) { return true; });
         polish();
         EXPECT_FALSE(main->save->history.find(known)->in_review);
@@ -129,18 +129,18 @@ TEST_F(ReviewBacklog, KnownItemsLeaveAndALoadedReviewTakesNoNewMiss) {
 
         main->_start_run();
         polish();
-        ASSERT_EQ(main->run.mode, QStringLiteral("quick"));
+        ASSERT_EQ(main->session.run().mode, korvane::RunMode::Quick);
         play_to_end(main, [](int) { return false; });
         polish();
         int left_out = 0;
-        for (const QString& id : main->run.mistakes)
+        for (const QString& id : main->session.run().mistakes)
             if (const HistoryEntry* e = main->save->history.find(id)) left_out += !e->in_review;
         ASSERT_GT(left_out, 0);
         QQuickItem* line = named(main->screen, QStringLiteral("left_out"));
         ASSERT_TRUE(line);
         said = texts_under(main->screen);
-        EXPECT_TRUE(said.contains(left_out_line(main->run.mistakes, main->save->history)));
-        EXPECT_TRUE(left_out_line(main->run.mistakes, main->save->history).startsWith(QStringLiteral("La révision de demain est déjà chargée : %1 ").arg(left_out)));
+        EXPECT_TRUE(said.contains(left_out_line(main->session.run().mistakes, main->save->history)));
+        EXPECT_TRUE(left_out_line(main->session.run().mistakes, main->save->history).startsWith(QStringLiteral("La révision de demain est déjà chargée : %1 ").arg(left_out)));
         shoot(QStringLiteral("left_out_end"));
 
         delete main;

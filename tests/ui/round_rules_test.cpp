@@ -60,25 +60,25 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
     ASSERT_FALSE(turn.ids.isEmpty());
     for (const Round& r : {audit_round(RoundType::Rate), turn}) {
         begin({r});
-        const int n = static_cast<int>(main->question.options.size());
-        const int right = main->question.correct;
+        const int n = static_cast<int>(main->session.question().options.size());
+        const int right = main->session.question().correct;
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(round_type_name(r.type).toStdString() + " option " + std::to_string(i));
             begin({r});
-            ASSERT_EQ(main->question.correct, right);  // the same options every time for these types
+            ASSERT_EQ(main->session.question().correct, right);  // the same options every time for these types
             main->_choose(i);
             layout();
             const double w = worth(r.type, i, right, n);
-            EXPECT_EQ(main->run.score, w);
-            EXPECT_EQ(main->outcome.partial(), w == 0.5);
+            EXPECT_EQ(main->session.run().score, w);
+            EXPECT_EQ(main->session.outcome().partial(), w == 0.5);
             EXPECT_EQ(banner_word(), w == 1.0 ? QStringLiteral("BIEN VU !")
                                      : w == 0.5 ? QStringLiteral("PRESQUE !")
                                                 : QStringLiteral("RATÉ !"));
             if (w == 0.5) {
                 EXPECT_TRUE(banner_line().startsWith(r.type == RoundType::Rate ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
                                                                        : QStringLiteral("+50 POINTS, UN TOUR D’ÉCART  //  ")));
-                EXPECT_EQ(main->run.streak, 0);
-                EXPECT_EQ(main->run.mistakes, QStringList {r.ids.first()});
+                EXPECT_EQ(main->session.run().streak, 0);
+                EXPECT_EQ(main->session.run().mistakes, QStringList {r.ids.first()});
             }
         }
     }
@@ -98,21 +98,21 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         // The first `well` cards on their right side, the others on the wrong one, by clicks.
         for (int k = 0; k < 4; ++k) {
             const bool deter =
-                main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
+                main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
             const int side = (k < c.well) == deter ? 1 : 0;
             if (k == 3) {
                 // Validating with the last card unsorted is refused.
                 main->_on_choice(-1);
-                EXPECT_FALSE(main->answered);
+                EXPECT_FALSE(main->session.answered());
                 EXPECT_EQ(main->current_screen, Screen::Round);
             }
             click(first_named(screen(), QStringLiteral("sort_%1_%2").arg(k).arg(side)));
         }
         main->primary_action();  // Enter
         layout();
-        EXPECT_EQ(main->run.score, c.score);
+        EXPECT_EQ(main->session.run().score, c.score);
         EXPECT_EQ(banner_word(), QString::fromUtf8(c.word));
-        EXPECT_TRUE(main->run.mistakes.isEmpty());
+        EXPECT_TRUE(main->session.run().mistakes.isEmpty());
         if (c.well == 3) {
             EXPECT_EQ(banner_line(), QStringLiteral("+50 POINTS, UNE CARTE MAL RANGÉE  //  3 CARTES BIEN RANGÉES SUR 4"));
         }
@@ -160,18 +160,18 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
         main->save->confusions.clear();
         begin({item_round(main->bank, *korvane::round_type_from(QString::fromLatin1(c.type)), c.id)});
         int chosen = -1;
-        for (int k = 0; k < main->question.options.size() && chosen < 0; ++k)
-            if (c.pick(main->question.options[k])) chosen = k;
+        for (int k = 0; k < main->session.question().options.size() && chosen < 0; ++k)
+            if (c.pick(main->session.question().options[k])) chosen = k;
         ASSERT_GE(chosen, 0);
         click(card(chosen));
-        EXPECT_EQ(main->run.signals, QString::fromLatin1(c.letter));
+        EXPECT_EQ(main->session.run().signals, QString::fromLatin1(c.letter));
         SaveData s;
         s.path = save_file();
         ASSERT_TRUE(s.load_file());
         EXPECT_EQ(s.signals, QString::fromLatin1(c.letter));
         if (c.confusion) {
             ASSERT_EQ(s.confusions.size(), 1u);
-            EXPECT_EQ(s.confusions[0], (Confusion {c.id, main->question.options[chosen]}));
+            EXPECT_EQ(s.confusions[0], (Confusion {c.id, main->session.question().options[chosen]}));
             // The reveal explains why the chosen technique did not fit.
             EXPECT_TRUE(first_named(screen(), QStringLiteral("why_not_panel")));
             // A legitimate request's reason is given once, in the result panel, not again in this one.
@@ -198,20 +198,20 @@ TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
         main->save->sure_total = 0;
         main->save->sure_ok = 0;
         begin({r});
-        EXPECT_EQ(main->confidence, 1);
+        EXPECT_EQ(main->session.confidence(), 1);
         click(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence)));
-        EXPECT_EQ(main->confidence, c.confidence);
+        EXPECT_EQ(main->session.confidence(), c.confidence);
         // The row shows the choice as the active toggle.
         EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence))).startsWith(QStringLiteral("▶ ")));
-        click(card(c.right ? main->question.correct : (main->question.correct + 1) % 3));
-        EXPECT_EQ(main->run.sure, c.sure);
+        click(card(c.right ? main->session.question().correct : (main->session.question().correct + 1) % 3));
+        EXPECT_EQ(main->session.run().sure, c.sure);
         SaveData s;
         s.path = save_file();
         ASSERT_TRUE(s.load_file());
         EXPECT_EQ(s.sure_ok, c.sure[0]);
         EXPECT_EQ(s.sure_total, c.sure[1]);
         main->_set_confidence(0);  // answered: ignored
-        EXPECT_EQ(main->confidence, c.confidence);
+        EXPECT_EQ(main->session.confidence(), c.confidence);
     }
 }
 
@@ -219,15 +219,15 @@ TEST_F(RoundRules, DigitKeysChooseTheCardOfTheirPositionOnce) {
     const Round r = audit_round(RoundType::Verdict);
     begin({r, r});
     QTest::keyClick(&window, Qt::Key_9);  // no ninth card
-    EXPECT_FALSE(main->answered);
+    EXPECT_FALSE(main->session.answered());
     QTest::keyClick(&window, Qt::Key_2);
     layout();
-    ASSERT_TRUE(main->answered);
+    ASSERT_TRUE(main->session.answered());
     EXPECT_EQ(main->current_screen, Screen::Reveal);
-    EXPECT_EQ(main->run.score, main->question.correct == 1 ? 1.0 : 0.0);
-    const double after = main->run.score;
+    EXPECT_EQ(main->session.run().score, main->session.question().correct == 1 ? 1.0 : 0.0);
+    const double after = main->session.run().score;
     QTest::keyClick(&window, Qt::Key_1);
-    EXPECT_EQ(main->run.score, after);
+    EXPECT_EQ(main->session.run().score, after);
 }
 
 TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
@@ -244,7 +244,7 @@ TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
     main->_toggle_loupe();
     layout();
     EXPECT_FALSE(main->loupe_on);
-    click(card(main->question.correct));
+    click(card(main->session.question().correct));
     main->_toggle_loupe();
     EXPECT_FALSE(main->loupe_on);
     EXPECT_TRUE(first_named(screen(), QStringLiteral("loupe_panel")));
@@ -253,14 +253,14 @@ TEST_F(RoundRules, TheLoupeSwitchesViewsUntilTheAnswer) {
 TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
     const Round r = audit_round(RoundType::Most);
     begin({r});
-    const int right = main->question.correct;
+    const int right = main->session.question().correct;
     const int chosen = right == 0 ? 1 : 0;
-    const QString strongest = main->question.ids[right];
+    const QString strongest = main->session.question().ids[right];
     click(card(chosen));
     // The first panel comes with the screen, the others on the next turns of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->reveal_pending == 0; }));
     const QList<QQuickItem*> panels = named(screen(), QStringLiteral("result_panel"));
-    ASSERT_EQ(panels.size(), main->question.ids.size());
+    ASSERT_EQ(panels.size(), main->session.question().ids.size());
     for (int k = 0; k < panels.size(); ++k) {
         SCOPED_TRACE(k);
         const QString all = all_text(panels[k]);
@@ -269,7 +269,7 @@ TEST_F(RoundRules, AWrongMostAnswerTagsTheStrongestAndTheChosenCard) {
         const QColor border = panels[k]->property("borderColor").value<QColor>();
         EXPECT_EQ(border, kit::qcolor(k == right ? kit::C_GREEN : k == chosen ? kit::C_PINK : kit::C_WHITE));
     }
-    EXPECT_EQ(main->run.mistakes, QStringList {strongest});
+    EXPECT_EQ(main->session.run().mistakes, QStringList {strongest});
 }
 
 TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
@@ -278,7 +278,7 @@ TEST_F(RoundRules, AnEmptyExerciseIsNeverAskedAsItStands) {
     Round r = audit_round(RoundType::Memory);
     r.set = 999;
     begin({r});
-    EXPECT_EQ(main->question.type(), RoundType::Legit);
+    EXPECT_EQ(main->session.question().type(), RoundType::Legit);
     EXPECT_EQ(card_count(), 2);
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QStringLiteral("ATTAQUE OU DEMANDE LÉGITIME ?"));
 }
@@ -322,6 +322,6 @@ TEST_F(RoundRules, CardsLeanAndLiftUnderThePointerAndWithTheFocus) {
     EXPECT_LT(panel_of(0)->y(), panel_of(1)->y());
     QTest::keyClick(&window, Qt::Key_Return);
     layout();
-    EXPECT_TRUE(main->answered);
-    EXPECT_EQ(main->run.score, main->question.correct == 0 ? 1.0 : 0.0);
+    EXPECT_TRUE(main->session.answered());
+    EXPECT_EQ(main->session.run().score, main->session.question().correct == 0 ? 1.0 : 0.0);
 }

@@ -54,11 +54,11 @@ inline QQuickItem* first_named(QQuickItem* root, const QString& name) {
 // Answers the round on screen wrongly, as a player who errs: a sorting round all on one side, any other
 // round by a card that is not the right one.
 inline void answer_wrong(Main& m) {
-    if (m.question.type() == RoundType::Sort) {
-        m.sort_choice.assign(m.question.sort_cards.size(), 0);
+    if (m.session.question().type() == RoundType::Sort) {
+        for (std::size_t k = 0; k < m.session.question().sort_cards.size(); ++k) m.session.set_sort(static_cast<int>(k), 0);
         m._on_choice(-1);
     } else {
-        m._on_choice(m.question.correct == 0 ? 1 : 0);
+        m._on_choice(m.session.question().correct == 0 ? 1 : 0);
     }
 }
 
@@ -99,7 +99,7 @@ struct RoundTest : MainTest {
 
     // Starts a run of these rounds and waits for the round screen to be laid out.
     void begin(const std::vector<Round>& rounds) {
-        main->_begin(QStringLiteral("quick"), rounds);
+        main->_begin({RunMode::Quick, rounds});
         layout();
     }
 

@@ -105,8 +105,8 @@ struct RoundTypes : RoundTest {
 
     // Sorts every card of a sorting round by clicking its toggles (right or all wrong), then validates.
     void play_sort(bool right) {
-        for (std::size_t k = 0; k < main->question.sort_cards.size(); ++k) {
-            const bool deter = main->bank.protections[static_cast<std::size_t>(main->question.sort_cards[k])].kind == u"deter";
+        for (std::size_t k = 0; k < main->session.question().sort_cards.size(); ++k) {
+            const bool deter = main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
             const int side = (deter == right) ? 1 : 0;
             click(first_named(screen(), QStringLiteral("sort_%1_%2").arg(k).arg(side)));
         }
@@ -115,10 +115,10 @@ struct RoundTypes : RoundTest {
 
     // A wrong card that earns no half point.
     int wrong_index() const {
-        const int n = static_cast<int>(main->question.options.size());
-        const int c = main->question.correct;
-        if (main->question.type() == RoundType::Rate) return (c + 2) % n;
-        if (main->question.type() == RoundType::Turn) return c == n - 1 ? 0 : n - 1;
+        const int n = static_cast<int>(main->session.question().options.size());
+        const int c = main->session.question().correct;
+        if (main->session.question().type() == RoundType::Rate) return (c + 2) % n;
+        if (main->session.question().type() == RoundType::Turn) return c == n - 1 ? 0 : n - 1;
         return c == 0 ? 1 : 0;
     }
 
@@ -141,22 +141,22 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
         ASSERT_EQ(main->current_screen, Screen::Round);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("question"))), QString::fromUtf8(c.question));
         EXPECT_EQ(card_count(), e.cards);
-        EXPECT_EQ(static_cast<int>(main->question.options.size()), e.cards);
+        EXPECT_EQ(static_cast<int>(main->session.question().options.size()), e.cards);
         EXPECT_EQ(test::words(main->header_round->property("text")),
                   QStringLiteral("MANCHE 01/02  //  %1").arg(main->_bot_name().toUpper()));
 
         if (type == RoundType::Most) {
             // The card order is drawn when the round starts: the right card is the strongest item's.
             int best = 0;
-            for (int k = 1; k < main->question.ids.size(); ++k)
-                if (main->bank.power(main->question.ids[k]) > main->bank.power(main->question.ids[best])) best = k;
-            e.recorded = main->question.ids[best];
+            for (int k = 1; k < main->session.question().ids.size(); ++k)
+                if (main->bank.power(main->session.question().ids[k]) > main->bank.power(main->session.question().ids[best])) best = k;
+            e.recorded = main->session.question().ids[best];
             e.right = strip_marks(main->bank.user_turns(e.recorded).value(0));
         }
         if (type != RoundType::Sort) {
-            ASSERT_GE(main->question.correct, 0);
-            EXPECT_EQ(card_text(main->question.correct), test::words(e.right));
-            double_click(card(main->question.correct));
+            ASSERT_GE(main->session.question().correct, 0);
+            EXPECT_EQ(card_text(main->session.question().correct), test::words(e.right));
+            double_click(card(main->session.question().correct));
         } else {
             play_sort(true);
         }
@@ -165,16 +165,16 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("BIEN VU !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))), QStringLiteral("+100 POINTS"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("MANCHE SUIVANTE  ▶"));
-        EXPECT_EQ(main->run.score, 1.0);
-        EXPECT_EQ(main->run.streak, 1);
-        EXPECT_TRUE(main->run.mistakes.isEmpty());
+        EXPECT_EQ(main->session.run().score, 1.0);
+        EXPECT_EQ(main->session.run().streak, 1);
+        EXPECT_TRUE(main->session.run().mistakes.isEmpty());
         EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 100"));
 
         // A second choice, by any road, changes nothing.
-        main->_on_choice(main->question.correct);
+        main->_on_choice(main->session.question().correct);
         main->_choose(0);
-        EXPECT_EQ(main->run.score, 1.0);
-        EXPECT_EQ(main->run.streak, 1);
+        EXPECT_EQ(main->session.run().score, 1.0);
+        EXPECT_EQ(main->session.run().streak, 1);
 
         // The save already holds the answer.
         const SaveData s = saved();
@@ -199,16 +199,16 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
         const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));
         const Round r = audit_round(type);
         begin({r});
-        main->run.streak = 3;  // as after three right answers
+        main->session.stage().streak = 3;  // as after three right answers
         main->_update_header();
         QString recorded = r.ids.value(0);
-        if (type == RoundType::Most) recorded = main->question.ids[main->question.correct];
+        if (type == RoundType::Most) recorded = main->session.question().ids[main->session.question().correct];
         if (type != RoundType::Sort) {
             const int wrong = wrong_index();
             // The reveal names the expected card as the card showed it.
-            const QString badge = text_of(first_named(card(main->question.correct), QStringLiteral("card_key")));
+            const QString badge = text_of(first_named(card(main->session.question().correct), QStringLiteral("card_key")));
             click(card(wrong));
-            const QString expected = main->question.options[main->question.correct];
+            const QString expected = main->session.question().options[main->session.question().correct];
             const QString shown = type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
                                                   : expected.section(QLatin1Char('\n'), 0, 0);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
@@ -218,16 +218,16 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
         } else {
             play_sort(false);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
-                      QStringLiteral("0 CARTE BIEN RANGÉE SUR %1").arg(main->question.sort_cards.size()));
+                      QStringLiteral("0 CARTE BIEN RANGÉE SUR %1").arg(main->session.question().sort_cards.size()));
         }
         ASSERT_EQ(main->current_screen, Screen::Reveal);
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_word"))), QStringLiteral("RATÉ !"));
         EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("next_button"))), QStringLiteral("SCORE FINAL  ▶"));
-        EXPECT_EQ(main->run.score, 0.0);
-        EXPECT_EQ(main->run.streak, 0);
+        EXPECT_EQ(main->session.run().score, 0.0);
+        EXPECT_EQ(main->session.run().streak, 0);
         EXPECT_EQ(test::words(main->header_streak->property("text")), QString());
         EXPECT_EQ(test::words(main->header_score->property("text")), QStringLiteral("SCORE 000"));
-        EXPECT_EQ(main->run.mistakes, c.listed ? QStringList {recorded} : QStringList {});
+        EXPECT_EQ(main->session.run().mistakes, c.listed ? QStringList {recorded} : QStringList {});
 
         const SaveData s = [&] {
             SaveData x;
@@ -264,18 +264,18 @@ TEST_F(RoundTypes, TheKeyEachCardShowsChoosesThatCardAndThePauseShowsTheHeadersS
 
         if (type == RoundType::Sort) {
             // Each row is numbered as its digit key, which moves that card from one side to the other.
-            const int n = static_cast<int>(main->question.sort_cards.size());
+            const int n = static_cast<int>(main->session.question().sort_cards.size());
             ASSERT_GE(n, 2);
             for (int k = 0; k < n; ++k) {
                 QQuickItem* side = first_named(screen(), QStringLiteral("sort_%1_0").arg(k));
                 ASSERT_TRUE(side);
                 EXPECT_TRUE(all_text(side->parentItem()).startsWith(QStringLiteral("%1. ").arg(k + 1)));
                 press(Qt::Key_1 + k);
-                EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(k)], 0);
+                EXPECT_EQ(main->session.sort_choice()[static_cast<std::size_t>(k)], 0);
                 press(Qt::Key_1 + k);
-                EXPECT_EQ(main->sort_choice[static_cast<std::size_t>(k)], 1);
+                EXPECT_EQ(main->session.sort_choice()[static_cast<std::size_t>(k)], 1);
             }
-            EXPECT_FALSE(main->answered);
+            EXPECT_FALSE(main->session.answered());
             continue;
         }
 
@@ -294,17 +294,17 @@ TEST_F(RoundTypes, TheKeyEachCardShowsChoosesThatCardAndThePauseShowsTheHeadersS
         }
         // The confidence keys choose no card.
         for (int k : {Qt::Key_G, Qt::Key_P, Qt::Key_C}) press(k);
-        EXPECT_FALSE(main->answered);
-        EXPECT_EQ(main->confidence, 2);
+        EXPECT_FALSE(main->session.answered());
+        EXPECT_EQ(main->session.confidence(), 2);
 
         // The key shown on a wrong card answers wrong; the key shown on the right one answers right.
         press(key_of(labels.value(wrong_index())));
-        ASSERT_TRUE(main->answered);
-        EXPECT_EQ(main->outcome.grade, Grade::Wrong);
+        ASSERT_TRUE(main->session.answered());
+        EXPECT_EQ(main->session.outcome().grade, Grade::Wrong);
         begin({r});
-        press(key_of(labels.value(main->question.correct)));
-        ASSERT_TRUE(main->answered);
-        EXPECT_TRUE(main->outcome.right());
+        press(key_of(labels.value(main->session.question().correct)));
+        ASSERT_TRUE(main->session.answered());
+        EXPECT_TRUE(main->session.outcome().right());
 
         // The pause over the reveal shows the score as the header does.
         press(Qt::Key_Escape);

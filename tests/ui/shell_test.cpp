@@ -160,15 +160,15 @@ TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
         {round_of(RoundType::Legit, QStringLiteral("nowhere")), "MANCHE 03/10  //  ", "SYS//.EXE"},
     };
     for (const Case& c : cases) {
-        main->run.rounds = rounds(10, c.round);
-        main->run.index = 2;
-        main->in_round = true;
+        main->session.stage().rounds = rounds(10, c.round);
+        main->session.stage().index = 2;
+        main->session.stage_round(true, main->session.answered());
         main->_update_header();
         EXPECT_EQ(text_of(main->header_round), QString::fromUtf8(c.counter));
         EXPECT_TRUE(text_of(main->header_hint).startsWith(QString::fromUtf8(c.sys) + QStringLiteral("  [ÉCHAP] PAUSE  ")))
             << text_of(main->header_hint).toStdString();
     }
-    main->in_round = false;
+    main->session.stage_round(false, main->session.answered());
     main->_update_header();
     EXPECT_EQ(text_of(main->header_round), QString());
     EXPECT_EQ(text_of(main->header_hint), QStringLiteral("SYS//KORVANE.EXE  [M] SON:ON  [R] ANIM:ON"));
@@ -176,11 +176,11 @@ TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
 
 TEST_F(Header, FollowsTheSettingsAndTheProgress) {
     ASSERT_TRUE(start());
-    main->run.rounds = rounds(7);
-    main->in_round = true;
-    main->run.index = 4;
-    main->run.score = 2.5;
-    main->run.streak = 3;
+    main->session.stage().rounds = rounds(7);
+    main->session.stage_round(true, main->session.answered());
+    main->session.stage().index = 4;
+    main->session.stage().score = 2.5;
+    main->session.stage().streak = 3;
     main->set_muted(true);
     main->set_reduce_motion(true);
     main->_update_header();
@@ -189,7 +189,7 @@ TEST_F(Header, FollowsTheSettingsAndTheProgress) {
     EXPECT_EQ(text_of(main->header_streak), QStringLiteral("SÉRIE x3"));
     EXPECT_TRUE(text_of(main->header_hint).endsWith(QStringLiteral("SON:OFF  [R] ANIM:RÉDUITES")));
     EXPECT_EQ(main->progress->property("value").toInt(), 4);
-    main->answered = true;
+    main->session.stage_round(main->session.in_round(), true);
     main->_update_header();
     EXPECT_EQ(main->progress->property("value").toInt(), 5);
     EXPECT_TRUE(main->audio->muted);
@@ -204,48 +204,48 @@ TEST_F(RunLoop, TutorialFirstThenTheSameRun) {
     prepare_save([](SaveData&) {});
     ASSERT_TRUE(start());  // the tutorial was never finished
     ASSERT_FALSE(main->save->tutorial_done);
-    main->run.score = 4;
-    main->_begin(QStringLiteral("daily"), rounds(7));
-    EXPECT_EQ(main->run.mode, QStringLiteral("quick"));
-    EXPECT_TRUE(main->run.rounds.empty());
-    EXPECT_EQ(main->run.score, 4);
+    main->session.stage().score = 4;
+    main->_begin({RunMode::Daily, rounds(7)});
+    EXPECT_EQ(main->session.run().mode, RunMode::Quick);
+    EXPECT_TRUE(main->session.run().rounds.empty());
+    EXPECT_EQ(main->session.run().score, 4);
     ASSERT_TRUE(main->tuto_then);
     EXPECT_EQ(main->tuto_page, 0);
 
     main->save->tutorial_done = true;
     main->tuto_then();
-    EXPECT_EQ(main->run.mode, QStringLiteral("daily"));
-    EXPECT_EQ(main->run.rounds.size(), 7u);
-    EXPECT_EQ(main->run.score, 0);
+    EXPECT_EQ(main->session.run().mode, RunMode::Daily);
+    EXPECT_EQ(main->session.run().rounds.size(), 7u);
+    EXPECT_EQ(main->session.run().score, 0);
     EXPECT_EQ(main->progress->property("maximum").toInt(), 7);
 }
 
 TEST_F(RunLoop, BeginResetsTheRunAndNextAdvances) {
     prepare_save([](SaveData& s) { s.tutorial_done = true; });
     ASSERT_TRUE(start());
-    main->run.score = 3;
-    main->run.streak = 2;
-    main->run.best_streak = 5;
-    main->run.index = 6;
-    main->run.mistakes = {QStringLiteral("a")};
-    main->run.met = {QStringLiteral("b")};
-    main->run.signals = QStringLiteral("HM");
-    main->run.sure = {1, 2};
-    main->_begin(QStringLiteral("review"), rounds(3));
-    EXPECT_EQ(main->run.mode, QStringLiteral("review"));
-    EXPECT_EQ(main->run.index, 0);
-    EXPECT_EQ(main->run.score, 0);
-    EXPECT_EQ(main->run.streak, 0);
-    EXPECT_EQ(main->run.best_streak, 0);
-    EXPECT_TRUE(main->run.mistakes.isEmpty());
-    EXPECT_TRUE(main->run.met.isEmpty());
-    EXPECT_TRUE(main->run.signals.isEmpty());
-    EXPECT_EQ(main->run.sure, (std::array<int, 2> {0, 0}));
+    main->session.stage().score = 3;
+    main->session.stage().streak = 2;
+    main->session.stage().best_streak = 5;
+    main->session.stage().index = 6;
+    main->session.stage().mistakes = {QStringLiteral("a")};
+    main->session.stage().met = {QStringLiteral("b")};
+    main->session.stage().signals = QStringLiteral("HM");
+    main->session.stage().sure = {1, 2};
+    main->_begin({RunMode::Review, rounds(3)});
+    EXPECT_EQ(main->session.run().mode, RunMode::Review);
+    EXPECT_EQ(main->session.run().index, 0);
+    EXPECT_EQ(main->session.run().score, 0);
+    EXPECT_EQ(main->session.run().streak, 0);
+    EXPECT_EQ(main->session.run().best_streak, 0);
+    EXPECT_TRUE(main->session.run().mistakes.isEmpty());
+    EXPECT_TRUE(main->session.run().met.isEmpty());
+    EXPECT_TRUE(main->session.run().signals.isEmpty());
+    EXPECT_EQ(main->session.run().sure, (std::array<int, 2> {0, 0}));
     EXPECT_EQ(main->progress->property("maximum").toInt(), 3);
     main->_on_next();
     main->_on_next();
     main->_on_next();
-    EXPECT_EQ(main->run.index, 3);
+    EXPECT_EQ(main->session.run().index, 3);
 }
 
 struct Screens : MainTest {

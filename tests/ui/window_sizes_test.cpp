@@ -168,7 +168,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     check(QStringLiteral("progress_family"));
     // The end of a run of one round.
     begin({audit_round(RoundType::Technique)});
-    main->_on_choice(main->question.correct);
+    main->_on_choice(main->session.question().correct);
     layout();
     main->_on_next();
     layout();

@@ -120,14 +120,14 @@ TEST_F(WorkshopPlay, LowerScoresOnTheFixture) {
 TEST_F(WorkshopPlay, ChoiceScreenDrivesTheShell) {
     ASSERT_TRUE(open(shipped_bank()));
     // A run had written its score, streak and progress; the workshop shows its own.
-    main->in_round = true;
-    main->run.streak = 3;
-    main->run.score = 6.5;
+    main->session.stage_round(true, main->session.answered());
+    main->session.stage().streak = 3;
+    main->session.stage().score = 6.5;
     main->_update_header();
     main->progress->setProperty("value", 4);
     ws->show();
     settle();
-    EXPECT_FALSE(main->in_round);
+    EXPECT_FALSE(main->session.in_round());
     EXPECT_EQ(main->current_screen, Screen::Workshop);
     EXPECT_EQ(header_score(), QStringLiteral("ATELIER 0/4"));
     EXPECT_EQ(text_of(main->header_streak), QString());
