@@ -71,13 +71,28 @@ QStringList problems_of(QQuickItem* root, const QRectF& win) {
                        .arg(what(item))
                        .arg(item->height())
                        .arg(item->implicitHeight());
+        // A text on one line narrower than its words, or cut short, hides some of them.
+        if (text && (item->property("truncated").toBool() ||
+                     (item->property("wrapMode").toInt() == 0 && item->property("wrap").toBool() == false &&
+                      item->width() < item->implicitWidth() - 1.0)))
+            out << QStringLiteral("%1 is %2 px wide for %3 px of words")
+                       .arg(what(item))
+                       .arg(item->width())
+                       .arg(item->implicitWidth());
         const QRectF r = laid_out(item);
         if (QQuickItem* area = scroll_area_of(item)) {
             auto* content = area->property("contentItem").value<QQuickItem*>();
             const QRectF in = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
             const double reach = area->property("contentHeight").toDouble();
             if (in.top() < -1.0 || in.bottom() > reach + 1.0 || in.left() < -1.0 || in.right() > area->width() + 1.0)
-                out << QStringLiteral("%1 lies beyond the reach of its scroll area").arg(what(item));
+                out << QStringLiteral("%1 at (%2, %3, %4 × %5) lies beyond the reach of its scroll area (%6 × %7)")
+                           .arg(what(item))
+                           .arg(in.x())
+                           .arg(in.y())
+                           .arg(in.width())
+                           .arg(in.height())
+                           .arg(area->width())
+                           .arg(reach);
         } else if (!inside.contains(r)) {
             out << QStringLiteral("%1 at (%2, %3, %4 × %5) lies outside the window")
                        .arg(what(item))
@@ -108,11 +123,13 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
 
     QString suffix() const {
         const auto [size, text] = GetParam();
-        return QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(text == 0 ? 100 : text == 1 ? 110 : 120);
+        return QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(std::lround(kit::TEXT_SCALES[text] * 100)));
     }
 
     // Checks the screen as it stands; at the smallest size, keeps its picture too.
     void check(const QString& where) {
+        layout();
+        // A page's floor follows its heights one turn after they are measured.
         layout();
         const QRectF win(0, 0, window.width(), window.height());
         ASSERT_EQ(main->size(), window.size());
@@ -177,7 +194,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowSizes,
-                         ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2)),
+                         ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2, 3)),
                          [](const ::testing::TestParamInfo<std::tuple<QSize, int>>& info) {
                              const QSize s = std::get<0>(info.param);
                              return QStringLiteral("W%1x%2_text%3")
