@@ -10,7 +10,6 @@
 #include "kit/ui/layout.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <cmath>
 
@@ -25,15 +24,6 @@ namespace {
 
 constexpr double TARGET_TILT = -0.004;  // radians: the target card leans a little
 constexpr int QUESTION_SIZE = 30;
-
-// How much of what the round is about (the exchange, the two versions, the protections) stays in view:
-// a third of the window it is laid out in, so that the largest text never squeezes it to a few lines;
-// what does not fit under it goes to the page's scroll.
-int material_floor(const QQuickWindow* window) {
-    if (!window) return 0;
-    const double z = window_zoom(window->width(), window->height());
-    return static_cast<int>(std::ceil(window->height() / z / 3.0));
-}
 
 }  // namespace
 
@@ -139,7 +129,10 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     root->setObjectName(QStringLiteral("round_screen"));
     if (!is_exercise(type)) place(target_card(bank, question), root);
 
-    const int least_h = material_floor(v.window);
+    // How much of what the round is about (the exchange, the two versions, the protections) stays in
+    // view: a third of the window, so that the largest text never squeezes it to a few lines; what does
+    // not fit under it goes to the page's scroll.
+    const int least_h = window_share(1.0 / 3.0);
     const bool two_columns = type == RoundType::Verdict || type == RoundType::Turn;
     QQuickItem* tail = root;  // where the question and what follows go
     auto prompt_scroll = [&](QQuickItem* content) {

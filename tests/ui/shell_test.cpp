@@ -279,7 +279,7 @@ TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown)
     EXPECT_DOUBLE_EQ(first_page->x(), 0.0);
     EXPECT_EQ(first_page->size(), main->content->size());
     settle();
-    EXPECT_EQ(first->width(), main->content->width() - 10) << "the page's bar keeps its room";
+    EXPECT_EQ(first->size(), QSizeF(main->content->width(), main->content->height() - 8));
     main->primary_action();
     EXPECT_TRUE(pressed);
 

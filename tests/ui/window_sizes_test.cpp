@@ -1,7 +1,8 @@
-// Every screen at every window size the game allows, from the smallest to a 4K desktop, at the three
-// text sizes: every box and text as tall as what it holds, and everything either inside the window or
-// within reach of a scroll area that is itself inside the window. A picture of each screen at the
-// smallest size goes under gallery/ for people to look at.
+// Every screen at every window size the game allows, from the smallest to a 4K desktop, at every text
+// size: every box and text as tall as what it holds, no line of text narrower than its words or cut
+// short, and everything either inside the window or within reach of a scroll area that is itself
+// inside the window. A picture of each screen at the smallest size, and of a few at 1280 × 800,
+// 1920 × 1080 and 2560 × 1440, goes under gallery/ for people to look at.
 #include "round_support.h"
 
 #include "kit/ui/frame.h"
@@ -136,9 +137,15 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
         const QStringList found = problems_of(main->screen, win);
         EXPECT_TRUE(found.isEmpty()) << where.toStdString() << " at " << suffix().toStdString() << ":\n  "
                                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
-        if (std::get<0>(GetParam()) == WINDOW_SIZES[0]) {
+        // Every screen in the smallest window; a few that show each kind of page in the larger ones
+        // people look at, where the game is drawn larger.
+        static const QStringList SHOWN_LARGE = {QStringLiteral("intro"),           QStringLiteral("settings"),
+                                                QStringLiteral("round_technique"), QStringLiteral("round_verdict"),
+                                                QStringLiteral("reveal_technique"), QStringLiteral("end")};
+        const QSize size = std::get<0>(GetParam());
+        const bool large = size == QSize(1280, 800) || size == QSize(1920, 1080) || size == QSize(2560, 1440);
+        if (size == WINDOW_SIZES[0] || (large && SHOWN_LARGE.contains(where)))
             window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) + QStringLiteral("/%1_%2.png").arg(where, suffix()));
-        }
     }
 };
 

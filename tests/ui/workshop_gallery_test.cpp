@@ -54,6 +54,8 @@ struct WorkshopGallery : WorkshopTest {
 TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
     for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
         SCOPED_TRACE(size);
+        // The largest text in the smallest window, where the predictions' buttons are tightest.
+        window.resize(size == SaveData::TEXT_SIZE_MAX ? QSize(960, 600) : QSize(1280, 800));
         const QString tag = QStringLiteral("_%1").arg(size);
         prepare_save([&](SaveData& s) {
             s.reduce_motion = true;

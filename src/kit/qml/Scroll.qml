@@ -14,6 +14,8 @@ Flickable {
     // What screen readers call the area (the kit names its scroll bar after it).
     property string accessibleName: ""
     property alias box: inner
+    // The room kept clear of the bar on the right; a whole screen's own margins take the bar instead.
+    property int barRoom: 10
     clip: true
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -41,7 +43,7 @@ Flickable {
     }
     ColumnLayout {
         id: inner
-        width: root.width - 10
+        width: root.width - root.barRoom
         height: root.fillView ? Math.max(root.height - 8, root.contentFloor) : implicitHeight
         spacing: 0
     }

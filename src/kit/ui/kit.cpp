@@ -836,9 +836,11 @@ QQuickItem* button(const QString& text, Rgb color, QQuickItem* parent) {
     Props p = button_properties(text.toUpper(), fit(font_title(), px), px);
     // Said as the caller wrote it: the capitals are the drawing's.
     p.emplace_back("accessibleName", text);
-    const Style normal = style(color, C_BLACK, 4, 0, 10, true);
-    const Style hover = style(C_MAGENTA, C_WHITE, 4, 0, 10, true);
-    const Style pressed = style(darken(color, 0.25), C_BLACK, 4, 0, 10, true);
+    // The padding grows with the caption, which would otherwise touch the border at a large text size.
+    const int pad = fs(10);
+    const Style normal = style(color, C_BLACK, 4, 0, pad, true);
+    const Style hover = style(C_MAGENTA, C_WHITE, 4, 0, pad, true);
+    const Style pressed = style(darken(color, 0.25), C_BLACK, 4, 0, pad, true);
     p.emplace_back("textColor", qcolor(C_BLACK));
     p.emplace_back("bg", qcolor(normal.bg));
     p.emplace_back("borderColor", qcolor(normal.border));

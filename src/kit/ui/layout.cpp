@@ -193,6 +193,10 @@ QSizeF laid_out_size(const QQuickItem* item) {
     return {w->width() / z, w->height() / z};
 }
 
+int window_share(double fraction) {
+    return static_cast<int>(std::ceil(laid_out_size(host()).height() * fraction));
+}
+
 bool wide_window(const QQuickItem* item) {
     return laid_out_size(item).width() >= WIDE_WINDOW;
 }
@@ -390,6 +394,8 @@ bool is_scroll(const QQuickItem* item) { return is_scroll_area(item); }
 QQuickItem* scrolling_page(QQuickItem* screen) {
     QQuickItem* page = scroll(nullptr, 0, nullptr);
     set_fill_view(page, true);
+    // The screen keeps the whole width: its margins take the bar, when it shows.
+    page->setProperty("barRoom", 0);
     // A holder the page's column sizes: the screen may be a bare item, which a layout would leave at
     // its own size of nothing.
     QQuickItem* holder = rect(C_BLACK, 0, 0, page);

@@ -119,6 +119,8 @@ QQuickItem* centred_column(QQuickItem* parent, int spacing);
 void zoom_to(QQuickItem* item, QQuickItem* area);
 // The size the game is laid out at in `item`'s window: the window's divided by the zoom.
 QSizeF laid_out_size(const QQuickItem* item);
+// That share of the laid-out height of the game's window (the host's), in whole pixels; 0 without one.
+int window_share(double fraction);
 
 // From this width of the laid-out window on (a full-HD screen and wider, once zoomed), screens whose
 // content has two parts show them side by side rather than one long column of lines too long to read.
