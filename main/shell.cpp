@@ -67,16 +67,19 @@ void Main::_build_shell() {
     QQuickItem* header = row(header_box, 22);
     kit::fill_width(header);
 
+    // The brand's line and the round's share the header's width, and wrap rather than run under the
+    // score at a large text size.
     QQuickItem* brand = column(header, 4);
-    kit::fill_width(brand, false);
+    kit::fill_width(brand);
     QQuickItem* name = title(QStringLiteral("Korvane"), 30, C_WHITE, C_MAGENTA, false, brand);
     tilt(name, BRAND_TILT);
-    header_hint = mono(QString(), 11, C_DIM, false, brand);
+    kit::minimum_width(name, name->implicitWidth());
+    header_hint = mono(QString(), 11, C_DIM, true, brand);
     // A line of the game's look, its keys in brackets and its states in capitals: read aloud it is noise,
     // and what it says the settings say in words.
     kit::decorative(header_hint);
 
-    header_round = mono(QString(), 15, C_WHITE, false, header);
+    header_round = mono(QString(), 15, C_WHITE, true, header);
     kit::fill_width(header_round);
     kit::align(header_round, Qt::AlignHCenter | Qt::AlignVCenter);
 

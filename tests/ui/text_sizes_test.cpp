@@ -1,9 +1,12 @@
 // The largest text in the smallest window, and a 1440p window: what a round keeps of its exchange, and
 // how long its lines run.
 #include "round_support.h"
+#include "layout_checks.h"
 
 #include "kit/text_scale.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <map>
@@ -110,4 +113,32 @@ TEST_F(TextSizes, APromptLineHoldsAtMostAboutNinetyCharactersIn1440p) {
         }
         EXPECT_GE(lines, 4);
     }
+}
+
+// The line that says the progress is not reaching the disk, under the header, at the largest text in the
+// smallest window: it wraps within the window, and the round under it still holds and keeps its
+// exchange in view.
+TEST_F(TextSizes, TheSaveAlertHoldsAtTheLargestTextInTheSmallestWindow) {
+    open({960, 600}, SaveData::TEXT_SIZE_MAX);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath(QStringLiteral("not_a_folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("x");
+    blocker.close();
+    main->save->path = blocker.fileName() + QStringLiteral("/save.cfg");
+    const Round r = audit_round(RoundType::Technique);
+    begin({r, r});
+    main->_save();
+    layout();
+    layout();
+    QQuickItem* alert = main->findChild<QQuickItem*>(QStringLiteral("save_alert"));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(alert->isVisible());
+    const QStringList found = layout_checks::problems_of(main->shell, QRectF(0, 0, window.width(), window.height()));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    QQuickItem* material = first_named(screen(), QStringLiteral("material"));
+    ASSERT_NE(material, nullptr);
+    EXPECT_GE(material->height(), std::min(window.height() / 3.0, material->property("contentHeight").toDouble()) - 1.0);
+    window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) + QStringLiteral("/save_alert_960x600_150.png"));
 }

@@ -4,6 +4,7 @@
 // inside the window. A picture of each screen at the smallest size, and of a few at 1280 × 800,
 // 1920 × 1080 and 2560 × 1440, goes under gallery/ for people to look at.
 #include "round_support.h"
+#include "layout_checks.h"
 
 #include "kit/ui/frame.h"
 
@@ -18,97 +19,12 @@ using korvane::round_type_name;
 
 using namespace korvane;
 using namespace korvane::round_test;
+using korvane::layout_checks::problems_of;
 
 namespace {
 
 const QSize WINDOW_SIZES[] = {{960, 600},   {1024, 640},  {1280, 720},  {1366, 768},
                               {1280, 800},  {1920, 1080}, {2560, 1440}, {3840, 2160}};
-
-bool is_scroll_area(const QQuickItem* item) {
-    return item->property("contentY").isValid() && item->property("contentHeight").isValid() &&
-           item->property("contentItem").value<QQuickItem*>() != nullptr;
-}
-
-QQuickItem* scroll_area_of(const QQuickItem* item) {
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
-        if (is_scroll_area(p)) return p;
-    return nullptr;
-}
-
-// The item's own rectangle in the window, its tilt left out.
-QRectF laid_out(const QQuickItem* item) {
-    const QQuickItem* p = item->parentItem();
-    const QRectF own(item->x(), item->y(), item->width(), item->height());
-    return p ? p->mapRectToScene(own) : own;
-}
-
-QString what(const QQuickItem* item) {
-    const QString name = item->objectName();
-    QString text = item->property("text").toString().left(40);
-    return QStringLiteral("%1 «%2»").arg(name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name,
-                                         text);
-}
-
-void visible_items(QQuickItem* item, QList<QQuickItem*>& out) {
-    if (!item || !item->isVisible() || item->opacity() <= 0.0) return;
-    out << item;
-    for (QQuickItem* child : item->childItems()) visible_items(child, out);
-}
-
-// What does not hold on the screen under `root` in a window of `win`.
-QStringList problems_of(QQuickItem* root, const QRectF& win) {
-    QStringList out;
-    QList<QQuickItem*> items;
-    visible_items(root, items);
-    const QRectF inside = win.adjusted(-1, -1, 1, 1);
-    for (QQuickItem* item : items) {
-        const bool text = item->inherits("QQuickText") || item->inherits("korvane::kit::OutlinedText");
-        const bool box = item->inherits("korvane::kit::Frame");
-        const bool control = item->activeFocusOnTab();
-        if (!text && !box && !control) continue;
-        if (text && item->property("text").toString().isEmpty()) continue;
-        if ((text || box) && item->height() < item->implicitHeight() - 1.0)
-            out << QStringLiteral("%1 is %2 px tall for %3 px of content")
-                       .arg(what(item))
-                       .arg(item->height())
-                       .arg(item->implicitHeight());
-        // A text on one line narrower than its words, or cut short, hides some of them.
-        if (text && (item->property("truncated").toBool() ||
-                     (item->property("wrapMode").toInt() == 0 && item->property("wrap").toBool() == false &&
-                      item->width() < item->implicitWidth() - 1.0)))
-            out << QStringLiteral("%1 is %2 px wide for %3 px of words")
-                       .arg(what(item))
-                       .arg(item->width())
-                       .arg(item->implicitWidth());
-        const QRectF r = laid_out(item);
-        if (QQuickItem* area = scroll_area_of(item)) {
-            auto* content = area->property("contentItem").value<QQuickItem*>();
-            const QRectF in = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-            const double reach = area->property("contentHeight").toDouble();
-            if (in.top() < -1.0 || in.bottom() > reach + 1.0 || in.left() < -1.0 || in.right() > area->width() + 1.0)
-                out << QStringLiteral("%1 at (%2, %3, %4 × %5) lies beyond the reach of its scroll area (%6 × %7)")
-                           .arg(what(item))
-                           .arg(in.x())
-                           .arg(in.y())
-                           .arg(in.width())
-                           .arg(in.height())
-                           .arg(area->width())
-                           .arg(reach);
-        } else if (!inside.contains(r)) {
-            out << QStringLiteral("%1 at (%2, %3, %4 × %5) lies outside the window")
-                       .arg(what(item))
-                       .arg(r.x())
-                       .arg(r.y())
-                       .arg(r.width())
-                       .arg(r.height());
-        }
-    }
-    // Every scroll area within the window itself.
-    for (QQuickItem* item : items)
-        if (is_scroll_area(item) && !scroll_area_of(item) && !inside.contains(laid_out(item)))
-            out << QStringLiteral("a scroll area lies outside the window");
-    return out;
-}
 
 }  // namespace
 
@@ -134,7 +50,8 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
         layout();
         const QRectF win(0, 0, window.width(), window.height());
         ASSERT_EQ(main->size(), window.size());
-        const QStringList found = problems_of(main->screen, win);
+        // The screen and the shell around it: the header and its lines grow with the text too.
+        const QStringList found = problems_of(main->shell, win);
         EXPECT_TRUE(found.isEmpty()) << where.toStdString() << " at " << suffix().toStdString() << ":\n  "
                                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
         // Every screen in the smallest window; a few that show each kind of page in the larger ones
