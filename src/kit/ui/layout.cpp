@@ -396,6 +396,7 @@ QQuickItem* scrolling_page(QQuickItem* screen) {
     set_fill_view(page, true);
     // The screen keeps the whole width: its margins take the bar, when it shows.
     page->setProperty("barRoom", 0);
+    page->setProperty("accessibleName", QStringLiteral("Page"));
     // A holder the page's column sizes: the screen may be a bare item, which a layout would leave at
     // its own size of nothing.
     QQuickItem* holder = rect(C_BLACK, 0, 0, page);
