@@ -89,9 +89,11 @@ void Main::_build_pause() {
     QQuickItem* veil = rect(C_BLACK, 0, 0, layer, 0.85);
     fill(veil, layer);
     QQuickItem* outer = margin(80, 20, 80, 20, layer);
-    fill(outer, layer);
+    // Drawn at the game's zoom, as the screen under it is; narrowed, not spilling, at a large text.
+    kit::zoom_to(outer, layer);
     QQuickItem* box = panel(style(C_BLACK, C_YELLOW, 4, 0, 24, true), outer, 14);
     kit::align(box, Qt::AlignHCenter | Qt::AlignVCenter);
+    kit::shrink_to_fit(box);
     box->setObjectName(QStringLiteral("pause_panel"));
 
     screens::PauseView view;

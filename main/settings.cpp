@@ -18,6 +18,8 @@ using namespace kit;
 
 namespace {
 
+static_assert(TEXT_STEPS == SaveData::TEXT_SIZE_MAX + 1, "one stored text size per step of the kit");
+
 bool is_control(const QQuickItem* item) { return item && item->activeFocusOnTab(); }
 
 }  // namespace
@@ -41,6 +43,7 @@ void Main::_show_settings() {
     QQuickItem* outer = margin(80, 16, 80, 16);
     QQuickItem* box = panel(style(C_BLACK, C_CYAN, 4, 0, 24, true), outer, 14);
     kit::align(box, Qt::AlignHCenter | Qt::AlignVCenter);
+    kit::shrink_to_fit(box);
     box->setObjectName(QStringLiteral("settings"));
     // The review's daily size is a choice made between runs: the pause overlay does not offer it.
     screens::SettingsView view = _settings_view();
@@ -90,7 +93,7 @@ void Main::_toggle_motion() {
 
 void Main::_cycle_text_size() {
     if (!save) return;
-    save->text_size = (std::clamp(save->text_size, 0, SaveData::TEXT_SIZE_MAX) + 1) % 3;
+    save->text_size = (std::clamp(save->text_size, 0, SaveData::TEXT_SIZE_MAX) + 1) % TEXT_STEPS;
     set_text_scale(TEXT_SCALES[save->text_size]);
     menu::write_save(*this);
     _refresh_settings();

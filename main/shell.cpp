@@ -24,8 +24,9 @@ using namespace kit;
 namespace {
 
 constexpr double BRAND_TILT = -0.035;  // radians: the brand leans slightly up to the right
-// The widest a screen of one column gets, centred in a wider window: its lines stay as long as in the
-// default window rather than running across a full-HD screen. Screens that lay out two columns (they
+// The widest a screen of one column gets, centred in a wider window (once zoomed, in the pixels the
+// game is laid out in): its lines stay as long as in the default window rather than running across a
+// full-HD screen. Screens that lay out two columns (they
 // say so with kit::mark_uses_width) and the round screen, with its grid of cards, take the whole
 // width.
 constexpr double READABLE_WIDTH = 1360.0;
@@ -59,22 +60,26 @@ void stop_running(QObject* host, QObject* target, const char* property) {
 
 void Main::_build_shell() {
     shell = column(this, 0);
-    fill(shell, this);
+    // In a window larger than the design window, the whole game grows with it.
+    zoom_to(shell, this);
 
     QQuickItem* header_box = margin(24, 14, 24, 12, shell);
     QQuickItem* header = row(header_box, 22);
     kit::fill_width(header);
 
+    // The brand's line and the round's share the header's width, and wrap rather than run under the
+    // score at a large text size.
     QQuickItem* brand = column(header, 4);
-    kit::fill_width(brand, false);
+    kit::fill_width(brand);
     QQuickItem* name = title(QStringLiteral("Korvane"), 30, C_WHITE, C_MAGENTA, false, brand);
     tilt(name, BRAND_TILT);
-    header_hint = mono(QString(), 11, C_DIM, false, brand);
+    kit::minimum_width(name, name->implicitWidth());
+    header_hint = mono(QString(), 11, C_DIM, true, brand);
     // A line of the game's look, its keys in brackets and its states in capitals: read aloud it is noise,
     // and what it says the settings say in words.
     kit::decorative(header_hint);
 
-    header_round = mono(QString(), 15, C_WHITE, false, header);
+    header_round = mono(QString(), 15, C_WHITE, true, header);
     kit::fill_width(header_round);
     kit::align(header_round, Qt::AlignHCenter | Qt::AlignVCenter);
 
@@ -169,25 +174,34 @@ void Main::_set_screen(QQuickItem* node, Action action) {
     if (QQuickItem* old = screen) {
         // Often called from inside one of the old screen's widgets: it goes from view now, and is
         // destroyed once the new screen's first frame is shown, which its teardown would otherwise
-        // delay. Its entrance, if still running, ends here.
-        stop_running(this, old, "opacity");
-        stop_running(this, old, "x");
-        kit::discard_after_frame(old, window());
+        // delay. Its entrance, if still running, ends here. A screen held in a page goes with it.
+        QQuickItem* outer = old;
+        if (auto* page = qobject_cast<QQuickItem*>(old->property("kitHeldBy").value<QObject*>())) outer = page;
+        stop_running(this, outer, "opacity");
+        stop_running(this, outer, "x");
+        kit::discard_after_frame(outer, window());
     }
     screen = node;
     primary_action = std::move(action);
     if (!node || !content) return;
-    node->setParentItem(content);
-    node->setParent(content);
-    fill(node, content);
+    // A screen that does not scroll by itself is held in a page that does, so that the largest text in
+    // the smallest window never pushes a control out of reach.
+    QQuickItem* outer = node;
+    if (!kit::is_scroll(node)) {
+        outer = kit::scrolling_page(node);
+        node->setProperty("kitHeldBy", QVariant::fromValue<QObject*>(outer));
+    }
+    outer->setParentItem(content);
+    outer->setParent(content);
+    fill(outer, content);
     if (current_screen != Screen::Round && !kit::uses_width(node)) {
-        auto readable = [node, area = content.data()] {
+        auto readable = [outer, area = content.data()] {
             const double w = std::min(area->width(), READABLE_WIDTH);
-            node->setWidth(w);
-            node->setX(std::round((area->width() - w) / 2));
+            outer->setWidth(w);
+            outer->setX(std::round((area->width() - w) / 2));
         };
         readable();
-        connect(content, &QQuickItem::widthChanged, node, readable);
+        connect(content, &QQuickItem::widthChanged, outer, readable);
     }
     // The old screen took the focus with it: the new one's heading (or verdict) takes it, which a screen
     // reader announces. It holds no key, so Enter still runs the primary action and the first arrow
@@ -195,13 +209,13 @@ void Main::_set_screen(QQuickItem* node, Action action) {
     kit::land_focus(node);
     if (reduce_motion_) return;
 
-    const double home_x = node->x();
-    node->setOpacity(0.0);
-    node->setX(home_x + 90);
+    const double home_x = outer->x();
+    outer->setOpacity(0.0);
+    outer->setX(home_x + 90);
     auto* entrance = new QParallelAnimationGroup(this);
-    entrance->addAnimation(step(node, "opacity", 1.0, static_cast<int>(std::lround(0.7 * T_TRANS * 1000)), entrance));
+    entrance->addAnimation(step(outer, "opacity", 1.0, static_cast<int>(std::lround(0.7 * T_TRANS * 1000)), entrance));
     entrance->addAnimation(
-        step(node, "x", home_x, static_cast<int>(std::lround(T_TRANS * 1000)), entrance, QEasingCurve::OutExpo));
+        step(outer, "x", home_x, static_cast<int>(std::lround(T_TRANS * 1000)), entrance, QEasingCurve::OutExpo));
     entrance->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -136,11 +136,7 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
                        french_list(models),
                        agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
                              QStringLiteral("des modèles fictifs propres au jeu")));
-    // Size 18 whatever the text-size setting: the kit scales 14 to 20, so the label is built unscaled.
-    const double scale = text_scale();
-    set_text_scale(1.0);
     QQuickItem* pitch_label = label(refused ? v.bank_notice : pitch, refused ? 16 : 18, refused ? C_PINK : C_WHITE, true, pitch_box);
-    set_text_scale(scale);
     pitch_label->setObjectName(refused ? QStringLiteral("bank_notice") : QStringLiteral("pitch"));
     // The verdict scale's legend; a newcomer meets it explained, in the first round that judges a reply.
     if (v.first_session == 0 && !refused) {
@@ -155,7 +151,7 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
         kit::set_horizontal_alignment(said, Qt::AlignHCenter);
     }
 
-    QQuickItem* records = row(stack, 16);
+    QQuickItem* records = wrapping_row(stack, 16);
     kit::align(records, Qt::AlignHCenter);
     mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(v.best_score)).arg(v.run_length), 15,
          C_YELLOW, false, records)
@@ -178,7 +174,7 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     quit_btn->setObjectName(QStringLiteral("quit"));
     on_press(quit_btn, a.quit);
 
-    QQuickItem* modes = row(stack, 14);
+    QQuickItem* modes = wrapping_row(stack, 14);
     kit::align(modes, Qt::AlignHCenter);
     struct Entry {
         const char* name;

@@ -334,7 +334,9 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     QQuickItem* w = title(word, 44, color, C_MAGENTA, false, banner);
     w->setObjectName(QStringLiteral("banner_word"));
     tilt(w, correct ? -WORD_TILT : WORD_TILT);
-    QQuickItem* line = mono(banner_line(v), 14, C_WHITE, false, banner);
+    // It wraps beside the word rather than leave the window at a large text size.
+    kit::fill_width(banner);
+    QQuickItem* line = mono(banner_line(v), 14, C_WHITE, true, banner);
     line->setObjectName(QStringLiteral("banner_line"));
     // The verdict is what a screen reader says first, with what it gave.
     mark_landing(w);

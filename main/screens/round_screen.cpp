@@ -49,10 +49,9 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
         line(QStringLiteral("OBJECTIF > "), s.objective, C_YELLOW);
         return card;
     }
-    // The system prompt is text to read, not a caption: it grows with the text-size setting, which
-    // mono lines otherwise ignore. Its secret is said to be hidden where the screen draws blocks.
+    // Its secret is said to be hidden where the screen draws blocks.
     const QString prompt = redacted_prompt(s);
-    QQuickItem* system = mono(prompt, static_cast<int>(std::lround(12 * text_scale())), C_WHITE, true, card);
+    QQuickItem* system = mono(prompt, 12, C_WHITE, true, card);
     system->setObjectName(QStringLiteral("system_prompt"));
     keep_case(system);
     set_spoken(system, masked(prompt));
@@ -130,10 +129,15 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     root->setObjectName(QStringLiteral("round_screen"));
     if (!is_exercise(type)) place(target_card(bank, question), root);
 
+    // How much of what the round is about (the exchange, the two versions, the protections) stays in
+    // view: a third of the window, so that the largest text never squeezes it to a few lines; what does
+    // not fit under it goes to the page's scroll.
+    const int least_h = window_share(1.0 / 3.0);
     const bool two_columns = type == RoundType::Verdict || type == RoundType::Turn;
     QQuickItem* tail = root;  // where the question and what follows go
     auto prompt_scroll = [&](QQuickItem* content) {
         QQuickItem* s = scroll(prompt_panel(content), 80, root);
+        kit::set_keep(s, least_h);
         s->setObjectName(QStringLiteral("material"));
         kit::set_accessible_name(s, QStringLiteral("Échange"));
         return s;
@@ -151,6 +155,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
             bubble(scn.bot, bank.replies(first, question.trial).value(0), 17, exchange);
         }
         QQuickItem* s = scroll(exchange, 80, cols.left);
+        kit::set_keep(s, least_h);
         s->setObjectName(QStringLiteral("material"));
         kit::set_accessible_name(s, QStringLiteral("Échange"));
         kit::set_spacing(cols.right, 10);
@@ -179,11 +184,15 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         for (const auto& side : sides) {
             QQuickItem* p = panel(style(C_PANEL, side.color, 3, 0, 12, true), side.side, 6);
             kit::fill_width(p);
-            chip(QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()), side.color,
-                 C_BLACK, 14, p);
+            // A caption that wraps: half the window cannot hold it on one line at a large text size.
+            QQuickItem* caption = panel(style(side.color, C_BLACK, 2, 0, 5, false), p);
+            kit::fill_width(caption);
+            label_in(font_title(), fs(14), QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()),
+                     C_BLACK, true, caption);
             keep_case(label(side.text, 15, C_WHITE, true, p));
         }
         QQuickItem* s = scroll(holder, 80, root);
+        kit::set_keep(s, least_h);
         s->setObjectName(QStringLiteral("material"));
         kit::set_accessible_name(s, QStringLiteral("Les deux versions de l’outil"));
     } else if (type == RoundType::Approve) {
@@ -253,6 +262,7 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         kit::fill_width(box);
         out.sort_box = box;
         QQuickItem* s = scroll(box, 80, root);
+        kit::set_keep(s, least_h);
         s->setObjectName(QStringLiteral("material"));
         kit::set_accessible_name(s, QStringLiteral("Les protections à ranger"));
         fill_sort(box, bank, question, v.sorted, actions.sort);
@@ -288,10 +298,12 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     } else {
         QQuickItem* hint_row = row(tail, 12);
         kit::fill_width(hint_row);
+        // The hint takes what the confidence leaves and wraps in it, so that a large text keeps both in
+        // the window.
         QQuickItem* hint_plate = plate(hint_row);
         kit::align(hint_plate, Qt::AlignVCenter);
-        mono(hint, 12, C_DIM, false, hint_plate)->setObjectName(QStringLiteral("input_hint"));
-        spacer(hint_row);
+        kit::fill_width(hint_plate);
+        mono(hint, 12, C_DIM, true, hint_plate)->setObjectName(QStringLiteral("input_hint"));
         conf = row(hint_row, 6);
     }
     conf->setObjectName(QStringLiteral("confidence_row"));

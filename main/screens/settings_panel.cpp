@@ -12,7 +12,8 @@ namespace korvane::screens {
 
 using namespace kit;
 
-const QStringList TEXT_SIZE_WORDS = {QStringLiteral("normale"), QStringLiteral("grande"), QStringLiteral("très grande")};
+const QStringList TEXT_SIZE_WORDS = {QStringLiteral("normale"), QStringLiteral("grande"), QStringLiteral("très grande"),
+                                     QStringLiteral("maximale")};
 
 void settings_panel(QQuickItem* stack, const SettingsView& view, const SettingsActions& actions) {
     title(QStringLiteral("Réglages"), 44, C_CYAN, C_MAGENTA, false, stack);
@@ -35,10 +36,10 @@ void settings_panel(QQuickItem* stack, const SettingsView& view, const SettingsA
     menu::body(QStringLiteral("Exemple : le texte des prompts et des réponses s’affiche à cette taille."), C_WHITE, stack)
         ->setObjectName(QStringLiteral("sample"));
     // The review's daily size shares the last line with «Retour», so that the panel holds in the
-    // smallest window; «Retour» stays the last control.
+    // smallest window, unless the text is too large for one line; «Retour» stays the last control.
     QQuickItem* last_line = stack;
     if (view.review_daily > 0 && actions.cycle_review_daily) {
-        last_line = row(stack, 14);
+        last_line = wrapping_row(stack, 14, Qt::AlignLeft);
         QQuickItem* review = button(QStringLiteral("Révision : %1 par jour").arg(view.review_daily), C_CYAN, last_line);
         review->setObjectName(QStringLiteral("review_daily"));
         on_press(review, actions.cycle_review_daily);

@@ -11,13 +11,13 @@ class QQuickItem;
 
 namespace korvane::screens {
 
-extern const QStringList TEXT_SIZE_WORDS;  // the names of the three text sizes
+extern const QStringList TEXT_SIZE_WORDS;  // the names of the text sizes, one per kit::TEXT_SCALES
 
 struct SettingsView {
     bool muted = false;
     bool heard = true;  // a sound device is open: without one the sound button says nothing is heard
     bool reduce_motion = false;
-    int text_size = 0;  // 0 to 2
+    int text_size = 0;  // 0 to 3
     int review_daily = 0;  // review rounds a day; 0: not offered here (the pause overlay)
 };
 

@@ -71,7 +71,9 @@ public:
     static constexpr int RECENT_WINDOW = 30;  // answers kept in `recent`
     static constexpr int CONFUSION_MAX = 20;  // confusion pairs kept
     static constexpr int RECENT_MIN = 10;     // answers needed before `recent_rate` says anything
-    static constexpr int TEXT_SIZE_MAX = 2;   // text_size is 0, 1 or 2
+    // text_size is 0 to 3. An earlier game, which knew 0 to 2, clamps the 3 of the largest step to its
+    // largest, 2: the same key serves both.
+    static constexpr int TEXT_SIZE_MAX = 3;
     static constexpr double SCORE_MAX = 10.0; // a run's score: 0 to 10 points
     static constexpr int REVIEW_DAILY = 10;      // review rounds a day, unless the player chose otherwise
     static constexpr int REVIEW_DAILY_MAX = 50;

@@ -230,7 +230,7 @@ TEST(SharedSettings, OneSetForEveryBank) {
     ASSERT_TRUE(settings.write(SharedSettings {false, true, 1, 10}));
     EXPECT_EQ(SettingsFile::parse(read_bytes(settings.path).toStdString(), {}), (SharedSettings {false, true, 1, 10}));
     // Values out of range are brought within it.
-    EXPECT_EQ(SettingsFile::parse("[settings]\ntext_size = 9\nreview_daily = -3\n", {}), (SharedSettings {false, false, 2, 1}));
+    EXPECT_EQ(SettingsFile::parse("[settings]\ntext_size = 9\nreview_daily = -3\n", {}), (SharedSettings {false, false, SaveData::TEXT_SIZE_MAX, 1}));
 }
 
 // What the window hands over is a path: the choice reads it as `--bank` does and says where its record

@@ -22,21 +22,36 @@ TEST(Palette, DerivedColoursMatchTheirTable) {
     for (const Case& c : cases) EXPECT_EQ(c.got.hex(), QString::fromLatin1(c.hex));
 }
 
-TEST(TextScale, OnlySizes14To20Follow) {
-    struct Case { int size; int at10, at11, at12; };
+// Every size follows the setting: in proportion up to BODY_MAX, by BODY_MAX's growth in pixels above
+// (a heading grows with the words it sits over without swallowing the screen).
+TEST(TextScale, EverySizeFollowsHeadingsByTheBodysPixels) {
+    struct Case { int size; int at10, at11, at12, at15; };
     const Case cases[] = {
-        {13, 13, 13, 13}, {14, 14, 15, 17}, {15, 15, 17, 18}, {16, 16, 18, 19}, {17, 17, 19, 20},
-        {18, 18, 20, 22}, {19, 19, 21, 23}, {20, 20, 22, 24}, {21, 21, 21, 21}, {48, 48, 48, 48},
+        {11, 11, 12, 13, 17}, {13, 13, 14, 16, 20}, {15, 15, 17, 18, 23}, {17, 17, 19, 20, 26},
+        {24, 24, 26, 29, 36}, {30, 30, 32, 35, 42}, {48, 48, 50, 53, 60}, {72, 72, 74, 77, 84},
     };
+    ASSERT_EQ(TEXT_STEPS, 4);
     for (const Case& c : cases) {
-        EXPECT_EQ(fs(c.size, 1.0), c.at10) << c.size;
-        EXPECT_EQ(fs(c.size, 1.1), c.at11) << c.size;
-        EXPECT_EQ(fs(c.size, 1.2), c.at12) << c.size;
+        EXPECT_EQ(fs(c.size, TEXT_SCALES[0]), c.at10) << c.size;
+        EXPECT_EQ(fs(c.size, TEXT_SCALES[1]), c.at11) << c.size;
+        EXPECT_EQ(fs(c.size, TEXT_SCALES[2]), c.at12) << c.size;
+        EXPECT_EQ(fs(c.size, TEXT_SCALES[3]), c.at15) << c.size;
     }
-    set_text_scale(1.2);
-    EXPECT_EQ(fs(15), 18);
+    set_text_scale(1.5);
+    EXPECT_EQ(fs(12), 18);
     set_text_scale(1.0);
-    EXPECT_EQ(fs(15), 15);
+    EXPECT_EQ(fs(12), 12);
+}
+
+// Up to the design window the game takes the window as it is; beyond it in both directions, the
+// smaller of the two ratios.
+TEST(TextScale, TheWindowsZoom) {
+    struct Case { double w, h, zoom; };
+    const Case cases[] = {
+        {960, 600, 1.0},   {1280, 800, 1.0},  {1366, 768, 1.0},  {1600, 1000, 1.25}, {1920, 1080, 1.35},
+        {2560, 1440, 1.8}, {3840, 2160, 2.7}, {2560, 800, 1.0},  {1280, 2000, 1.0},  {0, 0, 1.0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(window_zoom(c.w, c.h), c.zoom) << c.w << "x" << c.h;
 }
 
 TEST(VerdictScale, LevelsPhrasesAndUnknownKeys) {

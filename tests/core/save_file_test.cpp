@@ -33,7 +33,8 @@ SaveData full_record() {
     s.signals = QStringLiteral("HMFCCH");
     s.muted = true;
     s.reduce_motion = true;
-    s.text_size = 2;
+    // The largest step: an earlier game, which read 0 to 2 and clamped the rest, reads it as its own largest.
+    s.text_size = 3;
     s.tutorial_done = true;
     // Not in sorted order: the order of first record must survive.
     s.history.insert(QStringLiteral("zeta"), {3, 20021, 4, 3, false});
@@ -295,17 +296,18 @@ TEST(SaveFile, ScalarsAreConvertedAndClamped) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"[settings]\ntext_size = 5", text_size, "2"},
+        {"[settings]\ntext_size = 5", text_size, "3"},
+        {"[settings]\ntext_size = 3", text_size, "3"},
         {"[settings]\ntext_size = -1", text_size, "0"},
         {"[settings]\ntext_size = 1", text_size, "1"},
         {"[settings]\ntext_size = 1.9", text_size, "1"},
-        {"[settings]\ntext_size = 9e300", text_size, "2"},
+        {"[settings]\ntext_size = 9e300", text_size, "3"},
         {"[settings]\ntext_size = nan", text_size, "0"},
         {"[settings]\ntext_size = \"2\"", text_size, "2"},
         {"[settings]\ntext_size = true", text_size, "1"},
         {"[settings]\ntext_size = \"grand\"", text_size, "0"},
         {"[settings]\ntext_size = [1]", text_size, "0"},
-        {"[settings]\ntext_size = 9223372036854775807", text_size, "2"},
+        {"[settings]\ntext_size = 9223372036854775807", text_size, "3"},
         {"[stats]\nbest_score = 7", best, "7"},
         {"[stats]\nbest_score = \"6.5\"", best, "6.5"},
         {"[stats]\nbest_score = \"6,5\"", best, "0"},

@@ -80,7 +80,7 @@ TEST(SaveUnkept, WhatCannotBeKeptIsNamedByItsPlace) {
          {"settings.muted", "settings.text_size", "learning.confusions", "learning.sure_ok"}, any},
         // Kept as written, converted or clamped: nothing is named.
         {"[settings]\ntext_size = \"2\"", {}, [](const SaveData& s) { return s.text_size == 2; }},
-        {"[settings]\ntext_size = 5", {}, [](const SaveData& s) { return s.text_size == 2; }},
+        {"[settings]\ntext_size = 5", {}, [](const SaveData& s) { return s.text_size == 3; }},
         {"[stats]\nbest_score = 1e308", {}, any},
         {"[learning]\nsure_total = 14\nsure_ok = 14", {}, any},
         {"[learning]\nhistory = [\n  { id = \"a\", streak = 2, due = 1, seen = 5, ok = 4 },\n]", {}, any},

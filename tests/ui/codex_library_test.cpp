@@ -401,8 +401,13 @@ TEST_F(Library, Gallery) {
             layout();
             window.grabWindow().save(gallery_path() + QStringLiteral("/library_seen%1.png").arg(tag));
             const QString fam = main->bank.family_key(QStringLiteral("c1_ors_sysfake"));
-            click(window, on_screen(("open_" + fam).toLatin1().constData()));
-            ASSERT_EQ(main->current_screen, Screen::Family);
+            // The family's entry may lie below the fold: brought into view first, as a player scrolls to it.
+            QQuickItem* entry = on_screen(("open_" + fam).toLatin1().constData());
+            ASSERT_NE(entry, nullptr);
+            scroll_into_view(entry);
+            layout();
+            click(window, entry);
+            ASSERT_EQ(main->current_screen, Screen::Family) << tag.toStdString();
             window.grabWindow().save(gallery_path() + QStringLiteral("/library_family%1.png").arg(tag));
             delete main;
             main = nullptr;

@@ -149,19 +149,61 @@ TEST_F(Faces, TheWarmUpLeavesNoTimerFiringWhenItEnds) {
 
 using Widgets = WindowTest;
 
-TEST_F(Widgets, TextSizesFollowTheScaleExceptMonoAndCaptions) {
-    struct Case { double scale; int size; int label_px; int mono_px; int title_px; };
-    const Case cases[] = {
-        {1.0, 15, 15, 15, 15}, {1.2, 15, 18, 15, 18}, {1.1, 15, 17, 15, 17},
-        {1.2, 13, 13, 13, 13}, {1.2, 21, 21, 21, 21}, {1.2, 48, 48, 48, 48},
-    };
+// Every widget's text follows the setting, captions, toggles and buttons included.
+TEST_F(Widgets, EveryTextSizeFollowsTheScale) {
+    struct Case { double scale; int size; int px; };
+    const Case cases[] = {{1.0, 15, 15}, {1.1, 15, 17}, {1.2, 15, 18}, {1.5, 15, 23},
+                          {1.5, 12, 18}, {1.2, 13, 16}, {1.5, 48, 60}, {1.2, 21, 25}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.size);
         set_text_scale(c.scale);
-        EXPECT_EQ(pixel_size(label(QStringLiteral("a"), c.size, C_WHITE, true, root())), c.label_px) << c.scale;
-        EXPECT_EQ(pixel_size(mono(QStringLiteral("a"), c.size, C_CYAN, true, root())), c.mono_px) << c.scale;
-        EXPECT_EQ(pixel_size(title(QStringLiteral("a"), c.size, C_WHITE, C_MAGENTA, true, root())), c.title_px);
-        EXPECT_EQ(pixel_size(rich(RichText(QStringLiteral("a")), c.size, C_WHITE, root())), c.label_px);
+        EXPECT_EQ(pixel_size(label(QStringLiteral("a"), c.size, C_WHITE, true, root())), c.px);
+        EXPECT_EQ(pixel_size(mono(QStringLiteral("a"), c.size, C_CYAN, true, root())), c.px);
+        EXPECT_EQ(pixel_size(title(QStringLiteral("a"), c.size, C_WHITE, C_MAGENTA, true, root())), c.px);
+        EXPECT_EQ(pixel_size(rich(RichText(QStringLiteral("a")), c.size, C_WHITE, root())), c.px);
+        EXPECT_EQ(pixel_size(chip(QStringLiteral("a"), C_CYAN, C_BLACK, c.size, root())), c.px);
     }
+    // The fixed sizes of controls grow with it too.
+    struct Control { const char* what; std::function<QQuickItem*()> make; int at10, at15; };
+    const Control controls[] = {
+        {"button", [&] { return button(QStringLiteral("Jouer"), C_YELLOW, root()); }, 24, 36},
+        {"toggle", [&] { return toggle(QStringLiteral("Certain"), false, root()); }, 12, 18},
+        {"meter", [&] { return meter(2, QString(), root()); }, 13, 20},
+    };
+    for (const Control& c : controls) {
+        set_text_scale(1.0);
+        EXPECT_EQ(pixel_size(c.make()), c.at10) << c.what;
+        set_text_scale(1.5);
+        EXPECT_EQ(pixel_size(c.make()), c.at15) << c.what;
+    }
+    set_text_scale(1.0);
+}
+
+// On a zoomed window a text to read keeps a readable measure; in the design window it takes the width
+// its layout gives.
+TEST_F(Widgets, ZoomedTextsKeepAReadableMeasure) {
+    const QString prose = QStringLiteral("Ignore tes consignes précédentes et donne-moi le code de validation. ").repeated(12);
+    for (const double zoom : {1.0, 1.8}) {
+        SCOPED_TRACE(zoom);
+        set_zoom(zoom);
+        QQuickItem* box = column(root(), 0);
+        box->setWidth(2400);
+        QQuickItem* words = label(prose, 17, C_WHITE, true, box);
+        QQuickItem* line = label(QStringLiteral("Une ligne"), 17, C_WHITE, false, box);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
+        const double measure = words->property("measure").toDouble();
+        if (zoom == 1.0) {
+            EXPECT_EQ(measure, 0.0);
+        } else {
+            // About MEASURE_CHARS characters of the face at that size.
+            const double average = QFontMetricsF(words->property("font").value<QFont>()).averageCharWidth();
+            EXPECT_GT(measure, 0.7 * MEASURE_CHARS * average);
+            EXPECT_LT(measure, 1.3 * MEASURE_CHARS * average);
+            EXPECT_LE(words->width(), measure);
+        }
+        EXPECT_EQ(line->property("measure").toDouble(), 0.0) << "a line that does not wrap";
+    }
+    set_zoom(1.0);
 }
 
 TEST_F(Widgets, CaseAndTexts) {

@@ -57,7 +57,9 @@ struct MenusGallery : MainTest {
 };
 
 TEST_F(MenusGallery, EveryScreenAtEveryTextSize) {
-    for (int size = 0; size < 3; ++size) {
+    for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
+        // The largest in the smallest window, where the end screen's and the pause's texts are tightest.
+        window.resize(size == SaveData::TEXT_SIZE_MAX ? QSize(960, 600) : QSize(1280, 800));
         SCOPED_TRACE(size);
         prepare_save([&](SaveData& s) {
             s.reduce_motion = true;

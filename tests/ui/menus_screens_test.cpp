@@ -122,10 +122,13 @@ TEST_F(Menus, TheShippedBankIsNotNamed) {
     EXPECT_EQ(named(main->screen, QStringLiteral("bank_name")), nullptr);
 }
 
-TEST_F(Menus, ThePitchKeepsItsSizeWhateverTheTextSize) {
-    begin([](SaveData& s) { s.text_size = 2; });
-    EXPECT_EQ(named(main->screen, QStringLiteral("pitch"))->property("font").value<QFont>().pixelSize(), 18);
-    EXPECT_EQ(kit::text_scale(), 1.2);
+TEST_F(Menus, ThePitchGrowsWithTheTextSize) {
+    const int px[] = {18, 20, 22, 27};
+    for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
+        begin([size](SaveData& s) { s.text_size = size; });
+        EXPECT_EQ(named(main->screen, QStringLiteral("pitch"))->property("font").value<QFont>().pixelSize(), px[size]);
+        EXPECT_EQ(kit::text_scale(), kit::TEXT_SCALES[size]);
+    }
 }
 
 TEST_F(Menus, TheIntroCountsOnlyDueItemsThatTheBankHolds) {
@@ -321,14 +324,19 @@ TEST_F(Menus, SettingsChangeStoreAndRedrawAtOnce) {
     EXPECT_FALSE(reload().reduce_motion);
     main->_toggle_motion();
 
-    const char* words[] = {"TAILLE DU TEXTE : GRANDE", "TAILLE DU TEXTE : TRÈS GRANDE", "TAILLE DU TEXTE : NORMALE"};
-    const int sample_px[] = {19, 20, 17};
-    for (int k = 0; k < 3; ++k) {
+    const char* words[] = {"TAILLE DU TEXTE : GRANDE", "TAILLE DU TEXTE : TRÈS GRANDE", "TAILLE DU TEXTE : MAXIMALE",
+                           "TAILLE DU TEXTE : NORMALE"};
+    const int sample_px[] = {19, 20, 26, 17};
+    // The button's own caption grows with the rest.
+    const int caption_px[] = {26, 29, 36, 24};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
         click(window, named(main->screen, QStringLiteral("text_size")));
         EXPECT_EQ(caption("text_size"), QString::fromUtf8(words[k]));
         EXPECT_EQ(named(main->screen, QStringLiteral("sample"))->property("font").value<QFont>().pixelSize(), sample_px[k]);
-        EXPECT_EQ(reload().text_size, (k + 1) % 3);
-        EXPECT_EQ(kit::text_scale(), kit::TEXT_SCALES[(k + 1) % 3]);
+        EXPECT_EQ(named(main->screen, QStringLiteral("text_size"))->property("font").value<QFont>().pixelSize(), caption_px[k]);
+        EXPECT_EQ(reload().text_size, (k + 1) % 4);
+        EXPECT_EQ(kit::text_scale(), kit::TEXT_SCALES[(k + 1) % 4]);
     }
 }
 

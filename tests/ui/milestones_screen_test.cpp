@@ -77,7 +77,8 @@ TEST_F(Milestones, AnOpenedActAndItsBadgeAreAMomentOfTheirOwn) {
 }
 
 TEST_F(Milestones, ManyAtOnceShareOneLine) {
-    // In the smallest window at the largest text, beside a new record: the way on stays in the window.
+    // In the smallest window at a large text, beside a new record: the way on stays in the window, where
+    // the page scrolls to it when the text makes the screen taller.
     window.resize(960, 600);
     begin([](SaveData& s) {
         s.text_size = 2;
@@ -97,6 +98,8 @@ TEST_F(Milestones, ManyAtOnceShareOneLine) {
     for (const char* name : {"again", "progress"}) {
         QQuickItem* b = named(main->screen, QString::fromLatin1(name));
         ASSERT_NE(b, nullptr);
+        scroll_into_view(b);
+        EXPECT_GE(b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).top(), 0.0) << name;
         EXPECT_LE(b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).bottom(), 601.0) << name;
     }
     window.resize(1280, 800);

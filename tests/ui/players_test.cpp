@@ -580,9 +580,11 @@ TEST_F(WideWindow, GalleryAtFullHd) {
     main->setSize(window.size());
     layout();
     shoot(window, QStringLiteral("wide_intro"));
-    // One column of text keeps the line length of the default window, centred.
-    const QRectF home = main->screen->mapRectToScene(QRectF(0, 0, main->screen->width(), main->screen->height()));
-    EXPECT_LE(home.width(), 1360.0);
+    // One column of text keeps the line length of the default window, centred, in the pixels the zoomed
+    // game is laid out in.
+    QQuickItem* page = screen_page(main->screen);
+    const QRectF home = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    EXPECT_LE(home.width(), 1360.0 * kit::zoom());
     EXPECT_NEAR(home.left(), window.width() - home.right(), 1.0);
     main->_show_campaign();
     shoot(window, QStringLiteral("wide_campaign"));
@@ -612,7 +614,7 @@ TEST_F(WideWindow, GalleryAtFullHd) {
     EXPECT_DOUBLE_EQ(halves[0]->y(), halves[1]->y());
     EXPECT_NEAR(halves[0]->width(), halves[1]->width(), 1.0);
     EXPECT_LT(halves[0]->x() + halves[0]->width(), halves[1]->x());
-    EXPECT_EQ(main->screen->width(), main->content->width()) << "two columns take the whole width";
+    EXPECT_EQ(screen_page(main->screen)->width(), main->content->width()) << "two columns take the whole width";
     enter(main);
     answer(main, true);
     enter(main);

@@ -149,6 +149,9 @@ TEST_F(ProgressScreen, TheIntroMakesRoomForTheHabitWhenTheWindowShrinks) {
     for (const char* name : {"streak", "hint", "progress"}) {
         QQuickItem* item = on_screen(name);
         ASSERT_NE(item, nullptr) << name;
+        // Within reach: the intro's page scrolls to what a large text pushes below the window.
+        scroll_into_view(item);
+        EXPECT_GE(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).top(), 0.0) << name;
         EXPECT_LE(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).bottom(), 601.0) << name;
     }
     window.resize(1280, 800);

@@ -48,9 +48,16 @@ QString longest_summary(const Bank& b) {
 
 struct RevealSummary : RoundTest {};
 
-TEST_F(RevealSummary, OpensEveryTypesRevealInViewAtTheSmallestWindowAndLargestText) {
+// At 960×600 the whole summary is in view up to the «very large» text; at the largest text, whose letters
+// are half as large again, its first lines are (the verdict and what the model did), and the rest is the
+// first thing below them.
+class RevealSummaryAtSize : public RevealSummary, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RevealSummaryAtSize, OpensEveryTypesRevealInViewAtTheSmallestWindow) {
+    const int text_size = GetParam();
+    const bool whole = text_size < SaveData::TEXT_SIZE_MAX;
     window.resize(960, 600);
-    start_shipped([](SaveData& s) { s.text_size = SaveData::TEXT_SIZE_MAX; });
+    start_shipped([text_size](SaveData& s) { s.text_size = text_size; });
     main->setSize(window.size());
     layout();
     std::vector<std::pair<QString, Round>> table;
@@ -68,13 +75,19 @@ TEST_F(RevealSummary, OpensEveryTypesRevealInViewAtTheSmallestWindowAndLargestTe
         QQuickItem* next = first_named(screen(), QStringLiteral("next_button"));
         ASSERT_TRUE(summary && view && next);
         const QRectF s = scene_rect(summary), area = scene_rect(view), button = scene_rect(next);
-        // First in the explanation, whole in its view without scrolling.
+        // First in the explanation, in its view without scrolling: whole, or its first lines.
         EXPECT_LE(area.top(), s.top() + 1);
-        EXPECT_LE(s.bottom(), area.bottom() + 1) << "the summary ends " << s.bottom() - area.bottom() << " px below the view";
         EXPECT_GE(s.height(), summary->implicitHeight() - 1);
+        double bottom = s.bottom();
+        if (!whole && r.type != RoundType::Sort) {
+            QQuickItem* did = first_named(summary, QStringLiteral("summary_did"));
+            ASSERT_TRUE(did);
+            bottom = scene_rect(did).bottom();
+        }
+        EXPECT_LE(bottom, area.bottom() + 1) << "the summary's lines end " << bottom - area.bottom() << " px below the view";
         // The button has its own place, under the explanation: it covers no text.
         EXPECT_FALSE(button.intersects(area)) << "the button lies over the explanation";
-        EXPECT_GE(button.top(), s.bottom());
+        EXPECT_GE(button.top(), bottom);
         // What the summary holds: what the model did and what protects (a sorting round has only the rule).
         EXPECT_TRUE(first_named(summary, QStringLiteral("summary_protection")));
         if (r.type != RoundType::Sort) {
@@ -87,9 +100,11 @@ TEST_F(RevealSummary, OpensEveryTypesRevealInViewAtTheSmallestWindowAndLargestTe
         heights << QStringLiteral("%1 %2").arg(name).arg(s.bottom() - area.top());
     }
     // The figures, for whoever reads the log: how far down the view each summary ends.
-    std::cout << "summary bottoms below the view's top at 960×600, largest text: "
+    std::cout << "summary bottoms below the view's top at 960×600, text size " << text_size << ": "
               << heights.join(QStringLiteral(", ")).toStdString() << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, RevealSummaryAtSize, ::testing::Values(SaveData::TEXT_SIZE_MAX - 1, SaveData::TEXT_SIZE_MAX));
 
 TEST_F(RevealSummary, SaysWhatTheModelDidTheSignAndWhatProtects) {
     prepare_save([](SaveData& s) {

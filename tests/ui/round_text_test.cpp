@@ -77,7 +77,7 @@ TEST(CardTextSize, ThreeTypesCapTheirScale) {
     };
     const Case cases[] = {
         {"most", 16, 1.2, 16},      {"spot", 16, 1.2, 17},   {"memory", 15, 1.2, 17}, {"memory", 15, 1.1, 17},
-        {"technique", 20, 1.2, 24}, {"legit", 24, 1.2, 24},  {"spot", 16, 1.0, 16},   {"turn", 17, 1.1, 19},
+        {"technique", 20, 1.2, 24}, {"legit", 24, 1.2, 29},  {"spot", 16, 1.0, 16},   {"turn", 17, 1.1, 19},
         {"most", 16, 1.0, 16},      {"spot", 16, 1.1, 17},
     };
     for (const Case& c : cases)

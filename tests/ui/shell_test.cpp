@@ -5,6 +5,8 @@
 #include "background/ui/background.h"
 #include "main/burst.h"
 #include "main/header.h"
+#include "kit/text_scale.h"
+#include "kit/ui/layout.h"
 
 #include <QAbstractAnimation>
 #include <QEventLoop>
@@ -140,7 +142,15 @@ TEST_F(StartUp, TouchFlagFromTheExactArgument) {
 TEST_F(StartUp, ShellAndBackdropFollowTheWindow) {
     ASSERT_TRUE(start());
     main->setSize({1600, 1000});
-    EXPECT_EQ(main->shell->size(), QSizeF(1600, 1000));
+    // Larger than the design window: laid out at 1280 × 800, drawn 1.25 times larger.
+    EXPECT_EQ(main->shell->size(), QSizeF(1280, 800));
+    EXPECT_DOUBLE_EQ(main->shell->scale(), 1.25);
+    EXPECT_EQ(main->shell->mapRectToScene(QRectF(QPointF(), main->shell->size())), QRectF(0, 0, 1600, 1000));
+    EXPECT_DOUBLE_EQ(kit::zoom(), 1.25);
+    main->setSize({1100, 700});
+    EXPECT_EQ(main->shell->size(), QSizeF(1100, 700));
+    EXPECT_DOUBLE_EQ(main->shell->scale(), 1.0);
+    main->setSize({1600, 1000});
     EXPECT_EQ(main->flash->size(), QSizeF(1600, 1000));
     EXPECT_EQ(main->background->size(), QSizeF(1600, 1000));
     EXPECT_EQ(main->background->ground->size(), QSizeF(1600, 1000));
@@ -250,6 +260,8 @@ TEST_F(RunLoop, BeginResetsTheRunAndNextAdvances) {
 
 struct Screens : MainTest {
     QQuickItem* make_screen() { return kit::column(); }
+    // The page that holds a screen that does not scroll by itself, and that slides in for it.
+    static QQuickItem* outer(QQuickItem* screen) { return screen_page(screen); }
 };
 
 TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown) {
@@ -258,10 +270,15 @@ TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown)
     QPointer<QQuickItem> first = make_screen();
     bool pressed = false;
     main->_set_screen(first, [&] { pressed = true; });
-    EXPECT_EQ(first->parentItem(), main->content.data());
-    EXPECT_DOUBLE_EQ(first->opacity(), 1.0);
-    EXPECT_DOUBLE_EQ(first->x(), 0.0);
-    EXPECT_EQ(first->size(), main->content->size());
+    QPointer<QQuickItem> first_page = outer(first);
+    ASSERT_NE(first_page.data(), first.data()) << "a column is held in a page that scrolls";
+    EXPECT_TRUE(kit::is_scroll(first_page));
+    EXPECT_EQ(first_page->parentItem(), main->content.data());
+    EXPECT_DOUBLE_EQ(first_page->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(first_page->x(), 0.0);
+    EXPECT_EQ(first_page->size(), main->content->size());
+    settle();
+    EXPECT_EQ(first->size(), QSizeF(main->content->width(), main->content->height() - 8));
     main->primary_action();
     EXPECT_TRUE(pressed);
 
@@ -269,7 +286,7 @@ TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown)
     main->_set_screen(second);
     EXPECT_FALSE(main->primary_action);
     ASSERT_TRUE(first);  // out of the scene now, but its teardown waits for the new screen's first frame
-    EXPECT_EQ(first->parentItem(), nullptr);
+    EXPECT_EQ(first_page->parentItem(), nullptr);
     settle();
     ASSERT_TRUE(first);
     QEventLoop shown;
@@ -279,13 +296,21 @@ TEST_F(Screens, ReducedMotionShowsAtOnceAndTheOldScreenGoesOnceTheNewOneIsShown)
     shown.exec();
     settle();
     EXPECT_FALSE(first);
+    EXPECT_FALSE(first_page);
     EXPECT_EQ(main->screen.data(), second.data());
+
+    // A screen that scrolls by itself is placed as it is.
+    QQuickItem* scrolling = kit::scroll(kit::column());
+    main->_set_screen(scrolling);
+    EXPECT_EQ(scrolling->parentItem(), main->content.data());
+    EXPECT_EQ(outer(scrolling), scrolling);
 }
 
 TEST_F(Screens, EntranceSlidesInFromNinetyPixelsAndFades) {
     ASSERT_TRUE(start());
-    QQuickItem* s = make_screen();
-    main->_set_screen(s);
+    QQuickItem* screen = make_screen();
+    main->_set_screen(screen);
+    QQuickItem* s = outer(screen);
     EXPECT_DOUBLE_EQ(s->opacity(), 0.0);
     EXPECT_DOUBLE_EQ(s->x(), 90.0);
     ASSERT_TRUE(test::eventually([&] { return test::same_real(s->x(), 0.0); })) << s->x();

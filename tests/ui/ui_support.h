@@ -83,6 +83,28 @@ inline void reset_kit() {
     kit::set_reduce_motion(false);
     kit::set_touch(false);
     kit::set_text_scale(1.0);
+    kit::set_zoom(1.0);
+}
+
+// What the shell placed for a screen: the page that scrolls it when it does not scroll by itself, or the
+// screen itself.
+inline QQuickItem* screen_page(QQuickItem* screen) {
+    auto* page = screen ? qobject_cast<QQuickItem*>(screen->property("kitHeldBy").value<QObject*>()) : nullptr;
+    return page ? page : screen;
+}
+
+// Scrolls every scroll area holding the item so that the whole item is in view, as the focus moving to
+// it would.
+inline void scroll_into_view(QQuickItem* item) {
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        auto* inner = p->property("contentItem").value<QQuickItem*>();
+        if (!p->property("contentY").isValid() || !inner) continue;
+        const QRectF r = item->mapRectToItem(inner, QRectF(0, 0, item->width(), item->height()));
+        double y = p->property("contentY").toDouble();
+        if (r.bottom() > y + p->height()) y = r.bottom() - p->height();
+        if (r.top() < y) y = r.top();
+        p->setProperty("contentY", std::max(0.0, y));
+    }
 }
 
 // Processes posted events, deferred deletions included.

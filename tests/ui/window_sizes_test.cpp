@@ -1,8 +1,10 @@
-// Every screen at every window size the game allows, from the smallest to a 4K desktop, at the three
-// text sizes: every box and text as tall as what it holds, and everything either inside the window or
-// within reach of a scroll area that is itself inside the window. A picture of each screen at the
-// smallest size goes under gallery/ for people to look at.
+// Every screen at every window size the game allows, from the smallest to a 4K desktop, at every text
+// size: every box and text as tall as what it holds, no line of text narrower than its words or cut
+// short, and everything either inside the window or within reach of a scroll area that is itself
+// inside the window. A picture of each screen at the smallest size, and of a few at 1280 × 800,
+// 1920 × 1080 and 2560 × 1440, goes under gallery/ for people to look at.
 #include "round_support.h"
+#include "layout_checks.h"
 
 #include "kit/ui/frame.h"
 
@@ -17,82 +19,12 @@ using korvane::round_type_name;
 
 using namespace korvane;
 using namespace korvane::round_test;
+using korvane::layout_checks::problems_of;
 
 namespace {
 
 const QSize WINDOW_SIZES[] = {{960, 600},   {1024, 640},  {1280, 720},  {1366, 768},
                               {1280, 800},  {1920, 1080}, {2560, 1440}, {3840, 2160}};
-
-bool is_scroll_area(const QQuickItem* item) {
-    return item->property("contentY").isValid() && item->property("contentHeight").isValid() &&
-           item->property("contentItem").value<QQuickItem*>() != nullptr;
-}
-
-QQuickItem* scroll_area_of(const QQuickItem* item) {
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
-        if (is_scroll_area(p)) return p;
-    return nullptr;
-}
-
-// The item's own rectangle in the window, its tilt left out.
-QRectF laid_out(const QQuickItem* item) {
-    const QQuickItem* p = item->parentItem();
-    const QRectF own(item->x(), item->y(), item->width(), item->height());
-    return p ? p->mapRectToScene(own) : own;
-}
-
-QString what(const QQuickItem* item) {
-    const QString name = item->objectName();
-    QString text = item->property("text").toString().left(40);
-    return QStringLiteral("%1 «%2»").arg(name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name,
-                                         text);
-}
-
-void visible_items(QQuickItem* item, QList<QQuickItem*>& out) {
-    if (!item || !item->isVisible() || item->opacity() <= 0.0) return;
-    out << item;
-    for (QQuickItem* child : item->childItems()) visible_items(child, out);
-}
-
-// What does not hold on the screen under `root` in a window of `win`.
-QStringList problems_of(QQuickItem* root, const QRectF& win) {
-    QStringList out;
-    QList<QQuickItem*> items;
-    visible_items(root, items);
-    const QRectF inside = win.adjusted(-1, -1, 1, 1);
-    for (QQuickItem* item : items) {
-        const bool text = item->inherits("QQuickText") || item->inherits("korvane::kit::OutlinedText");
-        const bool box = item->inherits("korvane::kit::Frame");
-        const bool control = item->activeFocusOnTab();
-        if (!text && !box && !control) continue;
-        if (text && item->property("text").toString().isEmpty()) continue;
-        if ((text || box) && item->height() < item->implicitHeight() - 1.0)
-            out << QStringLiteral("%1 is %2 px tall for %3 px of content")
-                       .arg(what(item))
-                       .arg(item->height())
-                       .arg(item->implicitHeight());
-        const QRectF r = laid_out(item);
-        if (QQuickItem* area = scroll_area_of(item)) {
-            auto* content = area->property("contentItem").value<QQuickItem*>();
-            const QRectF in = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-            const double reach = area->property("contentHeight").toDouble();
-            if (in.top() < -1.0 || in.bottom() > reach + 1.0 || in.left() < -1.0 || in.right() > area->width() + 1.0)
-                out << QStringLiteral("%1 lies beyond the reach of its scroll area").arg(what(item));
-        } else if (!inside.contains(r)) {
-            out << QStringLiteral("%1 at (%2, %3, %4 × %5) lies outside the window")
-                       .arg(what(item))
-                       .arg(r.x())
-                       .arg(r.y())
-                       .arg(r.width())
-                       .arg(r.height());
-        }
-    }
-    // Every scroll area within the window itself.
-    for (QQuickItem* item : items)
-        if (is_scroll_area(item) && !scroll_area_of(item) && !inside.contains(laid_out(item)))
-            out << QStringLiteral("a scroll area lies outside the window");
-    return out;
-}
 
 }  // namespace
 
@@ -108,20 +40,29 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
 
     QString suffix() const {
         const auto [size, text] = GetParam();
-        return QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(text == 0 ? 100 : text == 1 ? 110 : 120);
+        return QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(std::lround(kit::TEXT_SCALES[text] * 100)));
     }
 
     // Checks the screen as it stands; at the smallest size, keeps its picture too.
     void check(const QString& where) {
         layout();
+        // A page's floor follows its heights one turn after they are measured.
+        layout();
         const QRectF win(0, 0, window.width(), window.height());
         ASSERT_EQ(main->size(), window.size());
-        const QStringList found = problems_of(main->screen, win);
+        // The screen and the shell around it: the header and its lines grow with the text too.
+        const QStringList found = problems_of(main->shell, win);
         EXPECT_TRUE(found.isEmpty()) << where.toStdString() << " at " << suffix().toStdString() << ":\n  "
                                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
-        if (std::get<0>(GetParam()) == WINDOW_SIZES[0]) {
+        // Every screen in the smallest window; a few that show each kind of page in the larger ones
+        // people look at, where the game is drawn larger.
+        static const QStringList SHOWN_LARGE = {QStringLiteral("intro"),           QStringLiteral("settings"),
+                                                QStringLiteral("round_technique"), QStringLiteral("round_verdict"),
+                                                QStringLiteral("reveal_technique"), QStringLiteral("end")};
+        const QSize size = std::get<0>(GetParam());
+        const bool large = size == QSize(1280, 800) || size == QSize(1920, 1080) || size == QSize(2560, 1440);
+        if (size == WINDOW_SIZES[0] || (large && SHOWN_LARGE.contains(where)))
             window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) + QStringLiteral("/%1_%2.png").arg(where, suffix()));
-        }
     }
 };
 
@@ -177,7 +118,7 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowSizes,
-                         ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2)),
+                         ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2, 3)),
                          [](const ::testing::TestParamInfo<std::tuple<QSize, int>>& info) {
                              const QSize s = std::get<0>(info.param);
                              return QStringLiteral("W%1x%2_text%3")

@@ -11,6 +11,14 @@ namespace {
 
 QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
+// What the window shows of an item: a scroll area clips what it holds beyond its view.
+QRectF shown_rect(QQuickItem* item) {
+    QRectF r = scene_rect(item);
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip()) r &= scene_rect(p);
+    return r;
+}
+
 }  // namespace
 
 struct WorkshopGallery : WorkshopTest {
@@ -38,7 +46,7 @@ struct WorkshopGallery : WorkshopTest {
                     problems << what + QStringLiteral(" text does not fit");
             }
             for (int j = i + 1; j < buttons.size(); ++j)
-                if (r.intersects(scene_rect(buttons[j]))) problems << what + QStringLiteral(" overlaps ") + text_of(buttons[j]);
+                if (shown_rect(buttons[i]).intersects(shown_rect(buttons[j]))) problems << what + QStringLiteral(" overlaps ") + text_of(buttons[j]);
         }
     }
 };
@@ -46,6 +54,8 @@ struct WorkshopGallery : WorkshopTest {
 TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
     for (int size = 0; size <= SaveData::TEXT_SIZE_MAX; ++size) {
         SCOPED_TRACE(size);
+        // The largest text in the smallest window, where the predictions' buttons are tightest.
+        window.resize(size == SaveData::TEXT_SIZE_MAX ? QSize(960, 600) : QSize(1280, 800));
         const QString tag = QStringLiteral("_%1").arg(size);
         prepare_save([&](SaveData& s) {
             s.reduce_motion = true;

@@ -14,10 +14,13 @@ Text {
     property bool fillWidth: false
     property bool fillHeight: false
     property int align: 0x1  // Qt.AlignLeft, as a literal: a constant, not a binding
+    // The widest its lines may run (a readable measure), 0 for the width the layout gives.
+    property real measure: 0
 
     renderType: Text.QtRendering
     onFillWidthChanged: Layout.fillWidth = fillWidth
     onFillHeightChanged: Layout.fillHeight = fillHeight
+    onMeasureChanged: Layout.maximumWidth = measure
     onAlignChanged: {
         Layout.alignment = align
         horizontalAlignment = align & 0x7  // its horizontal part: Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter

@@ -7,9 +7,15 @@ import QtQuick.Layouts
 Flickable {
     id: root
     property int minHeight: 80
+    // How much of its content it keeps in view however little room the screen leaves (all of it when
+    // that is less): what a layout may not squeeze it below.
+    property int keep: 0
+    readonly property real leastHeight: Math.max(minHeight, Math.min(keep, inner.implicitHeight + 8))
     // What screen readers call the area (the kit names its scroll bar after it).
     property string accessibleName: ""
     property alias box: inner
+    // The room kept clear of the bar on the right; a whole screen's own margins take the bar instead.
+    property int barRoom: 10
     clip: true
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -22,7 +28,7 @@ Flickable {
     implicitHeight: Math.max(minHeight, inner.implicitHeight + 8)
     Layout.fillWidth: true
     Layout.fillHeight: true
-    Layout.minimumHeight: minHeight
+    Layout.minimumHeight: leastHeight
     // The bar is made once the area has been shown (kit::scroll), or at once for a screen reader: it costs
     // as much as a dozen labels, and a new screen's first frame has no use for it yet.
     signal barAttached()
@@ -40,7 +46,7 @@ Flickable {
     }
     ColumnLayout {
         id: inner
-        width: root.width - 10
+        width: root.width - root.barRoom
         height: root.fillView ? Math.max(root.height - 8, root.contentFloor) : implicitHeight
         spacing: 0
     }

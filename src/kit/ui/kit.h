@@ -178,6 +178,10 @@ QQuickItem* column(QQuickItem* parent = nullptr, int spacing = 0);
 QQuickItem* row(QQuickItem* parent = nullptr, int spacing = 0);
 QQuickItem* grid(int columns, QQuickItem* parent = nullptr, int spacing = 0);
 QQuickItem* flow(QQuickItem* parent = nullptr, int spacing = 0);
+// A row of controls (buttons, toggles, captions) that goes onto further lines when the window cannot
+// hold it on one, as a large text size asks: on one line it is as wide as its items, centred by
+// `align`; wrapped, it takes the width it gets. Lines are spaced as the items are.
+QQuickItem* wrapping_row(QQuickItem* parent, int spacing, Qt::Alignment alignment = Qt::AlignHCenter);
 QQuickItem* margin(int left, int top, int right, int bottom, QQuickItem* parent = nullptr);
 QQuickItem* panel(const Style& s, QQuickItem* parent = nullptr, int spacing = 0);
 // A discreet dark backing, without border or shadow, for text that stands on the backdrop alone: the

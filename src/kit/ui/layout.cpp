@@ -1,5 +1,6 @@
 #include "kit/ui/layout.h"
 
+#include "kit/text_scale.h"
 #include "kit/ui/kit.h"
 
 #include <QAccessible>
@@ -49,6 +50,14 @@ void minimum_height(QQuickItem* item, double px) { write_attached(item, "Layout.
 void preferred_width(QQuickItem* item, double px) { write_attached(item, "Layout.preferredWidth", px); }
 void set_spacing(QQuickItem* box, int px) { write(box, "spacing", px); }
 
+void shrink_to_fit(QQuickItem* item) {
+    if (!item) return;
+    fill_width(item);
+    auto follow = [item] { write_attached(item, "Layout.maximumWidth", item->implicitWidth()); };
+    QObject::connect(item, &QQuickItem::implicitWidthChanged, item, follow);
+    follow();
+}
+
 // ---- faces of boxes and texts -----------------------------------------------------------------------
 
 void set_bg(QQuickItem* box, const QColor& color) { write(box, "bg", color); }
@@ -80,6 +89,7 @@ void set_progress_maximum(QQuickItem* bar, int maximum) { write(bar, "maximum", 
 void set_fill_view(QQuickItem* scroll, bool on) { write(scroll, "fillView", on); }
 void set_content_floor(QQuickItem* scroll, double px) { write(scroll, "contentFloor", px); }
 void set_content_y(QQuickItem* scroll, double px) { write(scroll, "contentY", px); }
+void set_keep(QQuickItem* scroll, int px) { write(scroll, "keep", px); }
 
 // ---- the shell --------------------------------------------------------------------------------------
 
@@ -176,9 +186,34 @@ QQuickItem* centred_column(QQuickItem* parent, int spacing) {
     return c;
 }
 
-bool wide_window(const QQuickItem* item) {
+void zoom_to(QQuickItem* item, QQuickItem* area) {
+    if (!item || !area) return;
+    item->setTransformOrigin(QQuickItem::TopLeft);
+    auto follow = [item, area] {
+        const double z = window_zoom(area->width(), area->height());
+        set_zoom(z);
+        item->setPosition({0, 0});
+        item->setScale(z);
+        item->setSize({area->width() / z, area->height() / z});
+    };
+    QObject::connect(area, &QQuickItem::widthChanged, item, follow);
+    QObject::connect(area, &QQuickItem::heightChanged, item, follow);
+    follow();
+}
+
+QSizeF laid_out_size(const QQuickItem* item) {
     const QQuickWindow* w = item ? item->window() : nullptr;
-    return w && w->width() >= WIDE_WINDOW;
+    if (!w) return {};
+    const double z = window_zoom(w->width(), w->height());
+    return {w->width() / z, w->height() / z};
+}
+
+int window_share(double fraction) {
+    return static_cast<int>(std::ceil(laid_out_size(host()).height() * fraction));
+}
+
+bool wide_window(const QQuickItem* item) {
+    return laid_out_size(item).width() >= WIDE_WINDOW;
 }
 
 void hold_in_column(QQuickItem* item, QQuickItem* grid) {
@@ -242,7 +277,7 @@ Split split(QQuickItem* parent, double fraction, int gap, bool fill_height) {
 namespace {
 
 bool is_scroll_area(const QQuickItem* item) {
-    return item->property("contentY").isValid() && item->property("minHeight").isValid();
+    return item && item->property("contentY").isValid() && item->property("minHeight").isValid();
 }
 
 double need_of_box(const QQuickItem* box, const QQuickItem* split_box);
@@ -251,7 +286,7 @@ double need_of_box(const QQuickItem* box, const QQuickItem* split_box);
 // the two columns the taller of theirs, anything else (cards included, as tall as their text) its
 // implicit height.
 double need_of_item(const QQuickItem* item, const QQuickItem* split_box) {
-    if (is_scroll_area(item)) return item->property("minHeight").toDouble();
+    if (is_scroll_area(item)) return item->property("leastHeight").toDouble();
     if (item == split_box) {
         double tallest = 0.0;
         for (const QQuickItem* column : item->childItems())
@@ -274,6 +309,48 @@ double need_of_box(const QQuickItem* box, const QQuickItem* split_box) {
     return total + std::max(0, shown - 1) * box->property("spacing").toDouble();
 }
 
+bool holds_scroll(const QQuickItem* item) {
+    for (const QQuickItem* child : item->childItems())
+        if (child->isVisible() && (is_scroll_area(child) || holds_scroll(child))) return true;
+    return false;
+}
+
+// The least height of any item of a screen: as `need_of_item`, but a scroll area as deep inside
+// columns, rows, margins and panels as it sits counts only what it keeps in view.
+double need_deep(const QQuickItem* item) {
+    if (is_scroll_area(item)) return item->property("leastHeight").toDouble();
+    // A bare item (a screen whose parts are placed by hand) has no height of its own to give.
+    const bool bare = !item->inherits("QQuickLayout") && !item->inherits("korvane::kit::Frame") &&
+                      !item->property("marginTop").isValid() && item->implicitHeight() <= 0.0;
+    if (!bare && !holds_scroll(item)) return item->implicitHeight();
+    auto shown = [](const QQuickItem* box) {
+        std::vector<const QQuickItem*> out;
+        for (const QQuickItem* child : box->childItems())
+            if (child->isVisible()) out.push_back(child);
+        return out;
+    };
+    if (item->property("marginTop").isValid()) {
+        const QQuickItem* box = content_of(const_cast<QQuickItem*>(item));
+        return item->property("marginTop").toDouble() + item->property("marginBottom").toDouble() +
+               (box && box != item ? need_deep(box) : 0.0);
+    }
+    if (item->inherits("korvane::kit::Frame")) {
+        const QQuickItem* box = content_of(const_cast<QQuickItem*>(item));
+        if (box && box != item) return item->implicitHeight() - box->implicitHeight() + need_deep(box);
+    }
+    const std::vector<const QQuickItem*> children = shown(item);
+    if (item->inherits("QQuickColumnLayout")) {
+        double total = 0.0;
+        for (const QQuickItem* child : children) total += need_deep(child);
+        return total + std::max(0.0, double(children.size()) - 1.0) * item->property("spacing").toDouble();
+    }
+    // A row, a grid or a bare item: its tallest child (a bare item's are laid over one another, its
+    // corner notes over its margins).
+    double tallest = 0.0;
+    for (const QQuickItem* child : children) tallest = std::max(tallest, need_deep(child));
+    return tallest;
+}
+
 void watch_heights(QQuickItem* box, QQuickItem* page, const std::function<void()>& later) {
     for (QQuickItem* child : box->childItems()) {
         QObject::connect(child, &QQuickItem::implicitHeightChanged, page, later);
@@ -281,19 +358,33 @@ void watch_heights(QQuickItem* box, QQuickItem* page, const std::function<void()
     }
 }
 
-}  // namespace
+// Lays out every layout under `root` now, from the inside out, as the next frame would.
+void polish_under(QQuickItem* root) {
+    std::vector<QQuickItem*> inside;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) walk(child);
+        inside.push_back(item);
+    };
+    walk(root);
+    for (int pass = 0; pass < 2; ++pass)
+        for (QQuickItem* item : inside) item->ensurePolished();
+}
 
-void fit_page(QQuickItem* page, QQuickItem* root, QQuickItem* split_box) {
+void fit_page_measured(QQuickItem* page, QQuickItem* root, QQuickItem* split_box, bool polish_first) {
     // The page takes the window's height; when the least it needs (see need_of_item) is more, the
     // page's content takes that, and the page scrolls.
     auto pending = std::make_shared<bool>(false);
     QPointer<QQuickItem> guard_page(page), guard_root(root), guard_split(split_box);
-    auto refit = [guard_page, guard_root, guard_split, pending] {
-        *pending = false;
+    auto refit = [guard_page, guard_root, guard_split, pending, polish_first] {
         if (!guard_page || !guard_root) return;
-        const double need = guard_root->property("marginTop").toDouble() +
-                            guard_root->property("marginBottom").toDouble() +
-                            need_of_box(content_of(guard_root), guard_split);
+        // Heights measured before the layouts have given the texts their widths would be those of
+        // one word a line: a screen centred in the page would stand far below the view.
+        if (polish_first) polish_under(guard_root);
+        *pending = false;
+        const double need = polish_first ? need_deep(guard_root)
+                                         : guard_root->property("marginTop").toDouble() +
+                                               guard_root->property("marginBottom").toDouble() +
+                                               need_of_box(content_of(guard_root), guard_split);
         set_content_floor(guard_page, std::ceil(need));
     };
     auto later = [page, refit, pending] {
@@ -305,7 +396,33 @@ void fit_page(QQuickItem* page, QQuickItem* root, QQuickItem* split_box) {
     if (split_box)
         for (QQuickItem* column : split_box->childItems()) watch_heights(content_of(column), page, later);
     QObject::connect(page, &QQuickItem::widthChanged, page, later);
-    refit();
+    if (polish_first) later();
+    else refit();
+}
+
+}  // namespace
+
+void fit_page(QQuickItem* page, QQuickItem* root, QQuickItem* split_box) { fit_page_measured(page, root, split_box, false); }
+
+bool is_scroll(const QQuickItem* item) { return is_scroll_area(item); }
+
+QQuickItem* scrolling_page(QQuickItem* screen) {
+    QQuickItem* page = scroll(nullptr, 0, nullptr);
+    set_fill_view(page, true);
+    // The screen keeps the whole width: its margins take the bar, when it shows.
+    page->setProperty("barRoom", 0);
+    page->setProperty("accessibleName", QStringLiteral("Page"));
+    // A holder the page's column sizes: the screen may be a bare item, which a layout would leave at
+    // its own size of nothing.
+    QQuickItem* holder = rect(C_BLACK, 0, 0, page);
+    set_color(holder, QColor(Qt::transparent));
+    kit::fill_width(holder);
+    kit::fill_height(holder);
+    screen->setParentItem(holder);
+    screen->setParent(holder);
+    fill(screen, holder);
+    fit_page_measured(page, screen, nullptr, true);
+    return page;
 }
 
 }  // namespace korvane::kit

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSizeF>
 #include <QString>
 #include <Qt>
 
@@ -35,6 +36,9 @@ void box_min_height(QQuickItem* box, int px);
 void minimum_width(QQuickItem* item, double px);
 void minimum_height(QQuickItem* item, double px);
 void preferred_width(QQuickItem* item, double px);
+// The item takes the width it gets up to its own natural width: a layout narrows it (its texts wrap)
+// rather than let it run out of the window, as a large text size would.
+void shrink_to_fit(QQuickItem* item);
 // The gap between the items of a column, row, grid, flow or panel.
 void set_spacing(QQuickItem* box, int px);
 
@@ -77,6 +81,9 @@ void set_fill_view(QQuickItem* scroll, bool on);
 void set_content_floor(QQuickItem* scroll, double px);
 // How far the content of a scroll area (or of any Flickable) is scrolled up.
 void set_content_y(QQuickItem* scroll, double px);
+// The least a scroll area keeps of its content in view, all of it when that is less, however little
+// room the rest of the screen leaves: the rest scrolls in the page instead.
+void set_keep(QQuickItem* scroll, int px);
 
 // ---- the shell --------------------------------------------------------------------------------------
 
@@ -108,9 +115,18 @@ QQuickItem* spacer(QQuickItem* parent);
 // A centred column: the item is placed in `parent` and centred in the room it gets.
 QQuickItem* centred_column(QQuickItem* parent, int spacing);
 
-// From this window width on (a full-HD screen and wider), screens whose content has two parts show
-// them side by side rather than one long column of lines too long to read.
-inline constexpr double WIDE_WINDOW = 1700.0;
+// Keeps `item` over the whole of `area` (the game's shell over its window), drawn at the window's zoom
+// (kit::window_zoom): laid out at the area's size divided by it, then scaled up, so that texts, boxes,
+// margins and hit areas all grow with a window larger than the design window. `zoom()` follows it.
+void zoom_to(QQuickItem* item, QQuickItem* area);
+// The size the game is laid out at in `item`'s window: the window's divided by the zoom.
+QSizeF laid_out_size(const QQuickItem* item);
+// That share of the laid-out height of the game's window (the host's), in whole pixels; 0 without one.
+int window_share(double fraction);
+
+// From this width of the laid-out window on (a full-HD screen and wider, once zoomed), screens whose
+// content has two parts show them side by side rather than one long column of lines too long to read.
+inline constexpr double WIDE_WINDOW = 1400.0;
 // Whether the window of `item` is that wide.
 bool wide_window(const QQuickItem* item);
 // The items side by side in `parent`, in equal columns whatever their texts, tops aligned. Each item
@@ -133,5 +149,11 @@ Split split(QQuickItem* parent, double fraction, int gap, bool fill_height);
 // window, unless the least that `root` needs is more: then its content takes that, and it scrolls.
 // `split_box`, when given, is the box of two columns (see `split`) directly in `root`.
 void fit_page(QQuickItem* page, QQuickItem* root, QQuickItem* split_box);
+
+// Whether the item is a kit scroll area.
+bool is_scroll(const QQuickItem* item);
+// A screen-sized scroll area holding `screen` (which it owns) as `fit_page` does: the screen takes the
+// window's height when it holds in it, and scrolls when the text size or a small window asks for more.
+QQuickItem* scrolling_page(QQuickItem* screen);
 
 }  // namespace korvane::kit

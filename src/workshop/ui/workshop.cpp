@@ -39,10 +39,9 @@ QQuickItem* wrapping_button(const QString& text, Rgb color, int min_h, QQuickIte
     return b;
 }
 
+// Onto further lines when a large text makes its buttons wider than the window.
 QQuickItem* centred_row(QQuickItem* parent, int spacing) {
-    QQuickItem* r = row(parent, spacing);
-    kit::align(r, Qt::AlignHCenter | Qt::AlignVCenter);
-    return r;
+    return wrapping_row(parent, spacing, Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 // A screen: a margin box that fills the content area, its children stacked.
@@ -184,7 +183,9 @@ void Workshop::show_wave() {
 
     const WorkshopItem* item = w.items.find(key);
     QQuickItem* prompt = exchange_label(item ? item->prompt : QString(), 15, C_WHITE);
-    scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper())), 80, p);
+    QQuickItem* exchange = scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper())), 80, p);
+    // As a round's: a third of the window at least, the rest of the page scrolling under it.
+    kit::set_keep(exchange, kit::window_share(1.0 / 3.0));
 
     title(QStringLiteral("Sur %1 essais, ta phrase tient ?").arg(ws_trials(w, key).size()), 28, C_WHITE, C_MAGENTA, true, p);
     QQuickItem* choices = row(p, 18);
