@@ -6,6 +6,7 @@
 #include "game/run_end.h"
 #include "kit/marks.h"
 #include "kit/ui/frame.h"
+#include "kit/text_scale.h"
 #include "kit/ui/kit.h"
 #include "kit/ui/layout.h"
 
@@ -194,7 +195,7 @@ QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
         // A chip's look on a control: the keyboard and the joypad stop on it and show its description as
         // the pointer does, and a screen reader hears the name, whether it is earned, and how.
         QQuickItem* c = button(QString(), got ? C_GREEN : C_OFF, r);
-        apply_face(c, fit(font_title(), 14), 14);
+        apply_face(c, fit(font_title(), fs(14)), fs(14));
         kit::set_text(c, (got ? QStringLiteral("✓ ") : QStringLiteral("○ ")) + b.name);
         kit::set_text_color(c, qcolor(got ? C_BLACK : C_WHITE));
         kit::set_border_width(c, 2);
@@ -228,7 +229,7 @@ QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* p
         const bool any = !got.isEmpty();
         QQuickItem* c = button(QString(), any ? C_GREEN : C_OFF, r);
         c->setObjectName(QString::fromLatin1(g.name));
-        apply_face(c, fit(font_title(), 14), 14);
+        apply_face(c, fit(font_title(), fs(14)), fs(14));
         kit::set_text(c, QStringLiteral("%1 %2 %3/%4").arg(any ? QStringLiteral("✓") : QStringLiteral("○"), g.shown)
                              .arg(got.size())
                              .arg(g.badges.size()));
