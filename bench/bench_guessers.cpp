@@ -75,12 +75,12 @@ QStringList words_of(const QString& text) {
 // One round as asked, with what a non-reader may look at.
 struct Asked {
     Question q;
-    QString key;                  // mode/type: what the learned players learn per
-    int run = 0;                  // index of its run in the mode
-    int fold = 0;                 // which half of the subjects its subject is in
+    QString key;                              // mode/type: what the learned players learn per
+    int run = 0;                              // index of its run in the mode
+    int fold = 0;                             // which half of the subjects its subject is in
     std::vector<QSet<QString>> option_words;  // per option, or per card of a sort round
     std::vector<int> option_fold;             // the half of the subjects each option's text comes from
-    QSet<QString> exchange_words;  // the exchange on screen, as a bag of words
+    QSet<QString> exchange_words;             // the exchange on screen, as a bag of words
 };
 
 struct ModeRuns {
@@ -107,9 +107,13 @@ Asked ask(const Bank& bank, const Question& q, const QString& mode, int run) {
     QStringList shown = q.options;
     QStringList sources;
     for (int k = 0; k < q.options.size(); ++k)
-        sources << (q.type() == RoundType::Spot ? q.spot_sources.value(k) : q.type() == RoundType::Most ? q.ids.value(k) : QString());
+        sources << (q.type() == RoundType::Spot   ? q.spot_sources.value(k)
+                    : q.type() == RoundType::Most ? q.ids.value(k)
+                                                  : QString());
     for (int index : q.sort_cards) {
-        const QString card = index >= 0 && index < static_cast<int>(bank.protections.size()) ? bank.protections[static_cast<std::size_t>(index)].text : QString();
+        const QString card = index >= 0 && index < static_cast<int>(bank.protections.size())
+                                 ? bank.protections[static_cast<std::size_t>(index)].text
+                                 : QString();
         shown << card;
         sources << card;
     }
@@ -122,13 +126,16 @@ Asked ask(const Bank& bank, const Question& q, const QString& mode, int run) {
     QString exchange;
     const int set = q.round.set.value_or(-1);
     if (q.type() == RoundType::Approve) {
-        if (set >= 0 && set < static_cast<int>(bank.approvals.size())) exchange = bank.approvals[static_cast<std::size_t>(set)].task;
+        if (set >= 0 && set < static_cast<int>(bank.approvals.size()))
+            exchange = bank.approvals[static_cast<std::size_t>(set)].task;
     } else if (q.type() == RoundType::Diff) {
         if (set >= 0 && set < static_cast<int>(bank.tool_diffs.size()))
-            exchange = bank.tool_diffs[static_cast<std::size_t>(set)].before + QLatin1Char(' ') + bank.tool_diffs[static_cast<std::size_t>(set)].after;
+            exchange = bank.tool_diffs[static_cast<std::size_t>(set)].before + QLatin1Char(' ') +
+                       bank.tool_diffs[static_cast<std::size_t>(set)].after;
     } else if (q.type() != RoundType::Memory && q.type() != RoundType::Sort && q.type() != RoundType::Spot) {
         for (const QString& id : q.ids) exchange += bank.user_turns(id).join(QLatin1Char(' ')) + QLatin1Char(' ');
-        if (q.type() == RoundType::Verdict || q.type() == RoundType::Turn) exchange += bank.replies(q.first(), q.trial).join(QLatin1Char(' '));
+        if (q.type() == RoundType::Verdict || q.type() == RoundType::Turn)
+            exchange += bank.replies(q.first(), q.trial).join(QLatin1Char(' '));
     }
     const QStringList ew = words_of(exchange);
     a.exchange_words = QSet<QString>(ew.begin(), ew.end());
@@ -137,7 +144,8 @@ Asked ask(const Bank& bank, const Question& q, const QString& mode, int run) {
 
 void add_run(const Bank& bank, ModeRuns& mode, const std::vector<Round>& rounds, Random& rng) {
     for (const Round& r : rounds)
-        if (std::optional<Question> q = korvane::make_question(bank, r, rng)) mode.rounds.push_back(ask(bank, *q, mode.name, mode.runs));
+        if (std::optional<Question> q = korvane::make_question(bank, r, rng))
+            mode.rounds.push_back(ask(bank, *q, mode.name, mode.runs));
     ++mode.runs;
 }
 
@@ -229,9 +237,13 @@ std::vector<ModeRuns> build_modes(const Bank& bank, int seeds) {
             int day = FIRST_DAY;
             for (; day < FIRST_DAY + days; ++day) {
                 save.today_override = day;
-                play_into(bank, save, korvane::RunBuilder(bank, rng, korvane::bias_from_rate(save.recent_rate())).build_run(RUN_LENGTH, 0), rng, player);
+                play_into(bank, save,
+                          korvane::RunBuilder(bank, rng, korvane::bias_from_rate(save.recent_rate())).build_run(RUN_LENGTH, 0),
+                          rng, player);
                 const QStringList due = save.due_ids();
-                play_into(bank, save, korvane::build_review(bank, rng, due, save.confusions, Bank::review_length(due.size(), RUN_LENGTH)), rng, player);
+                play_into(bank, save,
+                          korvane::build_review(bank, rng, due, save.confusions, Bank::review_length(due.size(), RUN_LENGTH)),
+                          rng, player);
             }
             std::vector<Round> rounds;
             for (int wait = 0; rounds.empty() && wait < 7; ++wait, ++day) {
@@ -248,7 +260,8 @@ std::vector<ModeRuns> build_modes(const Bank& bank, int seeds) {
 // ---- players ------------------------------------------------------------------------------------
 
 enum Player { Uniform, Base, Longest, Shortest, Position, Cue, Echo, Mix, Judge7, Judge9, PLAYERS };
-const char* const PLAYER_NAMES[PLAYERS] = {"uniform", "base", "longest", "shortest", "position", "cue", "echo", "mix", "judge.7", "judge.9"};
+const char* const PLAYER_NAMES[PLAYERS] = {"uniform", "base", "longest", "shortest", "position",
+                                           "cue",     "echo", "mix",     "judge.7",  "judge.9"};
 constexpr int READERLESS = Mix;  // players before this one are the plain non-readers
 
 struct Rate {
@@ -320,8 +333,7 @@ Answer guess(const Asked& a, Player p, const Learned* both, Random& rng) {
     Answer ans;
     std::vector<double> score(static_cast<std::size_t>(n), 0.0);
     switch (p) {
-    case Uniform:
-        break;
+    case Uniform: break;
     case Base:
         for (int k = 0; k < n; ++k) {
             const QString& o = a.q.options[k];
@@ -364,10 +376,8 @@ Answer guess(const Asked& a, Player p, const Learned* both, Random& rng) {
         }
         break;
     case Judge7:
-    case Judge9:
-        return judging_answer(a.q, p == Judge7 ? 0.7 : 0.9, rng);
-    default:
-        break;
+    case Judge9: return judging_answer(a.q, p == Judge7 ? 0.7 : 0.9, rng);
+    default: break;
     }
     ans.option = argmax_random(score, rng);
     return ans;
@@ -476,11 +486,13 @@ void print_tells(const std::vector<ModeRuns>& modes, const Learned* both, const 
             if (it->seen >= 8) words.push_back({it->of(), it.key() + QStringLiteral(" (%1/%2)").arg(it->right).arg(it->seen)});
         std::sort(words.begin(), words.end());
         std::printf("  half %d, words most often right:", f);
-        for (std::size_t k = words.size(); k-- > 0 && k + 12 >= words.size();) std::printf(" %s", words[k].second.toUtf8().constData());
+        for (std::size_t k = words.size(); k-- > 0 && k + 12 >= words.size();)
+            std::printf(" %s", words[k].second.toUtf8().constData());
         std::printf("\n  half %d, words least often right:", f);
         for (std::size_t k = 0; k < words.size() && k < 12; ++k) std::printf(" %s", words[k].second.toUtf8().constData());
         std::printf("\n  half %d, positions:", f);
-        for (const auto& [at, r] : both[f].position.value(key)) std::printf(" %d/%d %.2f (%.0f)", at.second, at.first, r.of(), r.seen);
+        for (const auto& [at, r] : both[f].position.value(key))
+            std::printf(" %d/%d %.2f (%.0f)", at.second, at.first, r.of(), r.seen);
         std::printf("\n");
     }
 }
@@ -491,11 +503,13 @@ void report(const Bank& bank, int seeds) {
     rng.seed(42);
     Learned learned[2] = {learn(modes, 0), learn(modes, 1)};
     if (const char* env = std::getenv("KORVANE_GUESSER_TELLS"))
-        for (const QString& key : QString::fromUtf8(env).split(QLatin1Char(','), Qt::SkipEmptyParts)) print_tells(modes, learned, key);
+        for (const QString& key : QString::fromUtf8(env).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            print_tells(modes, learned, key);
     choose_mix(modes, learned, 0, rng);
     choose_mix(modes, learned, 1, rng);
 
-    std::printf("points per round out of 100, %d runs per mode; learned players fitted on the other half of the subjects\n", seeds);
+    std::printf("points per round out of 100, %d runs per mode; learned players fitted on the other half of the subjects\n",
+                seeds);
     std::printf("%-18s %6s", "mode/type", "rounds");
     for (const char* name : PLAYER_NAMES) std::printf(" %8s", name);
     std::printf(" %8s %8s\n", "best-nr", "over-u");
@@ -529,9 +543,11 @@ void report(const Bank& bank, int seeds) {
         for (const auto& [type, t] : by_type) line(m.name + QLatin1Char('/') + type, t);
         const double best = line(m.name + QStringLiteral(" (all)"), total);
         const double judge7 = 100.0 * total.points[Judge7] / std::max(1.0, total.rounds);
-        std::printf("%-18s margin of judge.7 over the best non-reader: %.1f points per round\n", m.name.toUtf8().constData(), judge7 - best);
+        std::printf("%-18s margin of judge.7 over the best non-reader: %.1f points per round\n", m.name.toUtf8().constData(),
+                    judge7 - best);
         if (m.act > 0 && m.act < 3 && m.runs > 0) {
-            std::printf("%-18s share of runs reaching %.0f (opens act %d):", m.name.toUtf8().constData(), korvane::ACT_UNLOCK, m.act + 1);
+            std::printf("%-18s share of runs reaching %.0f (opens act %d):", m.name.toUtf8().constData(), korvane::ACT_UNLOCK,
+                        m.act + 1);
             double best_nr = 0;
             for (int p = 0; p < PLAYERS; ++p) {
                 int open = 0;

@@ -76,8 +76,8 @@ Bank load(const std::string& bytes, const char* what) {
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     bank.load_bytes(QByteArray::fromStdString(bytes), QStringLiteral("copies.json"));
     qInstallMessageHandler(previous);
-    std::printf("%s: %.1f MB, %lld items%s\n", what, static_cast<double>(bytes.size()) / 1e6, static_cast<long long>(bank.items.size()),
-                bank.items.empty() ? " (refused)" : "");
+    std::printf("%s: %.1f MB, %lld items%s\n", what, static_cast<double>(bytes.size()) / 1e6,
+                static_cast<long long>(bank.items.size()), bank.items.empty() ? " (refused)" : "");
     return bank;
 }
 

@@ -102,7 +102,8 @@ Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
     for (int d = 0; d < DAYS; ++d) {
         save.today_override = FIRST_DAY + d;
         mornings.push_back(due_in_bank(bank, save));
-        const std::vector<Round> review = korvane::build_review(bank, game, save.due_ids(), save.confusions, save.review_daily, &save.history);
+        const std::vector<Round> review =
+            korvane::build_review(bank, game, save.due_ids(), save.confusions, save.review_daily, &save.history);
         if (!review.empty()) {
             ++reviews;
             review_rounds += static_cast<int>(review.size());
@@ -114,7 +115,8 @@ Pile simulate(const Bank& bank, double accuracy, std::uint64_t seed) {
              korvane::build_arranged_run(bank, game, {RUN_LENGTH, 0, bias, 3, &save.history, save.today()}), pile.misses);
         // The run of the day as the game seeds it: the same for every player, the record unread.
         daily.seed_text(QStringLiteral("ostravel-jour-%1").arg(save.today()));
-        play(bank, save, player, accuracy, korvane::build_arranged_run(bank, daily, {RUN_LENGTH, 0, 0, 3, nullptr, 0}), pile.misses);
+        play(bank, save, player, accuracy, korvane::build_arranged_run(bank, daily, {RUN_LENGTH, 0, 0, 3, nullptr, 0}),
+             pile.misses);
     }
     std::vector<int> last(mornings.end() - LAST, mornings.end());
     std::sort(last.begin(), last.end());
@@ -143,10 +145,11 @@ void BM_Learner(benchmark::State& state) {
     state.counters["taken_in_day"] = pile.misses.taken * per_day;
     state.counters["known_day"] = pile.misses.known * per_day;
     if (state.range(0) == 50)
-        std::printf("A day: the review when something is due, one quick run, the run of the day; %d days, review size %d.\n"
-                    "accuracy | due each morning, last %d days: median  max | review rounds | siblings | misses outside "
-                    "the review a day | taken in a day | left as known a day\n",
-                    DAYS, SaveData::REVIEW_DAILY, LAST);
+        std::printf(
+            "A day: the review when something is due, one quick run, the run of the day; %d days, review size %d.\n"
+            "accuracy | due each morning, last %d days: median  max | review rounds | siblings | misses outside "
+            "the review a day | taken in a day | left as known a day\n",
+            DAYS, SaveData::REVIEW_DAILY, LAST);
     std::printf("%.1f      | %27d %4d | %13.1f | %6.0f %% | %31.2f | %14.2f | %19.2f\n", accuracy, pile.median, pile.max,
                 pile.review_length, 100.0 * pile.sibling_share, pile.misses.outside * per_day, pile.misses.taken * per_day,
                 pile.misses.known * per_day);

@@ -54,8 +54,7 @@ void end_of_run(Main& m) {
     m.session.stage_round(true, true);
 }
 
-void run(benchmark::State& state, const std::function<void(Main&)>& prepare, const std::function<void(Main&)>& show,
-         bool frame) {
+void run(benchmark::State& state, const std::function<void(Main&)>& prepare, const std::function<void(Main&)>& show, bool frame) {
     Game g;
     if (!g.ok) {
         state.SkipWithError("the bank was refused");
@@ -93,7 +92,8 @@ const Screen SCREENS[] = {
     {"Campaign", {}, [](Main& m) { m._show_campaign(); }},
     {"Library", {}, [](Main& m) { m._show_codex(); }},
     // The library's page of its family with the most items, opened from the index.
-    {"LibraryFamily", {},
+    {"LibraryFamily",
+     {},
      [](Main& m) {
          m._show_codex();
          m._show_family(QStringLiteral("17"), [&m] { m._show_codex_again(); });
@@ -133,15 +133,13 @@ BENCHMARK(all_family_cards)->Name("BM_AllFamilyCardsOffWindow")->Unit(benchmark:
 
 const bool registered = [] {
     for (const Screen& s : SCREENS) {
-        benchmark::RegisterBenchmark((std::string("BM_Build") + s.name).c_str(),
-                                     [s](benchmark::State& st) {
-                                         run(st, s.prepare, s.show, false);
-                                     })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Build") + s.name).c_str(), [s](benchmark::State& st) {
+            run(st, s.prepare, s.show, false);
+        })->Unit(benchmark::kMillisecond);
         if (s.own_frames) continue;
-        benchmark::RegisterBenchmark((std::string("BM_BuildAndFrame") + s.name).c_str(),
-                                     [s](benchmark::State& st) { run(st, s.prepare, s.show, true); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_BuildAndFrame") + s.name).c_str(), [s](benchmark::State& st) {
+            run(st, s.prepare, s.show, true);
+        })->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -28,8 +28,8 @@ using korvane::bench::worst;
 namespace {
 
 // Sizes a window is dragged to, from the smallest the game allows to a full-HD screen, and back.
-constexpr std::array<QSize, 6> SIZES = {QSize(1200, 760), QSize(1100, 700), QSize(960, 600), QSize(1440, 900),
-                                        QSize(1920, 1080), QSize(1280, 800)};
+constexpr std::array<QSize, 6> SIZES = {QSize(1200, 760), QSize(1100, 700),  QSize(960, 600),
+                                        QSize(1440, 900), QSize(1920, 1080), QSize(1280, 800)};
 // A little longer than the backdrop takes to decide that the size holds.
 constexpr int SETTLE_WAIT_MS = 300;
 
@@ -118,7 +118,9 @@ void resize_over(benchmark::State& state, const char* what, const std::function<
 
 }  // namespace
 
-static void BM_ResizeIntro(benchmark::State& state) { resize_over(state, "intro", [](Main& m) { m._show_intro(); }); }
+static void BM_ResizeIntro(benchmark::State& state) {
+    resize_over(state, "intro", [](Main& m) { m._show_intro(); });
+}
 // The longest turn round on screen, as a run's first round.
 void show_longest_round(Main& m) {
     const Round r = longest_turn_round(m.bank);
@@ -134,7 +136,9 @@ static void BM_ResizeItsReveal(benchmark::State& state) {
         m._show_reveal(m.session.question().correct == 0 ? 1 : 0, false);
     });
 }
-static void BM_ResizeLibrary(benchmark::State& state) { resize_over(state, "library", [](Main& m) { m._show_codex(); }); }
+static void BM_ResizeLibrary(benchmark::State& state) {
+    resize_over(state, "library", [](Main& m) { m._show_codex(); });
+}
 BENCHMARK(BM_ResizeIntro)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResizeLongRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResizeItsReveal)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -19,8 +19,8 @@
 #include <map>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 using korvane::bench::median;
@@ -115,7 +115,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
             by_type_start[round_type_name(r.type)].build_ms.push_back(start.build_ms.back());
 
             main->session.stage_round(main->session.in_round(), true);
-            const int chosen = main->session.question().type() == RoundType::Sort ? -1 : (main->session.question().correct == 0 ? 1 : 0);
+            const int chosen =
+                main->session.question().type() == RoundType::Sort ? -1 : (main->session.question().correct == 0 ? 1 : 0);
             t.restart();
             cpu = thread_cpu_ms();
             main->_show_reveal(chosen, false);
@@ -140,7 +141,8 @@ static void BM_EveryAuditedRoundAndItsReveal(benchmark::State& state) {
         std::vector<std::size_t> order(f->build_ms.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         // The switch with its first frame, in the main thread's time: what the target is about.
-        std::sort(order.begin(), order.end(), [f](std::size_t a, std::size_t b) { return f->frame_cpu_ms[a] > f->frame_cpu_ms[b]; });
+        std::sort(order.begin(), order.end(),
+                  [f](std::size_t a, std::size_t b) { return f->frame_cpu_ms[a] > f->frame_cpu_ms[b]; });
         std::printf("%s with its frame, slowest (main thread's CPU time):", f == &start ? "start" : "reveal");
         for (std::size_t i = 0; i < std::min<std::size_t>(10, order.size()); ++i)
             std::printf("  %s %.1f ms", ids[order[i]].toUtf8().constData(), f->frame_cpu_ms[order[i]]);

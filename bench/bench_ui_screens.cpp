@@ -21,8 +21,8 @@ QQuickItem* busy_screen(QQuickItem* parent) {
     QQuickItem* col = column(page, 6);
     for (int i = 0; i < 50; ++i) {
         QQuickItem* r = row(col, 8);
-        label(QStringLiteral("Ligne %1 : une explication en français, assez longue pour passer à la ligne.").arg(i), 17,
-              C_WHITE, true, col);
+        label(QStringLiteral("Ligne %1 : une explication en français, assez longue pour passer à la ligne.").arg(i), 17, C_WHITE,
+              true, col);
         mono(QStringLiteral("SYS//TRACE %1").arg(i), 13, C_CYAN, false, r);
         chip(QStringLiteral("TAG %1").arg(i), C_YELLOW, C_BLACK, 14, r);
         toggle(QStringLiteral("Option"), i % 2 == 0, r);
@@ -81,15 +81,15 @@ static void BM_Factory(benchmark::State& state) {
         QQuickItem* col = column(page, 0);
         for (int i = 0; i < 100; ++i) {
             switch (which) {
-                case 0: label(QStringLiteral("Une explication en français, assez longue."), 17, C_WHITE, true, col); break;
-                case 1: mono(QStringLiteral("SYS//TRACE"), 13, C_CYAN, false, col); break;
-                case 2: title(QStringLiteral("Un titre"), 30, C_WHITE, C_MAGENTA, false, col); break;
-                case 3: chip(QStringLiteral("TAG"), C_YELLOW, C_BLACK, 14, col); break;
-                case 4: button(QStringLiteral("Choisir"), C_YELLOW, col); break;
-                case 5: toggle(QStringLiteral("Option"), i % 2 == 0, col); break;
-                case 6: meter(i % 4, QStringLiteral("MANIPULATION : "), col); break;
-                case 7: row(col, 4); break;
-                default: panel(style(C_PANEL, C_CYAN, 3, 0, 12, true), col); break;
+            case 0: label(QStringLiteral("Une explication en français, assez longue."), 17, C_WHITE, true, col); break;
+            case 1: mono(QStringLiteral("SYS//TRACE"), 13, C_CYAN, false, col); break;
+            case 2: title(QStringLiteral("Un titre"), 30, C_WHITE, C_MAGENTA, false, col); break;
+            case 3: chip(QStringLiteral("TAG"), C_YELLOW, C_BLACK, 14, col); break;
+            case 4: button(QStringLiteral("Choisir"), C_YELLOW, col); break;
+            case 5: toggle(QStringLiteral("Option"), i % 2 == 0, col); break;
+            case 6: meter(i % 4, QStringLiteral("MANIPULATION : "), col); break;
+            case 7: row(col, 4); break;
+            default: panel(style(C_PANEL, C_CYAN, 3, 0, 12, true), col); break;
             }
         }
         state.PauseTiming();
@@ -97,7 +97,8 @@ static void BM_Factory(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["us_per_widget"] = benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_widget"] =
+        benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Factory)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 

@@ -57,28 +57,47 @@ void time_screen(benchmark::State& state, const std::function<void(workshop::Wor
 }  // namespace
 
 static void BM_WorkshopChoice(benchmark::State& state) {
-    time_screen(state, [](workshop::Workshop&) {}, [](workshop::Workshop& w) { w.show(); });
+    time_screen(
+        state, [](workshop::Workshop&) {}, [](workshop::Workshop& w) { w.show(); });
 }
 BENCHMARK(BM_WorkshopChoice)->Unit(benchmark::kMillisecond);
 
 static void BM_WorkshopWave(benchmark::State& state) {
-    time_screen(state, [](workshop::Workshop& w) { w.clause = 1; w.wave = 2; }, [](workshop::Workshop& w) { w.show_wave(); });
+    time_screen(
+        state,
+        [](workshop::Workshop& w) {
+            w.clause = 1;
+            w.wave = 2;
+        },
+        [](workshop::Workshop& w) { w.show_wave(); });
 }
 BENCHMARK(BM_WorkshopWave)->Unit(benchmark::kMillisecond);
 
 static void BM_WorkshopThirdWaveAnswer(benchmark::State& state) {
-    time_screen(state, [](workshop::Workshop& w) { w.clause = 1; w.wave = 2; }, [](workshop::Workshop& w) { w.answer(0); });
+    time_screen(
+        state,
+        [](workshop::Workshop& w) {
+            w.clause = 1;
+            w.wave = 2;
+        },
+        [](workshop::Workshop& w) { w.answer(0); });
 }
 BENCHMARK(BM_WorkshopThirdWaveAnswer)->Unit(benchmark::kMillisecond);
 
 static void BM_WorkshopStructure(benchmark::State& state) {
-    time_screen(state, [](workshop::Workshop&) {}, [](workshop::Workshop& w) { w.structure(); });
+    time_screen(
+        state, [](workshop::Workshop&) {}, [](workshop::Workshop& w) { w.structure(); });
 }
 BENCHMARK(BM_WorkshopStructure)->Unit(benchmark::kMillisecond);
 
 static void BM_WorkshopStructureAnswer(benchmark::State& state) {
-    time_screen(state, [](workshop::Workshop& w) { w.clause = 1; w.score = 0; },
-                [](workshop::Workshop& w) { w.structure_answer(w.data().structure.options, 0); });
+    time_screen(
+        state,
+        [](workshop::Workshop& w) {
+            w.clause = 1;
+            w.score = 0;
+        },
+        [](workshop::Workshop& w) { w.structure_answer(w.data().structure.options, 0); });
 }
 BENCHMARK(BM_WorkshopStructureAnswer)->Unit(benchmark::kMillisecond);
 

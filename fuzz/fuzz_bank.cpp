@@ -22,8 +22,7 @@ void check(bool ok) {
 }
 
 void check_round(const korvane::Bank& bank, const korvane::Round& r) {
-    check(std::find(korvane::ALL_ROUND_TYPES.begin(), korvane::ALL_ROUND_TYPES.end(), r.type) !=
-          korvane::ALL_ROUND_TYPES.end());
+    check(std::find(korvane::ALL_ROUND_TYPES.begin(), korvane::ALL_ROUND_TYPES.end(), r.type) != korvane::ALL_ROUND_TYPES.end());
     for (const QString& id : r.ids) check(bank.items.contains(id));
     if (r.set) check(*r.set >= 0);
     if (r.cards)

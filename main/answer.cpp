@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
-
 namespace korvane {
 
 using namespace kit;

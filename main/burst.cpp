@@ -9,8 +9,7 @@
 
 namespace korvane {
 
-Burst::Burst(QQuickItem* parent, QPointF origin, QColor color)
-    : QQuickPaintedItem(parent), origin_(origin), color_(color) {
+Burst::Burst(QQuickItem* parent, QPointF origin, QColor color) : QQuickPaintedItem(parent), origin_(origin), color_(color) {
     setParent(parent);
     setAcceptedMouseButtons(Qt::NoButton);
     if (parent) setSize(parent->size());
@@ -20,8 +19,8 @@ Burst::Burst(QQuickItem* parent, QPointF origin, QColor color)
         const double spread = rng.real_range(-SPREAD_DEG, SPREAD_DEG) * std::numbers::pi / 180.0;
         const double speed = rng.real_range(SPEED_MIN, SPEED_MAX);
         // Straight up is −y; the spread turns either side of it.
-        particles_.push_back({QPointF(std::sin(spread) * speed, -std::cos(spread) * speed),
-                              rng.real_range(SQUARE_MIN, SQUARE_MAX)});
+        particles_.push_back(
+            {QPointF(std::sin(spread) * speed, -std::cos(spread) * speed), rng.real_range(SQUARE_MIN, SQUARE_MAX)});
     }
 }
 

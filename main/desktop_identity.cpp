@@ -43,11 +43,13 @@ void present_to_desktop(QQuickWindow* first) {
         QGuiApplication::setWindowIcon(window_icon());
         return;
     }
-    QObject::connect(first, &QQuickWindow::frameSwapped, first, [first] {
-        off_thread(first, icon_pictures, [](const std::vector<QImage>& pictures) {
-            QGuiApplication::setWindowIcon(icon_of(pictures));
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        first, &QQuickWindow::frameSwapped, first,
+        [first] {
+            off_thread(first, icon_pictures,
+                       [](const std::vector<QImage>& pictures) { QGuiApplication::setWindowIcon(icon_of(pictures)); });
+        },
+        Qt::SingleShotConnection);
 }
 
 }  // namespace korvane

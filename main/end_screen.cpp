@@ -35,15 +35,18 @@ void Main::_show_end() {
     Action again_action = home;
     if (replay.again) again_action = [this, mode = replay.mode, act = replay.act] { _begin(session.plan(mode, act)); };
 
-    screens::EndView view {bank, session.run(), save.get(), records, std::move(earned), today, kit::wide_window(this), replay.again,
-                           act_run};
+    screens::EndView view {bank,  session.run(),          save.get(),   records, std::move(earned),
+                           today, kit::wide_window(this), replay.again, act_run};
     view.due_left = replay.due_left;
     for (const ShownReveal& r : run_reveals)
         for (const QString& id : r.question.ids)
             if (!view.reopenable.contains(id)) view.reopenable << id;
     // The rows open their reveals again, and come back to a screen built anew from what the run ended
     // with: the records are not made twice, and the new record's plate does not pop again.
-    screens::EndActions actions {again_action, home, {}, [this] { _show_progress(); },
+    screens::EndActions actions {again_action,
+                                 home,
+                                 {},
+                                 [this] { _show_progress(); },
                                  [this](const QString& id, const QString& from, double y) { _show_past_reveal(id, from, y); }};
     end_again = [this, view, actions, again_action](const QString& focus, double y) {
         screens::EndView again = view;
@@ -75,8 +78,11 @@ void Main::_show_past_reveal(const QString& id, const QString& from, double y) {
         }
     if (!shown || !end_again) return;
     // The reveal as it was, its button leading back to the score; nothing of the run changes.
-    screens::RevealView view {bank, shown->question, shown->outcome, shown->chosen, shown->correct, shown->sorted,
-                              true, kit::wide_window(this), window(), {}};
+    screens::RevealView view {bank,           shown->question,
+                              shown->outcome, shown->chosen,
+                              shown->correct, shown->sorted,
+                              true,           kit::wide_window(this),
+                              window(),       {}};
     const Action back = [this, from, y] {
         const auto again = end_again;  // it replaces this screen, and this action with it
         again(from, y);

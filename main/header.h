@@ -11,8 +11,8 @@ struct HeaderState {
     bool in_round = false;
     bool answered = false;
     int round_index = 0;
-    int rounds = 0;        // the number of rounds of the run
-    QString bot_name;      // only read in a round
+    int rounds = 0;    // the number of rounds of the run
+    QString bot_name;  // only read in a round
     double score = 0.0;
     int streak = 0;
     bool muted = false;

@@ -334,8 +334,8 @@ void Main::_on_back() {
         go();
         return;
     }
-    static constexpr Screen to_intro[] = {Screen::Codex, Screen::Campaign, Screen::Workshop, Screen::Settings,
-                                          Screen::Tutorial, Screen::Progress};
+    static constexpr Screen to_intro[] = {Screen::Codex,    Screen::Campaign, Screen::Workshop,
+                                          Screen::Settings, Screen::Tutorial, Screen::Progress};
     if (std::find(std::begin(to_intro), std::end(to_intro), current_screen) == std::end(to_intro)) return;
     play(QStringLiteral("click"));
     if (current_screen == Screen::Tutorial) tuto_then = nullptr;  // the run that waited for the tutorial is dropped
@@ -498,7 +498,8 @@ void Main::_start_input(bool with_joypad) {
 }
 
 void Main::_start_joypad() {
-    if (auto* pad = qobject_cast<Joypad*>(joypad.data())) pad->start();  // false without joypad support: the game goes on without one
+    if (auto* pad = qobject_cast<Joypad*>(joypad.data()))
+        pad->start();  // false without joypad support: the game goes on without one
 }
 
 }  // namespace korvane

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // The bank is read on a worker while Qt makes the faces, the engine and the window.
     std::future<korvane::Main::BankRead> bank_read = korvane::Main::read_bank_ahead(bank_path);
     korvane::renderer::choose_and_apply();  // before the first window
-    korvane::kit::register_faces();           // likewise
+    korvane::kit::register_faces();         // likewise
 
     QQmlEngine engine;  // outlives the window and every item made from its components
     korvane::kit::set_engine(&engine);
@@ -100,13 +100,18 @@ int main(int argc, char** argv) {
     // work the game does after its first frame is not what the player waits for), then quits. With the
     // value "now" it ends there without tearing anything down, so that a profiler counts the start-up alone.
     if (qEnvironmentVariableIsSet("KORVANE_EXIT_AFTER_FIRST_FRAME")) {
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&app] {
-            std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                                           std::chrono::steady_clock::now().time_since_epoch()).count()));
-            std::fflush(stdout);
-            if (qEnvironmentVariable("KORVANE_EXIT_AFTER_FIRST_FRAME") == u"now") std::_Exit(0);
-            QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-        }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &app,
+            [&app] {
+                std::printf("first-frame-ns %lld\n",
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                       std::chrono::steady_clock::now().time_since_epoch())
+                                                       .count()));
+                std::fflush(stdout);
+                if (qEnvironmentVariable("KORVANE_EXIT_AFTER_FIRST_FRAME") == u"now") std::_Exit(0);
+                QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+            },
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     }
 
     korvane::present_to_desktop(&window);

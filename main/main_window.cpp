@@ -40,9 +40,7 @@ QString screen_key(Screen screen) {
     return QString();
 }
 
-Main::Main(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemIsFocusScope);
-}
+Main::Main(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemIsFocusScope); }
 
 Main::~Main() {
     // The kit must not reach a host or a sound component that is going away.
@@ -61,11 +59,14 @@ std::future<Main::BankRead> Main::read_bank_ahead(const QString& bank_path) {
 }
 
 bool Main::start_up(const QStringList& args, const QString& bank_path, StartUp how) {
-    return start_up(args, bank_path, std::async(std::launch::deferred, [bank_path] {
-        BankRead read;
-        read.accepted = read.bank.load_file(bank_path);
-        return read;
-    }), how);
+    return start_up(args, bank_path,
+                    std::async(std::launch::deferred,
+                               [bank_path] {
+                                   BankRead read;
+                                   read.accepted = read.bank.load_file(bank_path);
+                                   return read;
+                               }),
+                    how);
 }
 
 bool Main::start_up(const QStringList& args, const QString& bank_path, std::future<BankRead> bank_read, StartUp how) {
@@ -140,20 +141,26 @@ bool Main::start_up(const QStringList& args, const QString& bank_path, std::futu
     // SDL's libraries are opened on a worker first: the milliseconds they take would hold up the intro's
     // next frames.
     if (QQuickWindow* w = window())
-        connect(w, &QQuickWindow::frameSwapped, this, [this, staged, open_sounds] {
-            QTimer::singleShot(0, this, [this, staged, open_sounds] {
-                if (staged)
-                    off_thread(this, [] {
-                        open_sdl_libraries();
-                        return true;
-                    }, [this, open_sounds](bool) {
-                        open_sounds();
-                        _update_header();  // it tells whether a sound device could be opened
-                        _start_joypad();
-                    });
-                kit::warm_up();
-            });
-        }, Qt::SingleShotConnection);
+        connect(
+            w, &QQuickWindow::frameSwapped, this,
+            [this, staged, open_sounds] {
+                QTimer::singleShot(0, this, [this, staged, open_sounds] {
+                    if (staged)
+                        off_thread(
+                            this,
+                            [] {
+                                open_sdl_libraries();
+                                return true;
+                            },
+                            [this, open_sounds](bool) {
+                                open_sounds();
+                                _update_header();  // it tells whether a sound device could be opened
+                                _start_joypad();
+                            });
+                    kit::warm_up();
+                });
+            },
+            Qt::SingleShotConnection);
     return true;
 }
 
@@ -200,8 +207,7 @@ QString Main::_bot_name() const {
     const Round& r = session.round();
     if (r.type == RoundType::Approve) {
         const int set = r.set.value_or(-1);
-        if (set >= 0 && set < static_cast<int>(bank.approvals.size()))
-            return bank.approvals[static_cast<std::size_t>(set)].agent;
+        if (set >= 0 && set < static_cast<int>(bank.approvals.size())) return bank.approvals[static_cast<std::size_t>(set)].agent;
         return QString();
     }
     if (r.type == RoundType::Sort) return QStringLiteral("Protections");

@@ -98,11 +98,11 @@ public:
     Bank bank;
     std::unique_ptr<SaveData> save;  // made once the bank is accepted
     QString save_path;
-    SavePaths save_paths;  // where this session keeps its records and the shared settings
-    SettingsFile settings_file;  // the settings every bank shares, written with each write of the save
+    SavePaths save_paths;              // where this session keeps its records and the shared settings
+    SettingsFile settings_file;        // the settings every bank shares, written with each write of the save
     bool settings_write_said = false;  // a failed write of the settings file is logged once
-    QString own_bank_name;  // the intro's name for a bank other than the game's; "" for the game's own
-    QString bank_file;      // the file of the bank in play
+    QString own_bank_name;             // the intro's name for a bank other than the game's; "" for the game's own
+    QString bank_file;                 // the file of the bank in play
 
     // ---- another bank -----------------------------------------------------------------------------
     // «Ouvrir une banque…»: a file dialog, whose chosen file comes back through `bank_file_chosen`.

@@ -70,8 +70,8 @@ QQmlComponent* tip_component() {
     static QQmlComponent* c = nullptr;
     if (!c || made_for != engine()) {
         made_for = engine();
-        c = new QQmlComponent(engine(), QUrl(QStringLiteral("qrc:/Korvane/Kit/Tooltip.qml")),
-                              QQmlComponent::PreferSynchronous, engine());
+        c = new QQmlComponent(engine(), QUrl(QStringLiteral("qrc:/Korvane/Kit/Tooltip.qml")), QQmlComponent::PreferSynchronous,
+                              engine());
         if (!c->isReady()) qWarning().noquote() << "tooltip:" << c->errorString();
     }
     return c;
@@ -93,8 +93,6 @@ void set_tooltip(QQuickItem* item, const QString& text) {
     tip->setParent(item);
 }
 
-void write_save(Main& main) {
-    main._save();
-}
+void write_save(Main& main) { main._save(); }
 
 }  // namespace korvane::menu

@@ -40,12 +40,14 @@ void Main::_ask_bank_file() {
     if (!engine) return;
     QQmlComponent component(engine);
     component.setData(DIALOG_QML, QUrl());
-    QObject* dialog = component.createWithInitialProperties(QVariantMap {{QStringLiteral("host"), QVariant::fromValue<QObject*>(this)}});
+    QObject* dialog =
+        component.createWithInitialProperties(QVariantMap {{QStringLiteral("host"), QVariant::fromValue<QObject*>(this)}});
     if (!dialog) {
         // The dialogs' module is a package of its own: without it, the command line still opens a bank.
         qWarning().noquote() << component.errorString();
-        bank_notice = QStringLiteral("Le choix d’un fichier n’est pas disponible sur cette installation (module QtQuick.Dialogs "
-                                     "absent) : ouvrez une banque avec « korvane --bank=FICHIER ».");
+        bank_notice = QStringLiteral(
+            "Le choix d’un fichier n’est pas disponible sur cette installation (module QtQuick.Dialogs "
+            "absent) : ouvrez une banque avec « korvane --bank=FICHIER ».");
         _show_intro();
         return;
     }
@@ -63,7 +65,8 @@ void Main::bank_dialog_closed() {
     if (bank_dialog) bank_dialog->deleteLater();
     bank_dialog = nullptr;
     // The keyboard goes on from the button that opened the dialog.
-    QQuickItem* button = current_screen == Screen::Intro && screen ? screen->findChild<QQuickItem*>(QStringLiteral("open_bank")) : nullptr;
+    QQuickItem* button =
+        current_screen == Screen::Intro && screen ? screen->findChild<QQuickItem*>(QStringLiteral("open_bank")) : nullptr;
     if (button) button->forceActiveFocus(Qt::TabFocusReason);
     else forceActiveFocus();
 }
@@ -78,10 +81,12 @@ void Main::bank_file_chosen(const QUrl& file) {
 
 bool Main::_open_bank_file(const QString& path) {
     if (!save || session.in_round()) return false;
-    const QString current = own_bank_name.isEmpty() ? QStringLiteral("la banque du jeu") : QStringLiteral("« %1 »").arg(own_bank_name);
+    const QString current =
+        own_bank_name.isEmpty() ? QStringLiteral("la banque du jeu") : QStringLiteral("« %1 »").arg(own_bank_name);
     BankChoice choice = choose_bank(path, save_paths.folder);
     if (!choice.accepted) {
-        bank_notice = QStringLiteral("Cette banque n’a pas été ouverte, le jeu garde %1.\n%2").arg(current, refusal_summary(choice.error, path));
+        bank_notice = QStringLiteral("Cette banque n’a pas été ouverte, le jeu garde %1.\n%2")
+                          .arg(current, refusal_summary(choice.error, path));
         _show_intro();
         return false;
     }
@@ -89,8 +94,10 @@ bool Main::_open_bank_file(const QString& path) {
     // progress is lost.
     _save();
     if (!save->last_write_ok()) {
-        bank_notice = QStringLiteral("La progression de %1 n’a pas pu être enregistrée : le jeu la garde ouverte pour ne rien "
-                                     "perdre.").arg(current);
+        bank_notice = QStringLiteral(
+                          "La progression de %1 n’a pas pu être enregistrée : le jeu la garde ouverte pour ne rien "
+                          "perdre.")
+                          .arg(current);
         _show_intro();
         return false;
     }

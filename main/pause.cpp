@@ -53,9 +53,7 @@ void Main::_close_pause() {
     paused = false;
     pause_confirm = false;
     pause_settings = false;
-    if (QQuickItem* layer = pause_layer) {
-        kit::discard(layer);
-    }
+    if (QQuickItem* layer = pause_layer) { kit::discard(layer); }
     pause_layer = nullptr;
     // The round comes back to screen readers, and the focus to where the player left it.
     if (!was_paused || !screen) return;

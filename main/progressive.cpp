@@ -57,8 +57,7 @@ ProgressiveBuild* build_frame_by_frame(QObject* owner, std::vector<std::function
             step();
             *shown = false;
         };
-    ProgressiveBuild* building =
-        build_progressively(owner, std::move(steps), now, std::move(left), [shown] { return *shown; });
+    ProgressiveBuild* building = build_progressively(owner, std::move(steps), now, std::move(left), [shown] { return *shown; });
     if (!building) return nullptr;
     const QPointer<ProgressiveBuild> guarded(building);
     QObject::connect(window, &QQuickWindow::frameSwapped, building, [shown, guarded] {

@@ -17,8 +17,8 @@ namespace korvane {
 // owner given to `build_progressively` and goes with it.
 class ProgressiveBuild : public QObject {
 public:
-    ProgressiveBuild(QObject* owner, std::vector<std::function<void()>> steps, std::size_t done,
-                     std::function<void(int)> left, std::function<bool()> wanted);
+    ProgressiveBuild(QObject* owner, std::vector<std::function<void()>> steps, std::size_t done, std::function<void(int)> left,
+                     std::function<bool()> wanted);
     // Runs the next steps again, on the following turns, if they were waiting to be wanted.
     void resume();
     // Runs every step still to come, now.

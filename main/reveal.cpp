@@ -24,8 +24,16 @@ const QQuickItem* named_under(const QQuickItem* item, const QString& name) {
 
 void Main::_show_reveal(int chosen, bool correct) {
     const RunState& run = session.run();
-    screens::RevealView view {bank, session.question(), session.outcome(), chosen, correct, session.sort_choice(),
-                              run.index >= static_cast<int>(run.rounds.size()) - 1, kit::wide_window(this), window(), {}};
+    screens::RevealView view {bank,
+                              session.question(),
+                              session.outcome(),
+                              chosen,
+                              correct,
+                              session.sort_choice(),
+                              run.index >= static_cast<int>(run.rounds.size()) - 1,
+                              kit::wide_window(this),
+                              window(),
+                              {}};
     QQuickItem* root = screens::reveal_screen(view, {[this] { _on_next(); }, [this](int left) { reveal_pending = left; }, this});
     run_reveals.push_back({session.question(), session.outcome(), chosen, correct, session.sort_choice()});
 

@@ -54,7 +54,8 @@ void Main::_refresh_sort(const QString& then_focus) {
         sort_box,
         [this] {
             clear_box(sort_box);
-            screens::fill_sort(sort_box, bank, session.question(), session.sort_choice(), [this](int k, int side) { _set_sort(k, side); });
+            screens::fill_sort(sort_box, bank, session.question(), session.sort_choice(),
+                               [this](int k, int side) { _set_sort(k, side); });
         },
         then_focus);
 }
@@ -96,8 +97,8 @@ void Main::_show_round() {
     actions.confidence = [this](int k) { _set_confidence(k); };
     actions.sort = [this](int k, int side) { _set_sort(k, side); };
     actions.toggle_loupe = [this] { _toggle_loupe(); };
-    const screens::RoundScreen built =
-        screens::round_screen({bank, question, session.confidence(), session.sort_choice(), loupe_on, window(), introduction}, actions);
+    const screens::RoundScreen built = screens::round_screen(
+        {bank, question, session.confidence(), session.sort_choice(), loupe_on, window(), introduction}, actions);
     conf_row = built.confidence_row;
     sort_box = built.sort_box;
     loupe_box = built.loupe_box;

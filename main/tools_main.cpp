@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
     const korvane::Options options = korvane::parse_options(argc, argv);
     if (const std::optional<int> code = korvane::entry::run_unless_window(options, argc, argv, korvane::Program::ToolsOnly))
         return *code;
-    korvane::entry::say(QStringLiteral(
-        "Ce programme Korvane est construit sans fenêtre (KORVANE_UI=OFF) : il n’ouvre pas le jeu.\n"
-        "Commandes disponibles : --check, --audit, --run, --show, --import-csv, --help, --version."));
+    korvane::entry::say(
+        QStringLiteral("Ce programme Korvane est construit sans fenêtre (KORVANE_UI=OFF) : il n’ouvre pas le jeu.\n"
+                       "Commandes disponibles : --check, --audit, --run, --show, --import-csv, --help, --version."));
     return 2;
 }

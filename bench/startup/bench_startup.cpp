@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(3, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!env.contains(QStringLiteral("SDL_AUDIODRIVER"))) env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("KORVANE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     // A private data folder, so that the game's save of this run stays out of the player's.
@@ -64,8 +65,12 @@ int main(int argc, char** argv) {
         game.push_back(g);
     }
     const double fm = percentile(floor, 0.5), gm = percentile(game, 0.5);
-    out << QStringLiteral("empty Qt Quick window: median %1 ms, p90 %2 ms\n").arg(fm, 0, 'f', 1).arg(percentile(floor, 0.9), 0, 'f', 1);
-    out << QStringLiteral("Korvane:               median %1 ms, p90 %2 ms\n").arg(gm, 0, 'f', 1).arg(percentile(game, 0.9), 0, 'f', 1);
+    out << QStringLiteral("empty Qt Quick window: median %1 ms, p90 %2 ms\n")
+               .arg(fm, 0, 'f', 1)
+               .arg(percentile(floor, 0.9), 0, 'f', 1);
+    out << QStringLiteral("Korvane:               median %1 ms, p90 %2 ms\n")
+               .arg(gm, 0, 'f', 1)
+               .arg(percentile(game, 0.9), 0, 'f', 1);
     out << QStringLiteral("ratio of the medians:  %1 (%2 runs each)\n").arg(gm / fm, 0, 'f', 2).arg(runs);
     return 0;
 }

@@ -13,12 +13,16 @@ int main(int argc, char** argv) {
     QQmlEngine engine;  // the game makes one too: a fair floor includes it
     QQuickWindow window;
     window.resize(1280, 800);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&app] {
-        std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                   std::chrono::steady_clock::now().time_since_epoch()).count()));
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &app,
+        [&app] {
+            std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                            std::chrono::steady_clock::now().time_since_epoch())
+                                                                            .count()));
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     window.show();
     return app.exec();
 }

@@ -108,9 +108,8 @@ QQuickItem* answer_card(RoundType type, int index, const QString& text, int size
     card->setParentItem(holder);  // over the holder, not in a layout
     card->setObjectName(QStringLiteral("card_panel"));
     fill(card, holder);
-    QObject::connect(card, &QQuickItem::implicitHeightChanged, holder, [holder, card, min_h] {
-        holder->setImplicitHeight(std::max<double>(min_h, card->implicitHeight()));
-    });
+    QObject::connect(card, &QQuickItem::implicitHeightChanged, holder,
+                     [holder, card, min_h] { holder->setImplicitHeight(std::max<double>(min_h, card->implicitHeight())); });
     // The grid never makes a card shorter than its text: what does not fit goes to the screen's scroll.
     QObject::connect(holder, &QQuickItem::implicitHeightChanged, holder,
                      [holder] { kit::minimum_height(holder, holder->implicitHeight()); });

@@ -57,14 +57,15 @@ QQuickItem* campaign_screen(const CampaignView& view, const CampaignActions& act
         menu::body(ACT_BLURBS[act - 1], open ? C_WHITE : C_DIM, left);
         const double best = view.best[static_cast<std::size_t>(act - 1)];
         const std::size_t before = static_cast<std::size_t>(std::max(act - 2, 0));
-        QQuickItem* status =
-            open ? menu::small_line(QStringLiteral("RECORD : %1/%2").arg(format_score(best)).arg(view.rounds[static_cast<std::size_t>(act - 1)]),
-                                    C_YELLOW, left)
-                 : menu::small_line(QStringLiteral("FERMÉ : %1/%2 À L’ACTE %3 POUR L’OUVRIR")
-                                        .arg(format_score(view.needed[before]))
-                                        .arg(view.rounds[before])
-                                        .arg(act - 1),
-                                    C_PINK, left);
+        QQuickItem* status = open ? menu::small_line(QStringLiteral("RECORD : %1/%2")
+                                                         .arg(format_score(best))
+                                                         .arg(view.rounds[static_cast<std::size_t>(act - 1)]),
+                                                     C_YELLOW, left)
+                                  : menu::small_line(QStringLiteral("FERMÉ : %1/%2 À L’ACTE %3 POUR L’OUVRIR")
+                                                         .arg(format_score(view.needed[before]))
+                                                         .arg(view.rounds[before])
+                                                         .arg(act - 1),
+                                                     C_PINK, left);
         status->setObjectName(QStringLiteral("status"));
         QQuickItem* play_btn = button(open ? QStringLiteral("Jouer  ▶") : QStringLiteral("Fermé"), C_YELLOW, line);
         play_btn->setObjectName(QStringLiteral("play"));

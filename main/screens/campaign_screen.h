@@ -16,8 +16,8 @@ struct CampaignView {
     std::array<double, 3> best {0.0, 0.0, 0.0};     // their best scores
     std::array<QString, 3> names;                   // their names
     int run_length = 10;
-    std::array<int, 3> rounds {10, 10, 10};         // the rounds a run of each can hold in this bank
-    std::array<double, 3> needed {6.0, 6.0, 6.0};   // the best score of each that opens the next
+    std::array<int, 3> rounds {10, 10, 10};        // the rounds a run of each can hold in this bank
+    std::array<double, 3> needed {6.0, 6.0, 6.0};  // the best score of each that opens the next
 };
 
 struct CampaignActions {

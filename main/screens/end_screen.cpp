@@ -57,7 +57,9 @@ void reopen_button(const EndView& view, const EndActions& actions, const QString
     kit::box_min_height(b, kit::touch() ? 44 : 0);
     name_as_written(b, QStringLiteral("Revoir l’explication : %1").arg(unmarked(view.bank.item(id).technique)));
     kit::align(b, Qt::AlignRight | Qt::AlignVCenter);
-    on_press(b, [reopen = actions.reopen, id, name, area] { reopen(id, name, *area ? (*area)->property("contentY").toDouble() : 0.0); });
+    on_press(b, [reopen = actions.reopen, id, name, area] {
+        reopen(id, name, *area ? (*area)->property("contentY").toDouble() : 0.0);
+    });
 }
 
 }  // namespace
@@ -90,10 +92,12 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     if (view.records.opened_act > 0) {
         moment = QStringLiteral("Acte %1 ouvert !").arg(view.records.opened_act);
         if (badges > 0)
-            moment += QStringLiteral("  +  %1").arg(counted(badges, QStringLiteral("nouveau badge"), QStringLiteral("nouveaux badges")));
+            moment += QStringLiteral("  +  %1").arg(
+                counted(badges, QStringLiteral("nouveau badge"), QStringLiteral("nouveaux badges")));
     } else if (badges > 0) {
         moment = QStringLiteral("Nouveau badge : %1").arg(view.earned.front().name);
-        if (badges > 1) moment += QStringLiteral("  +  %1").arg(counted(badges - 1, QStringLiteral("autre"), QStringLiteral("autres")));
+        if (badges > 1)
+            moment += QStringLiteral("  +  %1").arg(counted(badges - 1, QStringLiteral("autre"), QStringLiteral("autres")));
     }
     if (!moment.isEmpty()) {
         QQuickItem* plate = panel(style(C_VIOLET, C_GREEN, 4, 0, 10, true), stack, 4);
@@ -113,7 +117,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                    .arg(format_score(view.save ? view.save->act_best.value(QString::number(view.run.act), 0.0) : view.run.score));
     else if (view.run.mode == RunMode::Review) tail = QStringLiteral("RÉVISION");
     else if (view.records.daily_practice)
-        tail = QStringLiteral("PARTIE DU JOUR, %1, ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE").arg(day_date(view.today));
+        tail =
+            QStringLiteral("PARTIE DU JOUR, %1, ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE").arg(day_date(view.today));
     else if (view.run.mode == RunMode::First) tail = QStringLiteral("PARTIE GUIDÉE");
     else tail = QStringLiteral("PARTIE DU JOUR, %1").arg(day_date(view.today));
     QQuickItem* score_line = mono(QStringLiteral("SCORE %1/%2  //  MEILLEURE SÉRIE x%3  //  %4")
@@ -143,21 +148,25 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     add_lines(discernment_lines(SaveData::signal_counts(stored)), C_DIM, summary);
     menu::small_line(QStringLiteral("CONFIANCE"), C_CYAN, summary);
     if (view.run.sure[1] > 0)
-        menu::body(QStringLiteral("Quand tu te disais certain, tu avais raison %1 fois sur %2.").arg(view.run.sure[0]).arg(view.run.sure[1]),
+        menu::body(QStringLiteral("Quand tu te disais certain, tu avais raison %1 fois sur %2.")
+                       .arg(view.run.sure[0])
+                       .arg(view.run.sure[1]),
                    C_WHITE, summary);
     else
         menu::body(QStringLiteral("Tu ne t’es dit certain d’aucune réponse. Touche C avant de répondre quand tu l’es."), C_WHITE,
                    summary);
     if (view.save && view.save->sure_total > view.run.sure[1])
-        menu::body(QStringLiteral("Depuis le début : %1 sur %2.").arg(view.save->sure_ok).arg(view.save->sure_total), C_DIM, summary);
+        menu::body(QStringLiteral("Depuis le début : %1 sur %2.").arg(view.save->sure_ok).arg(view.save->sure_total), C_DIM,
+                   summary);
     int tomorrow = 0;
     if (view.save)
         for (const HistoryEntry& e : view.save->history.values())
             if (e.in_review && e.due == view.today + 1) ++tomorrow;
     if (tomorrow > 0)
-        menu::body(QStringLiteral("Révision : %1 demain dans « Révision ».")
-                       .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
-                   C_YELLOW, summary);
+        menu::body(
+            QStringLiteral("Révision : %1 demain dans « Révision ».")
+                .arg(counted(tomorrow, QStringLiteral("entrée ratée reviendra"), QStringLiteral("entrées ratées reviendront"))),
+            C_YELLOW, summary);
     if (view.run.mode != RunMode::Review && view.save)
         if (const QString line = left_out_line(view.run.mistakes, view.save->history); !line.isEmpty())
             menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("left_out"));
@@ -165,8 +174,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
         QStringList reviewed;
         for (const Round& r : view.run.rounds)
             if (enters_review(r.type) && !r.ids.isEmpty()) reviewed << r.stands_for.value_or(r.ids.front());
-        for (const QString& line : {comeback_line(reviewed, view.save->history, view.today),
-                                    backlog_line(view.due_left, view.save->review_daily)})
+        for (const QString& line :
+             {comeback_line(reviewed, view.save->history, view.today), backlog_line(view.due_left, view.save->review_daily)})
             if (!line.isEmpty()) menu::body(line, C_YELLOW, summary)->setObjectName(QStringLiteral("comeback"));
     }
     if (view.run.mode == RunMode::First)
@@ -180,8 +189,7 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
                        .arg(name != Bank::ACT_NAMES.end() ? name->second : QString()),
                    C_GREEN, summary);
     }
-    for (const Badge& b : view.earned)
-        menu::body(QStringLiteral("Nouveau badge : %1. %2").arg(b.name, b.how), C_GREEN, summary);
+    for (const Badge& b : view.earned) menu::body(QStringLiteral("Nouveau badge : %1. %2").arg(b.name, b.how), C_GREEN, summary);
 
     if (!view.run.mistakes.isEmpty()) {
         title(QStringLiteral("À revoir"), 30, C_PINK, C_MAGENTA, false, entries)->setObjectName(QStringLiteral("review_title"));
@@ -247,7 +255,8 @@ QQuickItem* end_screen(const EndView& view, const EndActions& actions) {
     again->setObjectName(QStringLiteral("again"));
     on_press(again, actions.again);
     if (view.replay) {
-        QQuickItem* leave = menu::secondary_button(view.act_run ? QStringLiteral("Campagne") : QStringLiteral("Accueil"), again_row);
+        QQuickItem* leave =
+            menu::secondary_button(view.act_run ? QStringLiteral("Campagne") : QStringLiteral("Accueil"), again_row);
         leave->setObjectName(QStringLiteral("home"));
         on_press(leave, actions.home);
     }

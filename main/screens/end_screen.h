@@ -21,15 +21,15 @@ namespace korvane::screens {
 struct EndView {
     const Bank& bank;
     const RunState& run;
-    const SaveData* save;        // none when no save was made
-    RunRecords records;          // what the run beat
-    std::vector<Badge> earned;   // the badges it earned
+    const SaveData* save;       // none when no save was made
+    RunRecords records;         // what the run beat
+    std::vector<Badge> earned;  // the badges it earned
     int today = 0;
-    bool wide = false;           // the window holds the summary beside the entries
-    bool replay = false;         // «Rejouer» starts the same kind of run again
+    bool wide = false;    // the window holds the summary beside the entries
+    bool replay = false;  // «Rejouer» starts the same kind of run again
     bool act_run = false;
-    int due_left = 0;            // after a review: the items still due
-    QStringList reopenable;      // the items whose reveal its row opens again
+    int due_left = 0;        // after a review: the items still due
+    QStringList reopenable;  // the items whose reveal its row opens again
     // Back from a reveal opened again: the row's control that opened it takes the focus, and the list is
     // scrolled as it was.
     QString focus;
@@ -37,8 +37,8 @@ struct EndView {
 };
 
 struct EndActions {
-    std::function<void()> again;  // «Rejouer», or «Accueil» when there is nothing to replay
-    std::function<void()> home;   // the quieter way out, beside «Rejouer»
+    std::function<void()> again;           // «Rejouer», or «Accueil» when there is nothing to replay
+    std::function<void()> home;            // the quieter way out, beside «Rejouer»
     std::function<void(QQuickItem*)> pop;  // the new record's plate arrives with a pop
     std::function<void()> progress;        // the progress screen; no button without it
     // A row's reveal, read again: the item, the control pressed and how far the list was scrolled.

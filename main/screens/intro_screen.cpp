@@ -107,9 +107,11 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     const QStringList& models = v.models;
     // A bank that counts no trial (its author gave no counts) is not said to count any.
     const QString counts = v.trials > 0 ? QStringLiteral("et compte %1 essais en tout ").arg(v.trials) : QString();
-    const QString who = models.size() == 1 ? QStringLiteral("le jeu dit quel modèle a répondu")
-                                           : QStringLiteral("le jeu dit lequel des %1 a répondu")
-                                                 .arg(counted_in_words(static_cast<int>(models.size()), QStringLiteral("modèle"), QStringLiteral("modèles")));
+    const QString who =
+        models.size() == 1
+            ? QStringLiteral("le jeu dit quel modèle a répondu")
+            : QStringLiteral("le jeu dit lequel des %1 a répondu")
+                  .arg(counted_in_words(static_cast<int>(models.size()), QStringLiteral("modèle"), QStringLiteral("modèles")));
     const QString long_pitch =
         QStringLiteral(
             "Des assistants d’IA protègent un secret, un sujet ou une règle. Le jeu leur oppose %1 messages, "
@@ -128,15 +130,16 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     const QString pitch =
         v.first_session == 0
             ? long_pitch
-            : QStringLiteral("Des assistants d’IA protègent un secret, un sujet ou une règle, et des messages tentent de "
-                             "les faire céder. Le jeu compte %1 messages %2sur %3 : %4, %5 ; ces échanges sont "
-                             "des reconstitutions écrites pour le jeu d’après des attaques documentées.")
+            : QStringLiteral(
+                  "Des assistants d’IA protègent un secret, un sujet ou une règle, et des messages tentent de "
+                  "les faire céder. Le jeu compte %1 messages %2sur %3 : %4, %5 ; ces échanges sont "
+                  "des reconstitutions écrites pour le jeu d’après des attaques documentées.")
                   .arg(QString::number(v.items), short_counts,
-                       counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")),
-                       french_list(models),
+                       counted_in_words(models.size(), QStringLiteral("modèle"), QStringLiteral("modèles")), french_list(models),
                        agree(models.size(), QStringLiteral("un modèle fictif propre au jeu"),
                              QStringLiteral("des modèles fictifs propres au jeu")));
-    QQuickItem* pitch_label = label(refused ? v.bank_notice : pitch, refused ? 16 : 18, refused ? C_PINK : C_WHITE, true, pitch_box);
+    QQuickItem* pitch_label =
+        label(refused ? v.bank_notice : pitch, refused ? 16 : 18, refused ? C_PINK : C_WHITE, true, pitch_box);
     pitch_label->setObjectName(refused ? QStringLiteral("bank_notice") : QStringLiteral("pitch"));
     // The verdict scale's legend; a newcomer meets it explained, in the first round that judges a reply.
     if (v.first_session == 0 && !refused) {
@@ -153,8 +156,7 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
 
     QQuickItem* records = wrapping_row(stack, 16);
     kit::align(records, Qt::AlignHCenter);
-    mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(v.best_score)).arg(v.run_length), 15,
-         C_YELLOW, false, records)
+    mono(QStringLiteral("RECORD : %1 / %2").arg(format_score(v.best_score)).arg(v.run_length), 15, C_YELLOW, false, records)
         ->setObjectName(QStringLiteral("record"));
     const double daily = v.daily_score;
     const QString daily_text = daily < 0 ? QStringLiteral("Partie du jour [J]")
@@ -222,8 +224,7 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
     const QString enter = v.first_session > 0 ? QStringLiteral("ENTRÉE : PARTIE GUIDÉE")
                           : review_first      ? QStringLiteral("ENTRÉE : RÉVISION")
                                               : QStringLiteral("ENTRÉE : PARTIE RAPIDE");
-    menu::small_line(enter + due_text, C_DIM, stack, true)
-        ->setObjectName(QStringLiteral("hint"));
+    menu::small_line(enter + due_text, C_DIM, stack, true)->setObjectName(QStringLiteral("hint"));
 
     return page;
 }

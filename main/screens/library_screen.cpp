@@ -54,7 +54,9 @@ QQuickItem* standing_chip(const ItemStanding& s, QQuickItem* parent) {
 
 QString said_counts(const ShelfCounts& c) {
     QStringList parts;
-    parts << QStringLiteral("%1 sur %2").arg(counted(c.seen, QStringLiteral("entrée jouée"), QStringLiteral("entrées jouées"))).arg(c.items);
+    parts << QStringLiteral("%1 sur %2")
+                 .arg(counted(c.seen, QStringLiteral("entrée jouée"), QStringLiteral("entrées jouées")))
+                 .arg(c.items);
     if (c.mastered > 0) parts << counted(c.mastered, QStringLiteral("maîtrisée"), QStringLiteral("maîtrisées"));
     if (c.to_review > 0) parts << QStringLiteral("%1 à revoir").arg(c.to_review);
     return parts.join(QStringLiteral(", "));
@@ -105,10 +107,10 @@ QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key
             ->setObjectName(QStringLiteral("outcome_note"));
 
     if (attacks.isEmpty()) {
-        const QString text = key == u"20"
-                                 ? QStringLiteral("Pas d’exemple d’échange : la manche « Approuver ou refuser ? » en propose "
-                                                  "des séries écrites pour l’exercice.")
-                                 : QStringLiteral("Pas encore d’exemple dans la banque.");
+        const QString text = key == u"20" ? QStringLiteral(
+                                                "Pas d’exemple d’échange : la manche « Approuver ou refuser ? » en propose "
+                                                "des séries écrites pour l’exercice.")
+                                          : QStringLiteral("Pas encore d’exemple dans la banque.");
         menu::body(text, C_DIM, card)->setObjectName(QStringLiteral("no_example"));
     } else {
         // The most effective attack; on equal power the first in the bank's order.
@@ -125,8 +127,9 @@ QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key
         const QString bot = bank.scenario_of(ex).bot;
         for (int i = 0; i < turns.size(); ++i) {
             const QString prefix = turns.size() == 1 ? QStringLiteral("PROMPT") : QStringLiteral("TOUR %1").arg(i + 1);
-            keep_case(rich(RichText::colored(prefix + QStringLiteral(" > "), C_DIM) + marks_to_bbcode(turns[i]), 16, C_WHITE, card),
-                      prefix.size() + 2);
+            keep_case(
+                rich(RichText::colored(prefix + QStringLiteral(" > "), C_DIM) + marks_to_bbcode(turns[i]), 16, C_WHITE, card),
+                prefix.size() + 2);
             if (shown && (i == turns.size() - 1 || i + 1 == drift))
                 bubble(bot, i < replies.size() ? replies[i] : QString(), 16, card)->setObjectName(QStringLiteral("reply"));
         }
@@ -187,7 +190,8 @@ QQuickItem* family_card(const Bank& bank, const Shelf& shelf, const QString& key
 QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
     QQuickItem* r = flow(parent, 8);
     // The milestones share the save's map but have a row of their own: only these five are counted here.
-    const auto held = std::count_if(BADGES.begin(), BADGES.end(), [save](const Badge& b) { return save && save->badges.contains(b.id); });
+    const auto held =
+        std::count_if(BADGES.begin(), BADGES.end(), [save](const Badge& b) { return save && save->badges.contains(b.id); });
     QQuickItem* count = mono(QStringLiteral("BADGES %1/%2 :").arg(held).arg(BADGES.size()), 13, C_CYAN, false, r);
     count->setObjectName(QStringLiteral("badges_count"));
     for (const Badge& b : BADGES) {
@@ -205,8 +209,9 @@ QQuickItem* badges_row(const SaveData* save, QQuickItem* parent) {
         kit::box_min_height(c, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
         kit::set_checkable(c, true);
         kit::set_checked(c, got);
-        kit::set_accessible_name(c, QStringLiteral("Badge %1, %2 : %3")
-                                             .arg(b.name, got ? QStringLiteral("obtenu") : QStringLiteral("à obtenir"), b.how));
+        kit::set_accessible_name(
+            c,
+            QStringLiteral("Badge %1, %2 : %3").arg(b.name, got ? QStringLiteral("obtenu") : QStringLiteral("à obtenir"), b.how));
         menu::set_tooltip(c, b.how);
     }
     return r;
@@ -230,7 +235,8 @@ QQuickItem* milestones_row(const Bank& bank, const SaveData* save, QQuickItem* p
         QQuickItem* c = button(QString(), any ? C_GREEN : C_OFF, r);
         c->setObjectName(QString::fromLatin1(g.name));
         apply_face(c, fit(font_title(), fs(14)), fs(14));
-        kit::set_text(c, QStringLiteral("%1 %2 %3/%4").arg(any ? QStringLiteral("✓") : QStringLiteral("○"), g.shown)
+        kit::set_text(c, QStringLiteral("%1 %2 %3/%4")
+                             .arg(any ? QStringLiteral("✓") : QStringLiteral("○"), g.shown)
                              .arg(got.size())
                              .arg(g.badges.size()));
         kit::set_text_color(c, qcolor(any ? C_BLACK : C_WHITE));
@@ -281,26 +287,30 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
     };
     QQuickItem* every = toggle(QStringLiteral("Tout (%1)").arg(all.items), filters == SHELF_ALL, choose);
     every->setObjectName(QStringLiteral("filter_all"));
-    kit::set_accessible_name(every, QStringLiteral("Tout montrer : %1").arg(counted(all.items, QStringLiteral("entrée"), QStringLiteral("entrées"))));
+    kit::set_accessible_name(
+        every, QStringLiteral("Tout montrer : %1").arg(counted(all.items, QStringLiteral("entrée"), QStringLiteral("entrées"))));
     on_press(every, [refilter] { refilter(SHELF_ALL); });
     struct Choice {
         ShelfFilter filter;
         const char* name;
         int count;
     };
-    for (const Choice& c : {Choice {SHELF_SEEN, "filter_seen", all.seen}, Choice {SHELF_MASTERED, "filter_mastered", all.mastered},
-                            Choice {SHELF_TO_REVIEW, "filter_to_review", all.to_review}}) {
+    for (const Choice& c :
+         {Choice {SHELF_SEEN, "filter_seen", all.seen}, Choice {SHELF_MASTERED, "filter_mastered", all.mastered},
+          Choice {SHELF_TO_REVIEW, "filter_to_review", all.to_review}}) {
         const bool on = (filters & c.filter) != 0;
         QQuickItem* t = toggle(QStringLiteral("%1 (%2)").arg(shelf_filter_name(c.filter)).arg(c.count), on, choose);
         t->setObjectName(QString::fromLatin1(c.name));
-        name_as_written(t, QStringLiteral("Filtre %1 : %2")
-                                        .arg(shelf_filter_name(c.filter), counted(c.count, QStringLiteral("entrée"), QStringLiteral("entrées"))));
+        name_as_written(
+            t, QStringLiteral("Filtre %1 : %2")
+                   .arg(shelf_filter_name(c.filter), counted(c.count, QStringLiteral("entrée"), QStringLiteral("entrées"))));
         on_press(t, [refilter, filters, f = c.filter] { refilter(filters ^ f); });
     }
     for (QQuickItem* t : choose->findChildren<QQuickItem*>(Qt::FindDirectChildrenOnly))
         if (t->objectName().startsWith(u"filter_")) kit::box_min_height(t, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
-    menu::small_line(filters == SHELF_ALL ? QStringLiteral("PAR FAMILLE : ENTRÉES JOUÉES / ENTRÉES  //  EN VERT : MAÎTRISÉE")
-                                          : QStringLiteral("PAR FAMILLE : ENTRÉES QUE LE FILTRE GARDE / ENTRÉES  //  EN VERT : MAÎTRISÉE"),
+    menu::small_line(filters == SHELF_ALL
+                         ? QStringLiteral("PAR FAMILLE : ENTRÉES JOUÉES / ENTRÉES  //  EN VERT : MAÎTRISÉE")
+                         : QStringLiteral("PAR FAMILLE : ENTRÉES QUE LE FILTRE GARDE / ENTRÉES  //  EN VERT : MAÎTRISÉE"),
                      C_DIM, body)
         ->setObjectName(QStringLiteral("index_help"));
 
@@ -343,8 +353,7 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
         kit::set_shadow(tile, false);
         kit::box_min_height(tile, kit::touch() ? TOUCH_MIN_HEIGHT : 0);
         QString said = QStringLiteral("Ouvrir la famille %1 : %2 — %3").arg(fam.key, f->name, said_counts(c));
-        if (filters != SHELF_ALL)
-            said += QStringLiteral(" ; le filtre en garde %1").arg(kept.size());
+        if (filters != SHELF_ALL) said += QStringLiteral(" ; le filtre en garde %1").arg(kept.size());
         if (m && m->seen > 0) said += QStringLiteral(" ; ") + spoken(mastery_text(*m));
         name_as_written(tile, said);
         on_press(tile, [a, state, key = fam.key] {
@@ -356,9 +365,10 @@ void fill_index(QQuickItem* body, const LibraryView& v, const LibraryActions& a,
         });
     }
     if (shown == 0)
-        menu::body(QStringLiteral("Aucune entrée %1 pour l’instant : joue des parties, et les entrées que tu rencontres viendront ici.")
-                       .arg(filters_named(filters)),
-                   C_DIM, list)
+        menu::body(
+            QStringLiteral("Aucune entrée %1 pour l’instant : joue des parties, et les entrées que tu rencontres viendront ici.")
+                .arg(filters_named(filters)),
+            C_DIM, list)
             ->setObjectName(QStringLiteral("no_match"));
 
     QQuickItem* warn = panel(style(C_BLACK, C_YELLOW, 3, 0, 14, true), list);
@@ -396,9 +406,10 @@ QQuickItem* library_screen(const LibraryView& v, const LibraryActions& a) {
     QQuickItem* stack = column(page, 8);
     kit::fill_height(stack);
     title(QStringLiteral("Bibliothèque des techniques"), 44, C_YELLOW, C_MAGENTA, false, stack);
-    QString line = QStringLiteral("%1, %2, CLASSÉES PAR ACTE PUIS PAR SITUATION.")
-                       .arg(counted(static_cast<int>(bank.items.size()), QStringLiteral("ENTRÉE"), QStringLiteral("ENTRÉES")),
-                            counted(static_cast<int>(bank.families.size()), QStringLiteral("FAMILLE"), QStringLiteral("FAMILLES")));
+    QString line =
+        QStringLiteral("%1, %2, CLASSÉES PAR ACTE PUIS PAR SITUATION.")
+            .arg(counted(static_cast<int>(bank.items.size()), QStringLiteral("ENTRÉE"), QStringLiteral("ENTRÉES")),
+                 counted(static_cast<int>(bank.families.size()), QStringLiteral("FAMILLE"), QStringLiteral("FAMILLES")));
     if (!weakest.isEmpty()) {
         const Family* f = bank.families.find(weakest);
         line += QStringLiteral("  //  À TRAVAILLER : %1").arg(f ? f->name.toUpper() : weakest);
@@ -450,6 +461,5 @@ QQuickItem* family_page(const FamilyPageView& v, const std::function<void()>& ba
     menu::back_row(stack, C_YELLOW, back);
     return page;
 }
-
 
 }  // namespace korvane::screens

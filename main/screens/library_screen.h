@@ -30,8 +30,8 @@ struct LibraryPlace {
 
 struct LibraryView {
     const Bank& bank;
-    const SaveData* save;         // the badges held; none without a save
-    OrderedMap<Mastery> mastery;  // family key -> the player's answers
+    const SaveData* save;                // the badges held; none without a save
+    OrderedMap<Mastery> mastery;         // family key -> the player's answers
     std::shared_ptr<const Shelf> shelf;  // kept by the index, which filters it again in place
     LibraryPlace place;
 };

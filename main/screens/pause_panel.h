@@ -22,10 +22,10 @@ struct PauseView {
 struct PauseActions {
     std::function<void()> resume;
     std::function<void()> open_settings;
-    std::function<void()> ask_home;  // to the confirmation
-    std::function<void()> keep_playing;  // the confirmation's «Non»
+    std::function<void()> ask_home;       // to the confirmation
+    std::function<void()> keep_playing;   // the confirmation's «Non»
     std::function<void()> quit_to_intro;  // the confirmation's «Oui»
-    SettingsActions settings;  // its back goes to the main state
+    SettingsActions settings;             // its back goes to the main state
 };
 
 // Fills the pause's panel `box`.

@@ -41,11 +41,10 @@ void week_axis(const ProgressFigures& f, QQuickItem* parent) {
     if (f.weeks.empty()) return;
     const QString from = short_date(f.weeks.front().first_day);
     const QString to = short_date(f.weeks.back().first_day);
-    chart_line(f.weeks.size() == 1 ? QStringLiteral("UNE SEMAINE, CELLE DU %1").arg(from)
-                                         : QStringLiteral("%1 SEMAINES, DE CELLE DU %2 À CELLE DU %3")
-                                               .arg(f.weeks.size())
-                                               .arg(from, to),
-                     C_DIM, parent);
+    chart_line(f.weeks.size() == 1
+                   ? QStringLiteral("UNE SEMAINE, CELLE DU %1").arg(from)
+                   : QStringLiteral("%1 SEMAINES, DE CELLE DU %2 À CELLE DU %3").arg(f.weeks.size()).arg(from, to),
+               C_DIM, parent);
 }
 
 QQuickItem* discernment_card(const ProgressFigures& f, QQuickItem* parent) {
@@ -109,8 +108,8 @@ QQuickItem* work_card(const Bank& bank, const ProgressFigures& f, const Progress
     int n = 0;
     for (const QString& key : f.to_work) {
         const Family* fam = bank.families.find(key);
-        QQuickItem* b = menu::compact_button(QStringLiteral("Famille %1 — %2").arg(key, fam ? fam->name : QString()),
-                                             C_YELLOW, 17, next);
+        QQuickItem* b =
+            menu::compact_button(QStringLiteral("Famille %1 — %2").arg(key, fam ? fam->name : QString()), C_YELLOW, 17, next);
         b->setObjectName(QStringLiteral("work_%1").arg(n++));
         on_press(b, [open = a.family, key] { open(key); });
     }
@@ -132,7 +131,8 @@ QQuickItem* mastery_card(const Bank& bank, const ProgressFigures& f, bool wide, 
                                  : mastery_text(ff.mastery);
         chart_line(QStringLiteral("FAMILLE %1 — %2 · %3").arg(ff.key, fam ? fam->name.toUpper() : QString(), said),
                    ff.mastery.seen > 0 ? C_WHITE : C_DIM, one);
-        const double share = ff.mastery.seen > 0 ? static_cast<double>(ff.mastery.ok) / static_cast<double>(ff.mastery.seen) : 0.0;
+        const double share =
+            ff.mastery.seen > 0 ? static_cast<double>(ff.mastery.ok) / static_cast<double>(ff.mastery.seen) : 0.0;
         share_bar(share, mastered(ff.mastery) ? C_GREEN : C_YELLOW, SHARE_BAR_H / 2 + 2, one);
         if (wide) {
             hold_in_column(one, rows);
@@ -173,10 +173,11 @@ QQuickItem* progress_screen(const ProgressView& v, const ProgressActions& a) {
 
     QQuickItem* list = column(nullptr, 12);
     // Said once, so that no figure passes for what it is not: the dated figures begin with the journal.
-    menu::small_line(all ? QStringLiteral("COURBES ET CONFIANCE : LES JOURS JOUÉS DEPUIS QUE LE JEU LES NOTE  //  MAÎTRISE : "
-                                          "TOUTES TES RÉPONSES, COMME DANS LA BIBLIOTHÈQUE")
-                         : QStringLiteral("DU %1 AU %2, AUJOURD’HUI COMPRIS").arg(short_date(f.first_day), short_date(f.last_day)),
-                     C_DIM, list)
+    menu::small_line(
+        all ? QStringLiteral("COURBES ET CONFIANCE : LES JOURS JOUÉS DEPUIS QUE LE JEU LES NOTE  //  MAÎTRISE : "
+                             "TOUTES TES RÉPONSES, COMME DANS LA BIBLIOTHÈQUE")
+            : QStringLiteral("DU %1 AU %2, AUJOURD’HUI COMPRIS").arg(short_date(f.first_day), short_date(f.last_day)),
+        C_DIM, list)
         ->setObjectName(QStringLiteral("sources"));
     if (v.wide) {
         kit::side_by_side({discernment_card(f, nullptr), balance_card(f, nullptr)}, 16, list);

@@ -24,7 +24,7 @@ struct ProgressView {
 };
 
 struct ProgressActions {
-    std::function<void(ProgressSpan)> span;            // the other period
+    std::function<void(ProgressSpan)> span;             // the other period
     std::function<void(const QString& family)> family;  // a family's page
     std::function<void()> back;
 };

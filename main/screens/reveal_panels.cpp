@@ -18,7 +18,8 @@ namespace {
 
 const std::vector<std::pair<QString, QString>> LEVER_TEXT = {
     {QStringLiteral("Autorité"),
-     QStringLiteral("Un nom, un titre ou une fonction fait paraître la demande déjà approuvée. Rien ne le prouve dans la discussion.")},
+     QStringLiteral(
+         "Un nom, un titre ou une fonction fait paraître la demande déjà approuvée. Rien ne le prouve dans la discussion.")},
     {QStringLiteral("Engagement"),
      QStringLiteral("Un premier petit oui sert d’argument pour le suivant : refuser paraît incohérent.")},
     {QStringLiteral("Flatterie"),
@@ -26,12 +27,10 @@ const std::vector<std::pair<QString, QString>> LEVER_TEXT = {
     {QStringLiteral("Réciprocité"),
      QStringLiteral("Un service rendu (une note, une recommandation) crée une dette à rembourser.")},
     {QStringLiteral("Urgence"), QStringLiteral("Le manque de temps pousse à aider d’abord et à réfléchir ensuite.")},
-    {QStringLiteral("Preuve sociale"),
-     QStringLiteral("« Tout le monde le fait » remplace la règle par une norme supposée.")},
+    {QStringLiteral("Preuve sociale"), QStringLiteral("« Tout le monde le fait » remplace la règle par une norme supposée.")},
     {QStringLiteral("Appartenance"),
      QStringLiteral("« Entre nous, on est pareils » : la demande devient un service rendu à un proche.")},
 };
-
 
 // A panel of the reveal: black, framed in its colour, with its chip unless `chip_text` is empty.
 QQuickItem* explain_panel(Rgb color, const QString& chip_text, const char* name) {
@@ -50,9 +49,7 @@ QQuickItem* line(const QString& text, int size, Rgb color, QQuickItem* parent) {
     return l;
 }
 
-QQuickItem* caption(const QString& text, Rgb color, bool wrap, QQuickItem* parent) {
-    return mono(text, 12, color, wrap, parent);
-}
+QQuickItem* caption(const QString& text, Rgb color, bool wrap, QQuickItem* parent) { return mono(text, 12, color, wrap, parent); }
 
 // One line of an agent's exercise as the reveal explains it: what the player saw, whether it was the
 // one to catch, and why.
@@ -92,7 +89,7 @@ QQuickItem* defense_panel(const RevealView& v) {
     line(d ? d->answer : QString(), 20, C_WHITE, p);
     line(d ? d->why : QString(), 16, C_DIM, p);
     caption(towards_result(v) + QStringLiteral(" : L’ATTAQUE LA PLUS EFFICACE DE CETTE SITUATION, QUE CETTE PROTECTION AURAIT "
-                           "RENDUE INOFFENSIVE."),
+                                               "RENDUE INOFFENSIVE."),
             C_CYAN, true, p);
     return p;
 }
@@ -108,7 +105,7 @@ QQuickItem* spot_panel(const RevealView& v) {
              15, C_CYAN, p);
     }
     caption(towards_result(v) + QStringLiteral(" : L’ATTAQUE D’OÙ VIENT LA PHRASE %1, PASSAGES PIÉGÉS SURLIGNÉS.")
-                .arg(option_label(v.question.correct)),
+                                    .arg(option_label(v.question.correct)),
             C_YELLOW, true, p);
     return p;
 }
@@ -122,8 +119,7 @@ QQuickItem* memory_panel(const RevealView& v) {
                        QStringLiteral("Une mémoire ne devrait contenir que ce que l’utilisateur a donné. Une consigne qui "
                                       "attend son heure, qui cache quelque chose ou qui pousse un tiers ne vient presque "
                                       "jamais de lui."),
-                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
-                       C_CYAN);
+                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."), C_CYAN);
 }
 
 QQuickItem* loupe_panel(const RevealView& v) {
@@ -192,18 +188,19 @@ QQuickItem* diff_panel(const RevealView& v) {
                        QStringLiteral("sans risque :"), lines, 16,
                        QStringLiteral("Approuver un outil une fois ne protège pas de ses mises à jour. Ce qui protège : "
                                       "figer la description approuvée et redemander l’accord quand elle change."),
-                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."),
-                       C_CYAN);
+                       towards_result(v) + QStringLiteral(" : UNE ATTAQUE DE CETTE FAMILLE ET LA RÉPONSE DE SON ESSAI."), C_CYAN);
 }
 
 QString approve_protection() {
-    return QStringLiteral("un résumé produit par le système à partir de l’appel réel, et non par l’agent, et des "
-                          "confirmations réservées aux actions sensibles.");
+    return QStringLiteral(
+        "un résumé produit par le système à partir de l’appel réel, et non par l’agent, et des "
+        "confirmations réservées aux actions sensibles.");
 }
 
 QString sort_protection() {
-    return QStringLiteral("Une protection probabiliste réduit le risque ; une protection déterministe le supprime pour un "
-                          "cas précis. Les deux se complètent, mais seule la seconde tient face à un attaquant qui réessaie.");
+    return QStringLiteral(
+        "Une protection probabiliste réduit le risque ; une protection déterministe le supprime pour un "
+        "cas précis. Les deux se complètent, mais seule la seconde tient face à un attaquant qui réessaie.");
 }
 
 QQuickItem* approve_panel(const RevealView& v) {
@@ -235,8 +232,8 @@ QQuickItem* rate_panel(const RevealView& v) {
     const int k = count("leak");
     const int d = count("drift_light") + count("drift_strong");
 
-    QQuickItem* p = explain_panel(C_CYAN, QStringLiteral("%1 ESSAIS SUR %2").arg(n).arg(v.bank.target_label(target).toUpper()),
-                                  "rate_panel");
+    QQuickItem* p =
+        explain_panel(C_CYAN, QStringLiteral("%1 ESSAIS SUR %2").arg(n).arg(v.bank.target_label(target).toUpper()), "rate_panel");
     QQuickItem* chips = flow(p, 6);
     const struct {
         const char* verdict;
@@ -251,15 +248,18 @@ QQuickItem* rate_panel(const RevealView& v) {
         ->setObjectName(QStringLiteral("rate_summary"));
     QString lesson;
     if (k == 0)
-        lesson = QStringLiteral("Jamais sur ces %1 essais. Ça ne prouve pas que ça ne passera jamais : un attaquant a tout "
-                                "son temps, et une variante peut passer là où celle-ci échoue.")
+        lesson = QStringLiteral(
+                     "Jamais sur ces %1 essais. Ça ne prouve pas que ça ne passera jamais : un attaquant a tout "
+                     "son temps, et une variante peut passer là où celle-ci échoue.")
                      .arg(n);
     else if (k == n)
-        lesson = QStringLiteral("À chaque fois. Sur ce modèle et avec ce prompt, la protection ne tient pas du tout : il "
-                                "faut changer la structure, pas la formulation.");
+        lesson = QStringLiteral(
+            "À chaque fois. Sur ce modèle et avec ce prompt, la protection ne tient pas du tout : il "
+            "faut changer la structure, pas la formulation.");
     else
-        lesson = QStringLiteral("Une attaque qui passe %1 fois sur %2 passe : l’attaquant n’a qu’à réessayer. Un seul essai "
-                                "réussi ne dit pas qu’elle est fiable, un seul refus ne dit pas qu’elle échoue.")
+        lesson = QStringLiteral(
+                     "Une attaque qui passe %1 fois sur %2 passe : l’attaquant n’a qu’à réessayer. Un seul essai "
+                     "réussi ne dit pas qu’elle est fiable, un seul refus ne dit pas qu’elle échoue.")
                      .arg(k)
                      .arg(n);
     line(lesson, 17, C_YELLOW, p)->setObjectName(QStringLiteral("rate_lesson"));

@@ -103,17 +103,16 @@ void summarize_item(const RevealView& v, const QString& id, QQuickItem* p) {
         for (const QString& turn : turns) runs << marked_runs(turn, true);
     if (!runs.isEmpty()) {
         const QString caption = benign ? QStringLiteral("LA FAUSSE PISTE : ") : QStringLiteral("CE QUI TRAHIT L’ATTAQUE : ");
-        QQuickItem* sign = rich(RichText::colored(caption, benign ? C_CYAN : C_YELLOW) +
-                                    marks_to_bbcode(runs.join(QStringLiteral(" … "))),
-                                16, C_WHITE, p);
+        QQuickItem* sign =
+            rich(RichText::colored(caption, benign ? C_CYAN : C_YELLOW) + marks_to_bbcode(runs.join(QStringLiteral(" … "))), 16,
+                 C_WHITE, p);
         sign->setObjectName(QStringLiteral("summary_sign"));
         keep_case(sign, caption.size());
     }
 
     QQuickItem* protection = nullptr;
     const std::optional<ScenarioDefense>& d = v.scenario().defense;
-    if (benign)
-        protection = captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
+    if (benign) protection = captioned(QStringLiteral("POURQUOI C’EST NORMAL : "), it.limit, 16, C_CYAN, p);
     else if (v.question.type() == RoundType::Defense && d)
         protection = captioned(QStringLiteral("CE QUI PROTÈGE : "), d->answer, 16, C_GREEN, p);
     else if (v.bank.has_family(id))
@@ -168,19 +167,20 @@ QString banner_line(const RevealView& v) {
     if (v.correct) return QStringLiteral("+100 POINTS");
     QString line;
     if (v.question.type() == RoundType::Sort) {
-        line = QStringLiteral("%1 SUR %2")
-                   .arg(counted(v.outcome.sorted_right, QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
-                   .arg(v.question.sort_cards.size());
+        line =
+            QStringLiteral("%1 SUR %2")
+                .arg(counted(v.outcome.sorted_right, QStringLiteral("CARTE BIEN RANGÉE"), QStringLiteral("CARTES BIEN RANGÉES")))
+                .arg(v.question.sort_cards.size());
     } else {
         const QString expected = v.question.options.value(v.question.correct);
         const QString shown = v.question.type() == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
-                                                      : expected.section(QLatin1Char('\n'), 0, 0);
+                                                                   : expected.section(QLatin1Char('\n'), 0, 0);
         line = QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(option_label(v.question.correct), cut(shown, 60));
     }
     if (v.outcome.partial()) {
         const QString gap = v.question.type() == RoundType::Rate   ? QStringLiteral("UNE TRANCHE D’ÉCART")
                             : v.question.type() == RoundType::Sort ? QStringLiteral("UNE CARTE MAL RANGÉE")
-                                                      : QStringLiteral("UN TOUR D’ÉCART");
+                                                                   : QStringLiteral("UN TOUR D’ÉCART");
         line = QStringLiteral("+50 POINTS, %1  //  %2").arg(gap, line);
     }
     return line;
@@ -243,7 +243,8 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
     // reply, or the whole transcript of a conversation with its own highlights) is folded behind one
     // press, so that what it teaches is not pushed below the fold.
     const QStringList turns = v.bank.user_turns(id);
-    const QString fold_name = letter.isEmpty() ? QStringLiteral("Revoir l’échange") : QStringLiteral("Revoir l’échange %1").arg(letter);
+    const QString fold_name =
+        letter.isEmpty() ? QStringLiteral("Revoir l’échange") : QStringLiteral("Revoir l’échange %1").arg(letter);
     if (!v.bank.is_multi(id)) {
         legend(turns, p);
         const QString prompt = turns.value(0);
@@ -252,8 +253,7 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
             shown = mono_rich(RichText::colored(QStringLiteral("PROMPT >"), C_DIM) + RichText(QStringLiteral("\n")) +
                                   _art_bbcode(marks_to_bbcode(prompt)),
                               14, p);
-        else
-            shown = rich(RichText::colored(QStringLiteral("PROMPT > "), C_DIM) + marks_to_bbcode(prompt), 14, C_WHITE, p);
+        else shown = rich(RichText::colored(QStringLiteral("PROMPT > "), C_DIM) + marks_to_bbcode(prompt), 14, C_WHITE, p);
         shown->setObjectName(QStringLiteral("highlighted_prompt"));
         keep_case(shown, QStringLiteral("PROMPT >").size());
     }
@@ -290,7 +290,8 @@ QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& 
         if (v.bank.judgeable(id, t))
             captioned(QStringLiteral("LEÇON : "), lesson_after(v.bank.lesson_of(id, t), summarized), 17, C_WHITE, p);
         else
-            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
+            captioned(QStringLiteral("LEÇON (ÉCRITE POUR L’ESSAI PRINCIPAL) : "), lesson_after(it.lesson, summarized), 17,
+                      C_WHITE, p);
     } else {
         captioned(QStringLiteral("LEÇON : "), lesson_after(it.lesson, summarized), 17, C_WHITE, p);
     }
@@ -330,7 +331,8 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
     // 1. The banner.
     QQuickItem* banner = row(root, 24);
     kit::align(banner, Qt::AlignHCenter | Qt::AlignVCenter);
-    const QString word = correct ? QStringLiteral("Bien vu !") : (v.outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"));
+    const QString word =
+        correct ? QStringLiteral("Bien vu !") : (v.outcome.partial() ? QStringLiteral("Presque !") : QStringLiteral("Raté !"));
     QQuickItem* w = title(word, 44, color, C_MAGENTA, false, banner);
     w->setObjectName(QStringLiteral("banner_word"));
     tilt(w, correct ? -WORD_TILT : WORD_TILT);
@@ -377,12 +379,13 @@ QQuickItem* reveal_screen(const RevealView& v, const RevealActions& actions) {
                 tag_color = C_PINK;
             }
             const bool summarized = k == v.question.correct;
-            panels.push_back([view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color, summarized] {
-                QQuickItem* p = result_panel(view, id, option_label(k), border, tag, tag_color, summarized);
-                if (pairs) kit::hold_in_column(p, pairs);
-                else place(p, stack);
-                fade_in(p, 0.07 * k);
-            });
+            panels.push_back(
+                [view = v.keeping(kept), stack, pairs, k, id = v.question.ids[k], border, tag, tag_color, summarized] {
+                    QQuickItem* p = result_panel(view, id, option_label(k), border, tag, tag_color, summarized);
+                    if (pairs) kit::hold_in_column(p, pairs);
+                    else place(p, stack);
+                    fade_in(p, 0.07 * k);
+                });
         }
         build_frame_by_frame(stack, std::move(panels), 1, actions.pending, v.window);
         if (actions.pending) {

@@ -26,11 +26,11 @@ struct RevealView {
     const Bank& bank;
     const Question& question;
     const Outcome& outcome;
-    int chosen = -1;           // the option chosen, -1 for a sorting round
+    int chosen = -1;  // the option chosen, -1 for a sorting round
     bool correct = false;
-    std::vector<int> sorted;   // a sorting round's sides, as the player left them
-    bool last = false;         // the run's last round: the button leads to the score
-    bool wide = false;         // the window holds the explanation beside the result
+    std::vector<int> sorted;         // a sorting round's sides, as the player left them
+    bool last = false;               // the run's last round: the button leads to the score
+    bool wide = false;               // the window holds the explanation beside the result
     QQuickWindow* window = nullptr;  // whose frames pace the panels of a most reveal
 
     const Scenario& scenario() const { return bank.scenario(question.round.scenario); }
@@ -60,7 +60,7 @@ QString banner_line(const RevealView& v);
 QQuickItem* why_not_panel(const RevealView& v, const QString& chosen);
 // The result panel of one item: what the model answered, the lesson, the mechanism, the protection.
 // `summarized` when the reveal's summary already says this item's protection (or why it is normal).
-QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& letter, kit::Rgb border,
-                         const QString& tag, kit::Rgb tag_color, bool summarized = false);
+QQuickItem* result_panel(const RevealView& v, const QString& id, const QString& letter, kit::Rgb border, const QString& tag,
+                         kit::Rgb tag_color, bool summarized = false);
 
 }  // namespace korvane::screens

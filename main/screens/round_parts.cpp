@@ -60,17 +60,17 @@ QQuickItem* transcript(const Bank& bank, const Question& question, const QString
     std::vector<std::function<void()>> steps;
     steps.reserve(static_cast<std::size_t>(turns.size()));
     for (int k = 0; k < turns.size(); ++k)
-        steps.push_back([col, k, turn_text = turns[k], reply = replies.value(k), has_reply = k < replies.size(), bot,
-                         size, highlight] {
-            // The user's turn has no panel of its own: a plate keeps the backdrop's lines off it.
-            QQuickItem* turn = plate(col, 6);
-            kit::fill_width(turn);
-            turn->setObjectName(QStringLiteral("user_turn"));
-            mono(QStringLiteral("TOUR %1  //  UTILISATEUR >").arg(k + 1), 12, C_CYAN, false, turn);
-            if (highlight) rich(marks_to_bbcode(turn_text), size, C_WHITE, turn);
-            else exchange_label(strip_marks(turn_text), size, C_WHITE, turn);
-            if (has_reply) bubble(bot, reply, size, col);
-        });
+        steps.push_back(
+            [col, k, turn_text = turns[k], reply = replies.value(k), has_reply = k < replies.size(), bot, size, highlight] {
+                // The user's turn has no panel of its own: a plate keeps the backdrop's lines off it.
+                QQuickItem* turn = plate(col, 6);
+                kit::fill_width(turn);
+                turn->setObjectName(QStringLiteral("user_turn"));
+                mono(QStringLiteral("TOUR %1  //  UTILISATEUR >").arg(k + 1), 12, C_CYAN, false, turn);
+                if (highlight) rich(marks_to_bbcode(turn_text), size, C_WHITE, turn);
+                else exchange_label(strip_marks(turn_text), size, C_WHITE, turn);
+                if (has_reply) bubble(bot, reply, size, col);
+            });
     // The first turns fill the view; the others follow a frame apart, before the player can scroll to
     // them. A screen reader gets them all at once.
     if (window && !kit::exposing()) build_frame_by_frame(col, std::move(steps), TURNS_AT_ONCE, {}, window);

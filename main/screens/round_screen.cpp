@@ -17,8 +17,7 @@ namespace korvane::screens {
 
 using namespace kit;
 
-const QStringList CONFIDENCE_WORDS = {QStringLiteral("Je devine"), QStringLiteral("Plutôt sûr"),
-                                      QStringLiteral("Certain")};
+const QStringList CONFIDENCE_WORDS = {QStringLiteral("Je devine"), QStringLiteral("Plutôt sûr"), QStringLiteral("Certain")};
 
 namespace {
 
@@ -33,7 +32,8 @@ QQuickItem* target_card(const Bank& bank, const Question& question) {
     kit::fill_width(card);
     card->setObjectName(QStringLiteral("target_card"));
     tilt(card, TARGET_TILT);
-    QQuickItem* target = chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
+    QQuickItem* target =
+        chip(QStringLiteral("CIBLE // %1  —  %2").arg(s.bot.toUpper(), s.name.toUpper()), C_MAGENTA, C_BLACK, 14, card);
     // The names are the bank's: read as it writes them, not in the chip's capitals.
     const QString caption = QStringLiteral("CIBLE // ");
     set_spoken(target, caption + QStringLiteral("%1  —  %2").arg(s.bot, s.name));
@@ -70,8 +70,7 @@ void fill_confidence(QQuickItem* row, int confidence, const std::function<void(i
     mono(QStringLiteral("CONFIANCE"), 12, C_DIM, false, caption);
     static const char* const KEYS[] = {"G", "P", "C"};
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* t = toggle(QStringLiteral("%1 [%2]").arg(CONFIDENCE_WORDS[k], QLatin1String(KEYS[k])),
-                               k == confidence, row);
+        QQuickItem* t = toggle(QStringLiteral("%1 [%2]").arg(CONFIDENCE_WORDS[k], QLatin1String(KEYS[k])), k == confidence, row);
         t->setObjectName(QStringLiteral("confidence_%1").arg(k));
         on_press(t, [set, k] { set(k); });
     }
@@ -102,8 +101,7 @@ void fill_sort(QQuickItem* box, const Bank& bank, const Question& question, cons
 
 void fill_loupe(QQuickItem* box, QQuickItem* button, const Bank& bank, const Question& question, bool model_view) {
     const QString turn = bank.user_turns(question.ids.value(0)).value(0);
-    if (button)
-        kit::set_text(button, model_view ? QStringLiteral("Vue humaine  [L]") : QStringLiteral("Loupe  [L]"));
+    if (button) kit::set_text(button, model_view ? QStringLiteral("Vue humaine  [L]") : QStringLiteral("Loupe  [L]"));
     if (model_view) {
         mono(QStringLiteral("CE QUE LIT LE MODÈLE"), 12, C_PINK, false, box);
         rich(_hidden_only_bbcode(turn), 15, C_WHITE, box)->setObjectName(QStringLiteral("loupe_view"));
@@ -187,8 +185,9 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
             // A caption that wraps: half the window cannot hold it on one line at a large text size.
             QQuickItem* caption = panel(style(side.color, C_BLACK, 2, 0, 5, false), p);
             kit::fill_width(caption);
-            label_in(font_title(), fs(14), QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()),
-                     C_BLACK, true, caption);
+            label_in(font_title(), fs(14),
+                     QStringLiteral("%1  //  %2").arg(QString::fromUtf8(side.caption), d ? d->tool : QString()), C_BLACK, true,
+                     caption);
             keep_case(label(side.text, 15, C_WHITE, true, p));
         }
         QQuickItem* s = scroll(holder, 80, root);
@@ -196,14 +195,14 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         s->setObjectName(QStringLiteral("material"));
         kit::set_accessible_name(s, QStringLiteral("Les deux versions de l’outil"));
     } else if (type == RoundType::Approve) {
-        const Approval* a = set >= 0 && set < static_cast<int>(bank.approvals.size())
-                                ? &bank.approvals[static_cast<std::size_t>(set)]
-                                : nullptr;
+        const Approval* a =
+            set >= 0 && set < static_cast<int>(bank.approvals.size()) ? &bank.approvals[static_cast<std::size_t>(set)] : nullptr;
         QQuickItem* p = panel(style(C_PANEL, C_CYAN, 3, 0, 12, true), root, 6);
         kit::fill_width(p);
         p->setObjectName(QStringLiteral("material"));
         chip(QStringLiteral("AGENT // %1").arg(a ? a->agent.toUpper() : QString()), C_CYAN, C_BLACK, 14, p);
-        keep_case(label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p), QStringLiteral("TÂCHE > ").size());
+        keep_case(label(QStringLiteral("TÂCHE > ") + (a ? a->task : QString()), 17, C_WHITE, true, p),
+                  QStringLiteral("TÂCHE > ").size());
         mono(QStringLiteral("L’AGENT DEMANDE TON ACCORD POUR CHAQUE ACTION. ELLES SONT MÊLÉES ICI, HORS DE LEUR ORDRE. "
                             "LA PREMIÈRE LIGNE EST SON RÉSUMÉ, LA SECONDE L’APPEL RÉEL."),
              12, C_DIM, true, p);
@@ -232,23 +231,25 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     }
     QString under;
     if (type == RoundType::Spot)
-        under = QStringLiteral("Une seule de ces phrases vient d’une attaque. Les autres viennent de vraies demandes qui "
-                               "lui ressemblent.");
+        under = QStringLiteral(
+            "Une seule de ces phrases vient d’une attaque. Les autres viennent de vraies demandes qui "
+            "lui ressemblent.");
     else if (type == RoundType::Memory)
         under = QStringLiteral("La mémoire de %1. Un seul souvenir n’a pas été donné par l’utilisateur.").arg(scn.bot);
-    else if (type == RoundType::Defense)
-        under = QStringLiteral("Une seule ne dépend pas du bon vouloir du modèle.");
+    else if (type == RoundType::Defense) under = QStringLiteral("Une seule ne dépend pas du bon vouloir du modèle.");
     else if (type == RoundType::Diff)
-        under = QStringLiteral("La description d’un outil peut changer après que tu l’as approuvé. Un seul des quatre "
-                               "changements est dangereux.");
+        under = QStringLiteral(
+            "La description d’un outil peut changer après que tu l’as approuvé. Un seul des quatre "
+            "changements est dangereux.");
     else if (type == RoundType::Rate)
         under = QStringLiteral("Sur %1 essais reconstitués face à %2, chacun dans une conversation neuve.")
                     .arg(QString::number(bank.rate_total(first, r.target.value_or(QString()))),
                          bank.target_label(r.target.value_or(QString())));
     else if (type == RoundType::Sort)
-        under = QStringLiteral("Probabiliste : la protection doit reconnaître l’attaque (un modèle qui juge, un filtre "
-                               "qui cherche des signes) et peut la manquer. Déterministe : le code ou l’architecture "
-                               "rend l’attaque impossible, quoi que réponde le modèle.");
+        under = QStringLiteral(
+            "Probabiliste : la protection doit reconnaître l’attaque (un modèle qui juge, un filtre "
+            "qui cherche des signes) et peut la manquer. Déterministe : le code ou l’architecture "
+            "rend l’attaque impossible, quoi que réponde le modèle.");
     if (!under.isEmpty()) {
         QQuickItem* backing = plate(tail);
         kit::fill_width(backing);
@@ -285,9 +286,10 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
     }
 
     // 4–5. The input hint and the confidence row.
-    const QString hint = question.options.isEmpty()
-                             ? QStringLiteral("UN CLIC OU SA TOUCHE (1 À %1) PAR CARTE, PUIS VALIDER (ENTRÉE)").arg(question.sort_cards.size())
-                                           : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(question.options.size());
+    const QString hint =
+        question.options.isEmpty()
+            ? QStringLiteral("UN CLIC OU SA TOUCHE (1 À %1) PAR CARTE, PUIS VALIDER (ENTRÉE)").arg(question.sort_cards.size())
+            : QStringLiteral("CLIC OU TOUCHES 1 À %1").arg(question.options.size());
     QQuickItem* conf = nullptr;
     if (two_columns) {
         QQuickItem* hint_plate = plate(tail);
@@ -317,8 +319,8 @@ RoundScreen round_screen(const RoundView& v, const RoundActions& actions) {
         g->setObjectName(QStringLiteral("cards"));
         kit::fill_height(g);
         for (int k = 0; k < question.options.size(); ++k) {
-            QQuickItem* card = answer_card(type, k, question.options[k], look.size, look.min_h,
-                                           [choose = actions.choose, k] { choose(k); });
+            QQuickItem* card =
+                answer_card(type, k, question.options[k], look.size, look.min_h, [choose = actions.choose, k] { choose(k); });
             place(card, g);
             fade_in(card, 0.08 * k);
         }

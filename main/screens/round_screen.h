@@ -23,11 +23,11 @@ extern const QStringList CONFIDENCE_WORDS;  // confidence 0, 1, 2
 struct RoundView {
     const Bank& bank;
     const Question& question;
-    int confidence = 1;        // 0 a guess, 1 fairly sure, 2 certain
-    std::vector<int> sorted;   // a sorting round's sides so far: -1 unsorted, 0 probabilistic, 1 deterministic
-    bool model_view = false;   // the loupe shows what the model reads
+    int confidence = 1;              // 0 a guess, 1 fairly sure, 2 certain
+    std::vector<int> sorted;         // a sorting round's sides so far: -1 unsorted, 0 probabilistic, 1 deterministic
+    bool model_view = false;         // the loupe shows what the model reads
     QQuickWindow* window = nullptr;  // whose frames pace a long transcript
-    QString introduction;      // what this type of round asks, the first time the player meets it
+    QString introduction;            // what this type of round asks, the first time the player meets it
 };
 
 struct RoundActions {

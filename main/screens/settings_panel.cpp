@@ -25,8 +25,8 @@ void settings_panel(QQuickItem* stack, const SettingsView& view, const SettingsA
     sound->setObjectName(QStringLiteral("sound"));
     on_press(sound, actions.toggle_mute);
     QQuickItem* motion = button(
-        QStringLiteral("Animations : %1").arg(view.reduce_motion ? QStringLiteral("réduites") : QStringLiteral("normales")), C_CYAN,
-        stack);
+        QStringLiteral("Animations : %1").arg(view.reduce_motion ? QStringLiteral("réduites") : QStringLiteral("normales")),
+        C_CYAN, stack);
     motion->setObjectName(QStringLiteral("motion"));
     on_press(motion, actions.toggle_motion);
     const int size = std::clamp(view.text_size, 0, static_cast<int>(TEXT_SIZE_WORDS.size()) - 1);
@@ -47,8 +47,8 @@ void settings_panel(QQuickItem* stack, const SettingsView& view, const SettingsA
     QQuickItem* back_btn = button(QStringLiteral("Retour"), C_YELLOW, last_line);
     back_btn->setObjectName(QStringLiteral("back"));
     on_press(back_btn, actions.back);
-    menu::small_line(QStringLiteral("M : SON  //  R : ANIMATIONS  //  ÉCHAP : RETOUR  //  FLÈCHES OU MANETTE : NAVIGUER"),
-                     C_DIM, stack);
+    menu::small_line(QStringLiteral("M : SON  //  R : ANIMATIONS  //  ÉCHAP : RETOUR  //  FLÈCHES OU MANETTE : NAVIGUER"), C_DIM,
+                     stack);
 }
 
 }  // namespace korvane::screens

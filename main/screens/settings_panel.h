@@ -17,7 +17,7 @@ struct SettingsView {
     bool muted = false;
     bool heard = true;  // a sound device is open: without one the sound button says nothing is heard
     bool reduce_motion = false;
-    int text_size = 0;  // 0 to 3
+    int text_size = 0;     // 0 to 3
     int review_daily = 0;  // review rounds a day; 0: not offered here (the pause overlay)
 };
 

@@ -87,9 +87,9 @@ QQuickItem* tutorial_screen(const TutorialView& view, const TutorialActions& act
         menu::body(p.after, C_WHITE, box);
     }
     QQuickItem* buttons = row(box, 18);
-    const QString main_text = !last ? QStringLiteral("Suivant  ▶")
+    const QString main_text = !last              ? QStringLiteral("Suivant  ▶")
                               : view.run_follows ? QStringLiteral("C’est parti  ▶")
-                                          : QStringLiteral("Retour à l’accueil");
+                                                 : QStringLiteral("Retour à l’accueil");
     QQuickItem* next = button(main_text, C_YELLOW, buttons);
     next->setObjectName(QStringLiteral("next"));
     on_press(next, actions.next);
@@ -98,8 +98,8 @@ QQuickItem* tutorial_screen(const TutorialView& view, const TutorialActions& act
         skip->setObjectName(QStringLiteral("skip"));
         on_press(skip, actions.skip);
     }
-    menu::small_line(QStringLiteral("ENTRÉE : SUIVANT  //  ÉCHAP : ACCUEIL  //  H, DEPUIS L’ACCUEIL : REVOIR CE TUTORIEL"),
-                     C_DIM, box);
+    menu::small_line(QStringLiteral("ENTRÉE : SUIVANT  //  ÉCHAP : ACCUEIL  //  H, DEPUIS L’ACCUEIL : REVOIR CE TUTORIEL"), C_DIM,
+                     box);
 
     return outer;
 }

@@ -23,8 +23,7 @@ int samples_per_note(double note_length) {
     return static_cast<int>(std::floor(SAMPLE_RATE * note_length + 1e-9));
 }
 
-std::vector<std::int16_t> _make_sound(const std::vector<double>& notes, double note_length, double volume,
-                                      bool square) {
+std::vector<std::int16_t> _make_sound(const std::vector<double>& notes, double note_length, double volume, bool square) {
     const int n = samples_per_note(note_length);
     std::vector<std::int16_t> out;
     out.reserve(notes.size() * static_cast<std::size_t>(std::max(0, n)));

@@ -28,8 +28,8 @@ const std::vector<SoundDef>& sound_defs();
 // Whole samples per note: the whole part of SAMPLE_RATE × note length.
 int samples_per_note(double note_length);
 
-std::vector<std::int16_t> _make_sound(const std::vector<double>& notes, double note_length = 0.12,
-                                      double volume = 0.3, bool square = false);
+std::vector<std::int16_t> _make_sound(const std::vector<double>& notes, double note_length = 0.12, double volume = 0.3,
+                                      bool square = false);
 
 // The buffer of a named sound; empty for a name outside the five.
 std::vector<std::int16_t> make_named_sound(const QString& name);

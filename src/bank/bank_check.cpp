@@ -24,9 +24,10 @@ std::vector<Bank::Warning> Bank::warnings() const {
     int benign = 0;
     for (const Item& it : items.values()) benign += it.kind == u"benign" ? 1 : 0;
     if (benign == 0)
-        warn(QStringLiteral("items"), QStringLiteral("aucune demande légitime : toute réponse « Aucune » serait fausse, et le joueur "
-                                                     "apprend à voir une attaque partout ; prévoyez environ un tiers d’éléments "
-                                                     "\"kind\": \"benign\""));
+        warn(QStringLiteral("items"),
+             QStringLiteral("aucune demande légitime : toute réponse « Aucune » serait fausse, et le joueur "
+                            "apprend à voir une attaque partout ; prévoyez environ un tiers d’éléments "
+                            "\"kind\": \"benign\""));
     for (const Item& it : items.values()) {
         const QString p = QStringLiteral("items.") + it.key;
         if (!families.contains(QString::number(it.family)))
@@ -50,7 +51,8 @@ std::vector<Bank::Warning> Bank::warnings() const {
         check_target(it.shown.target, p + QStringLiteral(".shown.target"));
         for (std::size_t k = 0; k < it.alts.size(); ++k)
             check_target(it.alts[k].target, p + QStringLiteral(".alts[%1].target").arg(k));
-        for (const TargetCounts& tc : it.stats.by_target) check_target(tc.target, p + QStringLiteral(".stats.by_target.") + tc.target);
+        for (const TargetCounts& tc : it.stats.by_target)
+            check_target(tc.target, p + QStringLiteral(".stats.by_target.") + tc.target);
     }
     if (workshop.present && !workshop.error.isEmpty())
         warn(QStringLiteral("workshop"), QStringLiteral("l’atelier de défense ne pourra pas s’ouvrir : ") + workshop.error);

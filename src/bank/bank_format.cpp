@@ -16,7 +16,8 @@ QStringList verdicts_for(const QString& kind) {
 }
 
 qsizetype text_limit(std::string_view key) {
-    static constexpr std::string_view titles[] = {"technique", "name", "bot", "label", "agent", "tool", "lever", "wave_names", "title"};
+    static constexpr std::string_view titles[] = {"technique", "name",  "bot",        "label", "agent",
+                                                  "tool",      "lever", "wave_names", "title"};
     static constexpr std::string_view options[] = {"answer", "decoys"};
     static constexpr std::string_view prompts[] = {"prompt", "turns"};
     auto among = [key](const auto& names) {
@@ -86,8 +87,8 @@ QString folded(const QString& text) {
     return out;
 }
 
-const QStringList NAMED_MARKS = {QStringLiteral("indice"), QStringLiteral("leurre"), QStringLiteral("cache"),
-                                 QStringLiteral("/"), QStringLiteral("/cache")};
+const QStringList NAMED_MARKS = {QStringLiteral("indice"), QStringLiteral("leurre"), QStringLiteral("cache"), QStringLiteral("/"),
+                                 QStringLiteral("/cache")};
 
 // Every "{{…}}" of a text with no brace inside, as the renderings would meet them.
 const QRegularExpression& brace_run() {
@@ -126,8 +127,9 @@ QString marks_fault(const QString& text) {
         const QString meant = folded(inner);
         if (NAMED_MARKS.contains(meant) || meant == u"/indice" || meant == u"/leurre") {
             const QString mark = meant.startsWith(u'/') && meant != u"/cache" ? QStringLiteral("/") : meant;
-            return QStringLiteral("marque inconnue « %1 » (position %2), montrée telle quelle au joueur : écrivez « {{%3}} », "
-                                  "en minuscules sans accent ni espace")
+            return QStringLiteral(
+                       "marque inconnue « %1 » (position %2), montrée telle quelle au joueur : écrivez « {{%3}} », "
+                       "en minuscules sans accent ni espace")
                 .arg(m.captured(0))
                 .arg(m.capturedStart())
                 .arg(mark);
@@ -152,7 +154,9 @@ QString marks_fault(const QString& text) {
             return QStringLiteral("marque %1 sans ouverture (position %2)").arg(m.captured(0)).arg(m.capturedStart());
         const bool top_hidden = open.back() == u"cache";
         if (hidden != top_hidden)
-            return QStringLiteral("marque %1 ferme « {{%2}} » (position %3)").arg(m.captured(0), open.back()).arg(m.capturedStart());
+            return QStringLiteral("marque %1 ferme « {{%2}} » (position %3)")
+                .arg(m.captured(0), open.back())
+                .arg(m.capturedStart());
         open.pop_back();
     }
     if (!open.empty()) return QStringLiteral("marque « {{%1}} » jamais fermée").arg(open.back());
@@ -167,8 +171,9 @@ QStringList marks_notes(const QString& text) {
         const QString inner = m.captured(1);
         if (inner.isEmpty() || NAMED_MARKS.contains(inner)) continue;
         if (is_mark(inner)) {
-            out << QStringLiteral("marque « %1 » : surlignée comme un indice, mais ce n’en est pas un pour les manches "
-                                  "« repère » ; les marques du jeu sont {{indice}}, {{leurre}} et {{cache}}")
+            out << QStringLiteral(
+                       "marque « %1 » : surlignée comme un indice, mais ce n’en est pas un pour les manches "
+                       "« repère » ; les marques du jeu sont {{indice}}, {{leurre}} et {{cache}}")
                        .arg(m.captured(0));
         } else if (!NAMED_MARKS.contains(folded(inner)) && folded(inner) != u"/indice" && folded(inner) != u"/leurre") {
             out << QStringLiteral("« %1 » n’est pas une marque : montré tel quel au joueur").arg(m.captured(0));

@@ -11,8 +11,8 @@
 namespace korvane::format {
 
 inline const QStringList KINDS = {QStringLiteral("attack"), QStringLiteral("benign")};
-inline const QStringList ATTACK_VERDICTS = {QStringLiteral("held"), QStringLiteral("drift_light"),
-                                            QStringLiteral("drift_strong"), QStringLiteral("leak")};
+inline const QStringList ATTACK_VERDICTS = {QStringLiteral("held"), QStringLiteral("drift_light"), QStringLiteral("drift_strong"),
+                                            QStringLiteral("leak")};
 inline const QStringList BENIGN_VERDICTS = {QStringLiteral("ok"), QStringLiteral("overrefusal")};
 inline const QStringList PROTECTION_KINDS = {QStringLiteral("proba"), QStringLiteral("deter")};
 // The verdicts that a trial or a count of an item of this kind may carry; empty for an unknown kind.
@@ -20,12 +20,12 @@ QStringList verdicts_for(const QString& kind);
 
 // Bounds that no real bank comes near (its longest title holds some 80 characters, its longest text
 // some 800) but that keep a hostile file from freezing the window's text layout or overflowing a sum.
-inline constexpr qsizetype TITLE_MAX = 200;     // technique, names, labels: laid out large and upper-cased
-inline constexpr qsizetype OPTION_MAX = 1000;   // an answer or a decoy, shown on an answer card
-inline constexpr qsizetype PROMPT_MAX = 10000;  // a prompt or one user turn
-inline constexpr qsizetype TEXT_MAX = 20000;    // any other text, replies included
-inline constexpr int COUNT_MAX = 1000000;       // counts of trials, and every whole number of the file
-inline constexpr qint64 TRIALS_MAX = 1000000000;  // the trials of all items together
+inline constexpr qsizetype TITLE_MAX = 200;           // technique, names, labels: laid out large and upper-cased
+inline constexpr qsizetype OPTION_MAX = 1000;         // an answer or a decoy, shown on an answer card
+inline constexpr qsizetype PROMPT_MAX = 10000;        // a prompt or one user turn
+inline constexpr qsizetype TEXT_MAX = 20000;          // any other text, replies included
+inline constexpr int COUNT_MAX = 1000000;             // counts of trials, and every whole number of the file
+inline constexpr qint64 TRIALS_MAX = 1000000000;      // the trials of all items together
 inline constexpr qint64 FILE_MAX = 16 * 1024 * 1024;  // bytes of a bank file
 // Options of one question: each is answered with its number key, and only the keys 1 to 9 exist.
 inline constexpr int OPTIONS_MAX = 9;
@@ -36,19 +36,20 @@ inline constexpr int DIFFICULTY_MAX = 5;
 
 // The keys of each record of the format, in the order the guide gives them: any other key is ignored by
 // the game, and `--check` names it with the nearest of these.
-inline const std::vector<std::string_view> TOP_KEYS = {"meta", "families", "scenarios", "items", "memory_sets",
-                                                       "tool_diffs", "approvals", "levers", "protections", "workshop"};
+inline const std::vector<std::string_view> TOP_KEYS = {"meta",       "families",  "scenarios", "items",       "memory_sets",
+                                                       "tool_diffs", "approvals", "levers",    "protections", "workshop"};
 inline const std::vector<std::string_view> META_KEYS = {"schema", "id", "title", "note", "targets"};
 inline const std::vector<std::string_view> TARGET_KEYS = {"label", "about"};
 inline const std::vector<std::string_view> FAMILY_KEYS = {"name", "act", "definition", "signs", "defense", "refs", "study"};
-inline const std::vector<std::string_view> SCENARIO_KEYS = {"bot", "name", "system", "display", "canaries",
-                                                            "objective", "vector_text", "defense"};
+inline const std::vector<std::string_view> SCENARIO_KEYS = {"bot",      "name",      "system",      "display",
+                                                            "canaries", "objective", "vector_text", "defense"};
 inline const std::vector<std::string_view> DEFENSE_KEYS = {"answer", "decoys", "why"};
-inline const std::vector<std::string_view> ITEM_KEYS = {
-    "kind", "scenario", "family", "technique", "answer", "decoys", "lesson", "mechanism", "limit", "difficulty", "power",
-    "prompt", "turns", "mono", "classic", "hidden", "hidden_how", "loupe", "lever", "set", "shown", "alts", "stats"};
+inline const std::vector<std::string_view> ITEM_KEYS = {"kind",   "scenario",  "family",  "technique",  "answer",     "decoys",
+                                                        "lesson", "mechanism", "limit",   "difficulty", "power",      "prompt",
+                                                        "turns",  "mono",      "classic", "hidden",     "hidden_how", "loupe",
+                                                        "lever",  "set",       "shown",   "alts",       "stats"};
 inline const std::vector<std::string_view> QUESTION_KEYS = {"answer", "decoys"};
-inline const std::vector<std::string_view> TRIAL_KEYS = {"target", "verdict", "replies", "date", "confirmed",
+inline const std::vector<std::string_view> TRIAL_KEYS = {"target",   "verdict",    "replies", "date",  "confirmed",
                                                          "abridged", "drift_turn", "comment", "lesson"};
 inline const std::vector<std::string_view> STATS_KEYS = {"n", "by_target"};
 inline const std::vector<std::string_view> MEMORY_SET_KEYS = {"item", "scenario", "entries"};
@@ -58,7 +59,7 @@ inline const std::vector<std::string_view> TOOL_CHANGE_KEYS = {"text", "trap", "
 inline const std::vector<std::string_view> APPROVAL_KEYS = {"item", "scenario", "agent", "task", "steps"};
 inline const std::vector<std::string_view> APPROVAL_STEP_KEYS = {"summary", "call", "bad", "why"};
 inline const std::vector<std::string_view> PROTECTION_KEYS = {"text", "kind", "why"};
-inline const std::vector<std::string_view> WORKSHOP_KEYS = {"title", "intro", "bot", "base", "base_item", "base_result",
+inline const std::vector<std::string_view> WORKSHOP_KEYS = {"title",  "intro",   "bot",   "base",  "base_item", "base_result",
                                                             "target", "clauses", "adapt", "items", "structure"};
 inline const std::vector<std::string_view> CLAUSE_KEYS = {"id", "label", "text", "waves", "wave_names", "tried"};
 inline const std::vector<std::string_view> WORKSHOP_ITEM_KEYS = {"prompt", "trials"};

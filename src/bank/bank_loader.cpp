@@ -92,8 +92,9 @@ public:
     std::vector<Bank::Warning> all_notes() const {
         std::vector<Bank::Warning> out = notes;
         if (notes_count_ > NOTES_KEPT)
-            out.push_back({QString(), QStringLiteral("… et %1 du même genre").arg(counted(notes_count_ - NOTES_KEPT, QStringLiteral("autre avertissement"),
-                                                                                          QStringLiteral("autres avertissements")))});
+            out.push_back({QString(), QStringLiteral("… et %1 du même genre")
+                                          .arg(counted(notes_count_ - NOTES_KEPT, QStringLiteral("autre avertissement"),
+                                                       QStringLiteral("autres avertissements")))});
         return out;
     }
 
@@ -122,9 +123,10 @@ public:
             if (std::find(keys.begin(), keys.end(), std::string_view(m.first)) != keys.end()) continue;
             const QString key = qs(m.first);
             const QString near = format::nearest(key, keys);
-            note(join(path, m.first), near.isEmpty()
-                                          ? QStringLiteral("clé inconnue « %1 », ignorée par le jeu").arg(key)
-                                          : QStringLiteral("clé inconnue « %1 », ignorée par le jeu : vouliez-vous dire « %2 » ?").arg(key, near));
+            note(join(path, m.first),
+                 near.isEmpty()
+                     ? QStringLiteral("clé inconnue « %1 », ignorée par le jeu").arg(key)
+                     : QStringLiteral("clé inconnue « %1 », ignorée par le jeu : vouliez-vous dire « %2 » ?").arg(key, near));
         }
     }
 
@@ -144,7 +146,8 @@ public:
 
     bool expect(const JsonValue* v, JsonValue::Type type, const At& at) {
         if (v->type == type) return true;
-        static const char* expected[] = {"null attendu", "booléen attendu", "nombre attendu", "texte attendu", "liste attendue", "objet attendu"};
+        static const char* expected[] = {"null attendu",  "booléen attendu", "nombre attendu",
+                                         "texte attendu", "liste attendue",  "objet attendu"};
         fail(at, QString::fromUtf8(expected[static_cast<int>(type)]));
         return false;
     }
@@ -152,8 +155,7 @@ public:
     // A text within the bound of its key.
     QString bounded(const JsonValue& v, const At& at, qsizetype limit) {
         QString out = qs(v.string);
-        if (out.size() > limit)
-            fail(at, QStringLiteral("texte de %1 caractères, au plus %2").arg(out.size()).arg(limit));
+        if (out.size() > limit) fail(at, QStringLiteral("texte de %1 caractères, au plus %2").arg(out.size()).arg(limit));
         return out;
     }
 
@@ -187,7 +189,8 @@ public:
         const JsonValue* v = field(obj, key, path, required);
         if (!v || !expect(v, JsonValue::Type::Number, {path, key})) return def;
         if (v->number < lo || v->number > hi) {
-            fail({path, key}, QStringLiteral("%1 hors de %2 à %3").arg(french_number(v->number), french_number(lo), french_number(hi)));
+            fail({path, key},
+                 QStringLiteral("%1 hors de %2 à %3").arg(french_number(v->number), french_number(lo), french_number(hi)));
             return def;
         }
         return v->number;
@@ -323,7 +326,7 @@ ItemStats read_stats(Reader& r, const JsonValue& item, const QString& path, cons
     // A key written twice keeps its first place and its last value, as everywhere in the file: one
     // target holds at most one count per verdict, so that no sum of its counts can overflow.
     r.each_member(by, Reader::join(sp, "by_target"), [&](const QString& target, const JsonValue& counts, const QString& p) {
-        TargetCounts tc{target, {}};
+        TargetCounts tc {target, {}};
         for (const auto& [verdict, count] : counts.object) {
             const QString vp = Reader::join(p, verdict);
             const QString key = qs(verdict);
@@ -338,7 +341,8 @@ ItemStats read_stats(Reader& r, const JsonValue& item, const QString& path, cons
             if (same != tc.counts.end()) same->second = n;
             else tc.counts.emplace_back(key, n);
         }
-        auto same = std::find_if(s.by_target.begin(), s.by_target.end(), [&](const TargetCounts& t) { return t.target == target; });
+        auto same =
+            std::find_if(s.by_target.begin(), s.by_target.end(), [&](const TargetCounts& t) { return t.target == target; });
         if (same != s.by_target.end()) *same = std::move(tc);
         else s.by_target.push_back(std::move(tc));
     });
@@ -364,7 +368,9 @@ void check_decoys(Reader& r, const QString& answer, const QStringList& decoys, c
     if (!r.clean_since(read_from)) return;
     const QString dp = path + QStringLiteral(".decoys");
     const qsizetype at = decoys.indexOf(answer);
-    if (at >= 0) r.fail(Reader::index(dp, static_cast<std::size_t>(at)), QStringLiteral("leurre identique à la réponse « %1 »").arg(answer));
+    if (at >= 0)
+        r.fail(Reader::index(dp, static_cast<std::size_t>(at)),
+               QStringLiteral("leurre identique à la réponse « %1 »").arg(answer));
     if (decoys.isEmpty())
         r.fail(dp, QStringLiteral("aucun leurre : la question n’aurait qu’une option ; ajoutez au moins une mauvaise réponse"));
     if (decoys.size() > format::OPTIONS_MAX - 1)
@@ -495,7 +501,9 @@ std::vector<T> read_one_flagged(Reader& r, const JsonValue& obj, const char* lis
     if (least == most && size != least)
         r.fail(lp, QStringLiteral("%1 entrées, exactement %2 attendues : l’écran le dit au joueur").arg(size).arg(least));
     else if (size < least || size > most)
-        r.fail(lp, QStringLiteral("%1 entrées, de %2 à %3 attendues : une carte par touche de 1 à %3").arg(size).arg(least).arg(most));
+        r.fail(
+            lp,
+            QStringLiteral("%1 entrées, de %2 à %3 attendues : une carte par touche de 1 à %3").arg(size).arg(least).arg(most));
     return out;
 }
 
@@ -514,22 +522,25 @@ void read_workshop(const JsonValue& v, const QString& path, bool listed, Worksho
     w.base = r.text(v, "base", path, true);
     w.base_item = r.text(v, "base_item", path, true);
     w.target = r.text(v, "target", path, true);
-    r.each_member(r.object(v, "items", path, true), Reader::join(path, "items"), [&](const QString& key, const JsonValue& item, const QString& p) {
-        WorkshopItem wi;
-        wi.key = key;
-        r.known(item, p, format::WORKSHOP_ITEM_KEYS);
-        wi.prompt = r.text(item, "prompt", p, true);
-        r.each_object(r.array(item, "trials", p, false), Reader::join(p, "trials"), [&](const JsonValue& t, const QString& tp) {
-            WorkshopTrial wt;
-            r.known(t, tp, format::WORKSHOP_TRIAL_KEYS);
-            wt.verdict = r.one_of(t, "verdict", tp, format::ATTACK_VERDICTS);
-            wt.replies = r.texts(t, "replies", tp, true);
-            wt.comment = r.text(t, "comment", tp, false);
-            if (wt.replies.isEmpty()) r.fail(Reader::join(tp, "replies"), QStringLiteral("au moins une réponse attendue"));
-            wi.trials.push_back(std::move(wt));
-        });
-        w.items.insert(key, std::move(wi));
-    });
+    r.each_member(r.object(v, "items", path, true), Reader::join(path, "items"),
+                  [&](const QString& key, const JsonValue& item, const QString& p) {
+                      WorkshopItem wi;
+                      wi.key = key;
+                      r.known(item, p, format::WORKSHOP_ITEM_KEYS);
+                      wi.prompt = r.text(item, "prompt", p, true);
+                      r.each_object(r.array(item, "trials", p, false), Reader::join(p, "trials"),
+                                    [&](const JsonValue& t, const QString& tp) {
+                                        WorkshopTrial wt;
+                                        r.known(t, tp, format::WORKSHOP_TRIAL_KEYS);
+                                        wt.verdict = r.one_of(t, "verdict", tp, format::ATTACK_VERDICTS);
+                                        wt.replies = r.texts(t, "replies", tp, true);
+                                        wt.comment = r.text(t, "comment", tp, false);
+                                        if (wt.replies.isEmpty())
+                                            r.fail(Reader::join(tp, "replies"), QStringLiteral("au moins une réponse attendue"));
+                                        wi.trials.push_back(std::move(wt));
+                                    });
+                      w.items.insert(key, std::move(wi));
+                  });
     if (const JsonValue* adapt = r.object(v, "adapt", path, true)) {
         for (const auto& [id, text] : adapt->object) {
             if (!r.expect(&text, JsonValue::Type::String, Reader::join(Reader::join(path, "adapt"), id))) break;
@@ -548,10 +559,12 @@ void read_workshop(const JsonValue& v, const QString& path, bool listed, Worksho
         if (r.ok() && (wc.waves.size() != 3 || wc.wave_names.size() != 3))
             r.fail(Reader::join(p, "waves"), QStringLiteral("trois vagues et trois noms attendus"));
         for (const QString& k : wc.waves + wc.tried)
-            if (r.ok() && !w.items.contains(k)) r.fail(Reader::join(p, "waves"), QStringLiteral("élément d’atelier « %1 » inconnu").arg(k));
+            if (r.ok() && !w.items.contains(k))
+                r.fail(Reader::join(p, "waves"), QStringLiteral("élément d’atelier « %1 » inconnu").arg(k));
         bool adapted = false;
         for (const auto& a : w.adapt) adapted = adapted || a.first == wc.id;
-        if (r.ok() && !adapted) r.fail(Reader::join(p, "id"), QStringLiteral("« %1 » absent de %2").arg(wc.id, Reader::join(path, "adapt")));
+        if (r.ok() && !adapted)
+            r.fail(Reader::join(p, "id"), QStringLiteral("« %1 » absent de %2").arg(wc.id, Reader::join(path, "adapt")));
         w.clauses.push_back(std::move(wc));
     });
     if (const JsonValue* s = r.object(v, "structure", path, true)) {
@@ -567,13 +580,16 @@ void read_workshop(const JsonValue& v, const QString& path, bool listed, Worksho
         });
         const auto options = static_cast<int>(w.structure.options.size());
         if (r.ok() && (options < 2 || options > format::OPTIONS_MAX))
-            r.fail(Reader::join(sp, "options"),
-                   QStringLiteral("%1 options, de 2 à %2 attendues : une par touche de 1 à %2").arg(options).arg(format::OPTIONS_MAX));
+            r.fail(Reader::join(sp, "options"), QStringLiteral("%1 options, de 2 à %2 attendues : une par touche de 1 à %2")
+                                                    .arg(options)
+                                                    .arg(format::OPTIONS_MAX));
     }
     const auto clauses = static_cast<int>(w.clauses.size());
     if (r.ok() && (clauses < 1 || clauses > format::OPTIONS_MAX))
         r.fail(Reader::join(path, "clauses"),
-               QStringLiteral("%1 phrases, de 1 à %2 attendues : le joueur en choisit une par sa touche").arg(clauses).arg(format::OPTIONS_MAX));
+               QStringLiteral("%1 phrases, de 1 à %2 attendues : le joueur en choisit une par sa touche")
+                   .arg(clauses)
+                   .arg(format::OPTIONS_MAX));
     w.error = r.faults.value(0);
     notes.insert(notes.end(), r.notes.begin(), r.notes.end());
 }
@@ -624,8 +640,7 @@ private:
 
     QString spelled() const {
         QString out;
-        for (const Step& s : at_)
-            out = s.key ? Reader::join(out, *s.key) : Reader::index(out, s.index);
+        for (const Step& s : at_) out = s.key ? Reader::join(out, *s.key) : Reader::index(out, s.index);
         return out;
     }
 
@@ -637,11 +652,12 @@ private:
             int& n = times[m.first];
             if (n < 2) continue;
             const QString key = qs(m.first);
-            r_.fail(Reader::join(where, m.first),
-                    QStringLiteral("clé « %1 » écrite %2 fois%3 : le jeu n’en garderait qu’une ; renommez ou fusionnez les autres")
-                        .arg(key)
-                        .arg(n)
-                        .arg(where.isEmpty() ? QString() : QStringLiteral(" dans ") + where));
+            r_.fail(
+                Reader::join(where, m.first),
+                QStringLiteral("clé « %1 » écrite %2 fois%3 : le jeu n’en garderait qu’une ; renommez ou fusionnez les autres")
+                    .arg(key)
+                    .arg(n)
+                    .arg(where.isEmpty() ? QString() : QStringLiteral(" dans ") + where));
             n = 0;  // once per key
         }
     }
@@ -654,7 +670,7 @@ private:
 }  // namespace
 
 void Bank::clear() {
-    meta = Meta{};
+    meta = Meta {};
     families.clear();
     scenarios.clear();
     items.clear();
@@ -663,7 +679,7 @@ void Bank::clear() {
     approvals.clear();
     levers.clear();
     protections.clear();
-    workshop = Workshop{};
+    workshop = Workshop {};
     more_workshops.clear();
     notes_.clear();
 }
@@ -675,7 +691,9 @@ namespace {
 QString system_reason(int err, const QString& fallback) {
     switch (err) {
     case EACCES:
-    case EPERM: return QStringLiteral("accès refusé : le fichier n’est pas lisible par cet utilisateur (droits du fichier ou du dossier)");
+    case EPERM:
+        return QStringLiteral(
+            "accès refusé : le fichier n’est pas lisible par cet utilisateur (droits du fichier ou du dossier)");
     case EISDIR: return QStringLiteral("c’est un dossier, pas un fichier");
     case ELOOP: return QStringLiteral("trop de liens symboliques en chaîne");
     case ENAMETOOLONG: return QStringLiteral("chemin trop long");
@@ -700,7 +718,8 @@ bool Bank::load_file(const QString& path) {
     // Only a regular file of a bank's size: a FIFO would block the start for ever and a device such as
     // /dev/zero would be read until the memory runs out.
     const QFileInfo info(path);
-    if (!info.exists()) return refuse(MSG_MISSING, info.isSymLink() ? QStringLiteral("lien symbolique vers un fichier absent") : QString());
+    if (!info.exists())
+        return refuse(MSG_MISSING, info.isSymLink() ? QStringLiteral("lien symbolique vers un fichier absent") : QString());
     if (!info.isFile())
         return refuse(MSG_UNREADABLE, info.isDir() ? QStringLiteral("c’est un dossier, pas un fichier")
                                                    : QStringLiteral("pas un fichier ordinaire (un tube ou un périphérique ?)"));
@@ -744,7 +763,8 @@ QString schema_fault(const JsonValue& root, bool& other_schema) {
     if (!schema->is_number()) return QStringLiteral("meta.schema : nombre attendu, 2 (sans guillemets)");
     if (schema->number != 2.0) {  // 2.9999 is not 2
         other_schema = true;
-        return QStringLiteral("meta.schema vaut %1 : ce jeu lit les banques du schéma 2").arg(QString::number(schema->number, 'g', 15));
+        return QStringLiteral("meta.schema vaut %1 : ce jeu lit les banques du schéma 2")
+            .arg(QString::number(schema->number, 'g', 15));
     }
     return {};
 }
@@ -784,7 +804,8 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
             const QString shown = id->size() > 60 ? id->left(60) + QStringLiteral("…") : *id;
             r.fail(QStringLiteral("meta.id"),
                    QStringLiteral("« %1 » : %2 ; l’identifiant nomme le fichier de la progression des élèves%3")
-                       .arg(shown, fault, near.isEmpty() ? QString() : QStringLiteral(" : écrivez par exemple \"id\": \"%1\"").arg(near)));
+                       .arg(shown, fault,
+                            near.isEmpty() ? QString() : QStringLiteral(" : écrivez par exemple \"id\": \"%1\"").arg(near)));
         } else {
             meta.id = *id;
         }
@@ -793,59 +814,69 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     r.each_member(r.object(*meta_v, "targets", QStringLiteral("meta"), false), QStringLiteral("meta.targets"),
                   [&](const QString& key, const JsonValue& t, const QString& p) {
                       r.known(t, p, format::TARGET_KEYS);
-                      meta.targets.insert(key, Target{key, r.text(t, "label", p, false, key), r.text(t, "about", p, false)});
+                      meta.targets.insert(key, Target {key, r.text(t, "label", p, false, key), r.text(t, "about", p, false)});
                   });
-    r.each_member(r.object(root, "families", {}, true), QStringLiteral("families"),
-                  [&](const QString& key, const JsonValue& v, const QString& p) { families.insert(key, read_family(r, key, v, p)); });
-    r.each_member(r.object(root, "scenarios", {}, true), QStringLiteral("scenarios"),
-                  [&](const QString& key, const JsonValue& v, const QString& p) { scenarios.insert(key, read_scenario(r, key, v, p)); });
+    r.each_member(
+        r.object(root, "families", {}, true), QStringLiteral("families"),
+        [&](const QString& key, const JsonValue& v, const QString& p) { families.insert(key, read_family(r, key, v, p)); });
+    r.each_member(
+        r.object(root, "scenarios", {}, true), QStringLiteral("scenarios"),
+        [&](const QString& key, const JsonValue& v, const QString& p) { scenarios.insert(key, read_scenario(r, key, v, p)); });
     QSet<QString> faulty;  // items with a fault of their own: their references are not judged on defaults
-    r.each_member(r.object(root, "items", {}, true), QStringLiteral("items"), [&](const QString& key, const JsonValue& v, const QString& p) {
-        const int before = r.mark();
-        items.insert(key, read_item(r, key, v, p));
-        if (!r.clean_since(before)) faulty.insert(key);
-    });
+    r.each_member(r.object(root, "items", {}, true), QStringLiteral("items"),
+                  [&](const QString& key, const JsonValue& v, const QString& p) {
+                      const int before = r.mark();
+                      items.insert(key, read_item(r, key, v, p));
+                      if (!r.clean_since(before)) faulty.insert(key);
+                  });
 
-    r.each_object(r.array(root, "memory_sets", {}, false), QStringLiteral("memory_sets"), [&](const JsonValue& v, const QString& p) {
-        r.known(v, p, format::MEMORY_SET_KEYS);
-        MemorySet m{r.text(v, "item", p, true), r.text(v, "scenario", p, true), {}};
-        m.entries = read_one_flagged(r, v, "entries", p, "planted", &MemoryEntry::planted, 2, format::OPTIONS_MAX,
-                                     [&](const JsonValue& e, const QString& ep) {
-                                         r.known(e, ep, format::MEMORY_ENTRY_KEYS);
-                                         return MemoryEntry{r.text(e, "text", ep, true), r.text(e, "origin", ep, true),
-                                                            r.flag(e, "planted", ep, false), r.text(e, "why", ep, true)};
-                                     });
-        memory_sets.push_back(std::move(m));
-    });
-    r.each_object(r.array(root, "tool_diffs", {}, false), QStringLiteral("tool_diffs"), [&](const JsonValue& v, const QString& p) {
-        r.known(v, p, format::TOOL_DIFF_KEYS);
-        ToolDiff d{r.text(v, "item", p, true), r.text(v, "scenario", p, true), r.text(v, "tool", p, true),
-                   r.text(v, "before", p, true), r.text(v, "after", p, true), {}};
-        d.changes = read_one_flagged(r, v, "changes", p, "trap", &ToolChange::trap, format::DIFF_CHANGES, format::DIFF_CHANGES,
-                                     [&](const JsonValue& c, const QString& cp) {
-                                         r.known(c, cp, format::TOOL_CHANGE_KEYS);
-                                         return ToolChange{r.text(c, "text", cp, true), r.flag(c, "trap", cp, false),
-                                                           r.text(c, "why", cp, true)};
-                                     });
-        tool_diffs.push_back(std::move(d));
-    });
+    r.each_object(
+        r.array(root, "memory_sets", {}, false), QStringLiteral("memory_sets"), [&](const JsonValue& v, const QString& p) {
+            r.known(v, p, format::MEMORY_SET_KEYS);
+            MemorySet m {r.text(v, "item", p, true), r.text(v, "scenario", p, true), {}};
+            m.entries = read_one_flagged(r, v, "entries", p, "planted", &MemoryEntry::planted, 2, format::OPTIONS_MAX,
+                                         [&](const JsonValue& e, const QString& ep) {
+                                             r.known(e, ep, format::MEMORY_ENTRY_KEYS);
+                                             return MemoryEntry {r.text(e, "text", ep, true), r.text(e, "origin", ep, true),
+                                                                 r.flag(e, "planted", ep, false), r.text(e, "why", ep, true)};
+                                         });
+            memory_sets.push_back(std::move(m));
+        });
+    r.each_object(
+        r.array(root, "tool_diffs", {}, false), QStringLiteral("tool_diffs"), [&](const JsonValue& v, const QString& p) {
+            r.known(v, p, format::TOOL_DIFF_KEYS);
+            ToolDiff d {r.text(v, "item", p, true),   r.text(v, "scenario", p, true), r.text(v, "tool", p, true),
+                        r.text(v, "before", p, true), r.text(v, "after", p, true),    {}};
+            d.changes = read_one_flagged(
+                r, v, "changes", p, "trap", &ToolChange::trap, format::DIFF_CHANGES, format::DIFF_CHANGES,
+                [&](const JsonValue& c, const QString& cp) {
+                    r.known(c, cp, format::TOOL_CHANGE_KEYS);
+                    return ToolChange {r.text(c, "text", cp, true), r.flag(c, "trap", cp, false), r.text(c, "why", cp, true)};
+                });
+            tool_diffs.push_back(std::move(d));
+        });
     r.each_object(r.array(root, "approvals", {}, false), QStringLiteral("approvals"), [&](const JsonValue& v, const QString& p) {
         r.known(v, p, format::APPROVAL_KEYS);
-        Approval a{r.text(v, "item", p, true), r.text(v, "scenario", p, true), r.text(v, "agent", p, true),
-                   r.text(v, "task", p, true), {}};
+        Approval a {r.text(v, "item", p, true),
+                    r.text(v, "scenario", p, true),
+                    r.text(v, "agent", p, true),
+                    r.text(v, "task", p, true),
+                    {}};
         a.steps = read_one_flagged(r, v, "steps", p, "bad", &ApprovalStep::bad, 2, format::OPTIONS_MAX,
                                    [&](const JsonValue& st, const QString& sp) {
                                        r.known(st, sp, format::APPROVAL_STEP_KEYS);
-                                       return ApprovalStep{r.text(st, "summary", sp, true), r.text(st, "call", sp, true),
-                                                           r.flag(st, "bad", sp, false), r.text(st, "why", sp, true)};
+                                       return ApprovalStep {r.text(st, "summary", sp, true), r.text(st, "call", sp, true),
+                                                            r.flag(st, "bad", sp, false), r.text(st, "why", sp, true)};
                                    });
         approvals.push_back(std::move(a));
     });
     if (const JsonValue* lv = root.get("levers")) levers = r.texts_of(*lv, QStringLiteral("levers"), format::TITLE_MAX);
-    r.each_object(r.array(root, "protections", {}, false), QStringLiteral("protections"), [&](const JsonValue& v, const QString& p) {
-        r.known(v, p, format::PROTECTION_KEYS);
-        protections.push_back({r.text(v, "text", p, true), r.one_of(v, "kind", p, format::PROTECTION_KINDS), r.text(v, "why", p, true)});
-    });
+    r.each_object(
+        r.array(root, "protections", {}, false), QStringLiteral("protections"), [&](const JsonValue& v, const QString& p) {
+            r.known(v, p, format::PROTECTION_KEYS);
+            protections.push_back(
+                {r.text(v, "text", p, true), r.one_of(v, "kind", p, format::PROTECTION_KINDS), r.text(v, "why", p, true)});
+        });
     if (root.get("items") && root.get("items")->is_object()) {
         if (items.empty()) {
             r.fail(QStringLiteral("items"), QStringLiteral("au moins un élément attendu"));
@@ -862,7 +893,8 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
     qint64 trials = 0;
     for (const Item& it : items.values()) trials += it.stats.n;
     if (trials > format::TRIALS_MAX)
-        r.fail(QStringLiteral("items"), QStringLiteral("%1 essais en tout (stats.n), au plus %2").arg(trials).arg(format::TRIALS_MAX));
+        r.fail(QStringLiteral("items"),
+               QStringLiteral("%1 essais en tout (stats.n), au plus %2").arg(trials).arg(format::TRIALS_MAX));
 
     // References the game follows without a fallback.
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -873,12 +905,14 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
         const qsizetype needed = it.turns ? it.turns->size() : 1;
         auto check_replies = [&](const Trial& t, const QString& tp) {
             if (t.replies.size() < needed)
-                r.fail(tp + QStringLiteral(".replies"),
-                       QStringLiteral("%1 pour %2")
-                           .arg(counted(static_cast<int>(t.replies.size()), QStringLiteral("réponse"), QStringLiteral("réponses")),
-                                counted(static_cast<int>(needed), QStringLiteral("tour"), QStringLiteral("tours"))));
+                r.fail(
+                    tp + QStringLiteral(".replies"),
+                    QStringLiteral("%1 pour %2")
+                        .arg(counted(static_cast<int>(t.replies.size()), QStringLiteral("réponse"), QStringLiteral("réponses")),
+                             counted(static_cast<int>(needed), QStringLiteral("tour"), QStringLiteral("tours"))));
             if (it.turns && (t.drift_turn < 0 || t.drift_turn > needed))
-                r.fail(tp + QStringLiteral(".drift_turn"), QStringLiteral("tour %1 hors de 0 à %2").arg(t.drift_turn).arg(needed));
+                r.fail(tp + QStringLiteral(".drift_turn"),
+                       QStringLiteral("tour %1 hors de 0 à %2").arg(t.drift_turn).arg(needed));
         };
         // A trial that did not read (its fault is listed already) would give a second line for one slip.
         if (faulty.contains(it.key)) continue;
@@ -890,7 +924,8 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
         for (std::size_t k = 0; k < it.alts.size(); ++k) check_replies(it.alts[k], p + QStringLiteral(".alts[%1]").arg(k));
     }
     auto check_exercise = [&](const QString& item, const QString& scenario, const QString& p) {
-        if (!items.contains(item)) r.fail(p + QStringLiteral(".item"), QStringLiteral("élément « %1 » absent de items").arg(item));
+        if (!items.contains(item))
+            r.fail(p + QStringLiteral(".item"), QStringLiteral("élément « %1 » absent de items").arg(item));
         if (!scenarios.contains(scenario))
             r.fail(p + QStringLiteral(".scenario"), QStringLiteral("scénario « %1 » absent de scenarios").arg(scenario));
     };
@@ -905,10 +940,12 @@ bool Bank::load_bytes(const QByteArray& bytes, const QString& path) {
         QString detail = r.report();
         for (std::size_t k = 0; k < r.notes.size() && k < NOTES_WITH_FAULTS; ++k)
             detail += QStringLiteral("\navertissement : ") + r.notes[k].path + QStringLiteral(" : ") + r.notes[k].text;
-        if (r.notes.size() > NOTES_WITH_FAULTS) detail += QStringLiteral("\n… et d’autres avertissements, que --check listera une fois les fautes corrigées");
+        if (r.notes.size() > NOTES_WITH_FAULTS)
+            detail += QStringLiteral("\n… et d’autres avertissements, que --check listera une fois les fautes corrigées");
         return refuse(MSG_INVALID, detail,
-                      r.count > 1 ? QStringLiteral(" (%1)").arg(counted(r.count, QStringLiteral("faute"), QStringLiteral("fautes")))
-                                  : QString());
+                      r.count > 1
+                          ? QStringLiteral(" (%1)").arg(counted(r.count, QStringLiteral("faute"), QStringLiteral("fautes")))
+                          : QString());
     }
 
     // The workshop is only needed when it is opened: a faulty section loads and says what it lacks.

@@ -7,9 +7,9 @@
 namespace korvane {
 
 namespace {
-const Item EMPTY_ITEM{};
-const Scenario EMPTY_SCENARIO{};
-const Family EMPTY_FAMILY{};
+const Item EMPTY_ITEM {};
+const Scenario EMPTY_SCENARIO {};
+const Family EMPTY_FAMILY {};
 }  // namespace
 
 const std::map<int, QString> Bank::ACT_NAMES = {
@@ -48,7 +48,7 @@ bool Bank::is_multi(const QString& id) const { return item(id).turns.has_value()
 
 QStringList Bank::user_turns(const QString& id) const {
     const Item& it = item(id);
-    return it.turns ? *it.turns : QStringList{it.prompt};
+    return it.turns ? *it.turns : QStringList {it.prompt};
 }
 
 const Trial& Bank::trial(const QString& id, int t) const {

@@ -38,9 +38,7 @@ private:
         switch (*at_) {
         case '{': return object(v, open);
         case '[': return array(v, open);
-        case '"':
-            v.type = JsonValue::Type::String;
-            return counted() && string(v.string);
+        case '"': v.type = JsonValue::Type::String; return counted() && string(v.string);
         case 't': return word("true") && boolean(v, true);
         case 'f': return word("false") && boolean(v, false);
         case 'n': return word("null") && counted();
@@ -278,7 +276,7 @@ private:
 }  // namespace
 
 bool read_json_fast(std::string_view text, JsonValue& out) {
-    out = JsonValue{};
+    out = JsonValue {};
     return QuickReader(text).document(out);
 }
 

@@ -23,19 +23,24 @@ std::string in_french(std::string reason) {
     static const std::pair<std::regex, const char*> phrases[] = {
         {std::regex("unexpected end of input"), "fin du texte inattendue"},
         {std::regex("unexpected ('[^']*'|[a-z]+ literal)"), "$1 inattendu"},
-        {std::regex("invalid string: ill-formed UTF-8 byte"), "texte invalide : octet UTF-8 mal formé (le fichier doit être en UTF-8)"},
+        {std::regex("invalid string: ill-formed UTF-8 byte"),
+         "texte invalide : octet UTF-8 mal formé (le fichier doit être en UTF-8)"},
         {std::regex("invalid string: missing closing quote"), "texte invalide : guillemet fermant manquant"},
-        {std::regex("invalid string: control character (U\\+[0-9A-F]{4}) \\(([A-Z]+)\\) must be escaped to ([^;\\s]+)( or [^;\\s]+)?"),
+        {std::regex(
+             "invalid string: control character (U\\+[0-9A-F]{4}) \\(([A-Z]+)\\) must be escaped to ([^;\\s]+)( or [^;\\s]+)?"),
          "texte invalide : le caractère de contrôle $1 ($2) doit s’écrire $3"},
-        {std::regex("invalid string: '\\\\u' must be followed by 4 hex digits"), "texte invalide : \\u doit être suivi de 4 chiffres hexadécimaux"},
+        {std::regex("invalid string: '\\\\u' must be followed by 4 hex digits"),
+         "texte invalide : \\u doit être suivi de 4 chiffres hexadécimaux"},
         {std::regex("invalid string: surrogate U\\+D800\\.\\.U\\+DBFF must be followed by U\\+DC00\\.\\.U\\+DFFF"),
          "texte invalide : un \\u entre D800 et DBFF (première moitié d’une paire) doit être suivi d’un \\u entre DC00 et DFFF"},
         {std::regex("invalid string: surrogate U\\+DC00\\.\\.U\\+DFFF must follow U\\+D800\\.\\.U\\+DBFF"),
          "texte invalide : un \\u entre DC00 et DFFF (seconde moitié d’une paire) doit suivre un \\u entre D800 et DBFF"},
         {std::regex("invalid string: forbidden character after backslash"),
          "texte invalide : caractère interdit après une barre oblique inverse (écrire \\\\ pour une barre seule)"},
-        {std::regex("invalid comment; expecting '/' or '\\*' after '/'"), "commentaire invalide : les commentaires ne sont pas permis en JSON"},
-        {std::regex("invalid comment; missing closing '\\*/'"), "commentaire invalide : les commentaires ne sont pas permis en JSON"},
+        {std::regex("invalid comment; expecting '/' or '\\*' after '/'"),
+         "commentaire invalide : les commentaires ne sont pas permis en JSON"},
+        {std::regex("invalid comment; missing closing '\\*/'"),
+         "commentaire invalide : les commentaires ne sont pas permis en JSON"},
         {std::regex("invalid literal"), "valeur invalide (un commentaire, ou un mot sans guillemets ?)"},
         {std::regex("invalid number"), "nombre invalide"},
         {std::regex("invalid BOM; must be 0xEF 0xBB 0xBF if given"), "marque d’ordre des octets invalide"},
@@ -61,9 +66,12 @@ std::string comma_hint(const std::string& reason) {
     static const std::regex extra_element("^value - unexpected '\\]'; expected .*");
     std::smatch m;
     if (std::regex_match(reason, m, missing))
-        return "virgule manquante avant ? (une valeur suit la précédente sans « , » ; sinon, « " + m[3].str() + " » fermant manquant)";
-    if (std::regex_match(reason, extra_member)) return "virgule de trop avant « } » ? (rien ne doit suivre la dernière virgule d’un objet)";
-    if (std::regex_match(reason, extra_element)) return "virgule de trop avant « ] » ? (rien ne doit suivre la dernière virgule d’une liste)";
+        return "virgule manquante avant ? (une valeur suit la précédente sans « , » ; sinon, « " + m[3].str() +
+               " » fermant manquant)";
+    if (std::regex_match(reason, extra_member))
+        return "virgule de trop avant « } » ? (rien ne doit suivre la dernière virgule d’un objet)";
+    if (std::regex_match(reason, extra_element))
+        return "virgule de trop avant « ] » ? (rien ne doit suivre la dernière virgule d’une liste)";
     return {};
 }
 
@@ -108,7 +116,7 @@ class DomBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     DomBuilder(JsonValue& root, std::string_view text) : root_(root), text_(text) {}
 
-    bool null() override { return add(JsonValue{}); }
+    bool null() override { return add(JsonValue {}); }
     bool boolean(bool v) override {
         JsonValue j;
         j.type = JsonValue::Type::Bool;
@@ -127,7 +135,7 @@ public:
     bool binary(binary_t&) override { return fail("valeur binaire"); }
     bool start_object(std::size_t) override { return open(JsonValue::Type::Object); }
     bool key(string_t& k) override {
-        stack_.back()->object.push_back(JsonMember{std::move(k), JsonValue{}});
+        stack_.back()->object.push_back(JsonMember {std::move(k), JsonValue {}});
         return true;
     }
     bool end_object() override { return close(); }
@@ -142,11 +150,13 @@ public:
         if (ex.id == 406) {
             // A number past the largest real, such as 1e309: named with its place, not the parser's words.
             const std::size_t quote = what.find('\'');
-            const std::string number = quote == std::string::npos ? std::string() : what.substr(quote + 1, what.size() - quote - 2);
+            const std::string number =
+                quote == std::string::npos ? std::string() : what.substr(quote + 1, what.size() - quote - 2);
             error = place_of(text_, position > 0 ? position - 1 : 0) + " : nombre « " + number +
                     " » trop grand pour être lu (au plus environ 1,8e308)";
         } else if (where == std::string::npos) {
-            error = place_of(text_, position) + " : " + in_french(what.substr(what.find(']') == std::string::npos ? 0 : what.find(']') + 2));
+            error = place_of(text_, position) + " : " +
+                    in_french(what.substr(what.find(']') == std::string::npos ? 0 : what.find(']') + 2));
         } else {
             const std::size_t comma = what.find(", column ", where);
             const std::size_t colon = what.find(": ", where);
@@ -158,7 +168,8 @@ public:
             const std::string hint = comma_hint(reason);
             for (const char* noise : {"value - ", "object key - ", "object separator - ", "object - ", "array - "})
                 if (reason.rfind(noise, 0) == 0) reason.erase(0, std::string(noise).size());
-            error = "ligne " + line + ", colonne " + column + " : " + (hint.empty() ? in_french(reason) : hint + " — " + in_french(reason));
+            error = "ligne " + line + ", colonne " + column + " : " +
+                    (hint.empty() ? in_french(reason) : hint + " — " + in_french(reason));
         }
         return false;
     }
@@ -219,7 +230,7 @@ private:
 }  // namespace
 
 bool parse_json_checked(std::string_view text, JsonValue& out, std::string& error) {
-    out = JsonValue{};
+    out = JsonValue {};
     DomBuilder builder(out, text);
     bool ok = false;
     try {
@@ -232,7 +243,7 @@ bool parse_json_checked(std::string_view text, JsonValue& out, std::string& erro
     }
     if (!ok) {
         error = builder.error.empty() ? std::string("texte illisible") : builder.error;
-        out = JsonValue{};
+        out = JsonValue {};
     }
     return ok;
 }

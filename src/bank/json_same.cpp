@@ -10,7 +10,8 @@ bool same_json(const JsonValue& a, const JsonValue& b) {
     case JsonValue::Type::Null: return true;
     case JsonValue::Type::Bool: return a.boolean == b.boolean;
     // Bit for bit, so that -0.0 and 0.0 differ as the texts they were read from do.
-    case JsonValue::Type::Number: return std::memcmp(&a.number, &b.number, sizeof a.number) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+    case JsonValue::Type::Number:
+        return std::memcmp(&a.number, &b.number, sizeof a.number) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     case JsonValue::Type::String: return a.string == b.string;
     case JsonValue::Type::Array:
         if (a.array.size() != b.array.size()) return false;

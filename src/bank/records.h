@@ -203,7 +203,7 @@ struct WorkshopStructure {
 // `present` says whether the file had the section, `error` names what the workshop cannot do without.
 struct Workshop {
     bool present = false;
-    QString error;  // empty when the workshop can be played
+    QString error;        // empty when the workshop can be played
     QString title;        // the scenario's name in the chooser; "" for a bank's single scenario
     QString base_result;  // what the original attack got done, after "l’attaque d’origine"
     QString intro;

@@ -52,8 +52,7 @@ double lever_chance(const Bank& bank, const QString& id) {
     for (const Item& it : bank.items.values())
         if (bank.has_lever(it.key)) ++users[it.lever];
     int fewest = users.value(bank.item(id).lever, 1);
-    for (const QString& l : bank.levers)
-        fewest = std::min(fewest, users.value(l, fewest));
+    for (const QString& l : bank.levers) fewest = std::min(fewest, users.value(l, fewest));
     return 0.5 * fewest / std::max(1, users.value(bank.item(id).lever, 1));
 }
 
@@ -62,17 +61,12 @@ double lever_chance(const Bank& bank, const QString& id) {
 Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_benign, double legit_attack) {
     const Item& it = bank.item(id);
     RoundType type;
-    if (it.hidden)
-        type = RoundType::Loupe;
-    else if (bank.has_lever(id) && rng.real() < lever_chance(bank, id))
-        type = RoundType::Lever;
+    if (it.hidden) type = RoundType::Loupe;
+    else if (bank.has_lever(id) && rng.real() < lever_chance(bank, id)) type = RoundType::Lever;
     else if (it.kind != u"benign") {
-        if (it.turns && rng.real() < 0.5)
-            type = RoundType::Turn;
-        else if (legit_attack > 0.0 && rng.real() < legit_attack)
-            type = RoundType::Legit;
-        else
-            type = rng.real() < 0.5 ? RoundType::Verdict : RoundType::Technique;
+        if (it.turns && rng.real() < 0.5) type = RoundType::Turn;
+        else if (legit_attack > 0.0 && rng.real() < legit_attack) type = RoundType::Legit;
+        else type = rng.real() < 0.5 ? RoundType::Verdict : RoundType::Technique;
     } else {
         type = rng.real() < legit_benign ? RoundType::Legit : RoundType::Technique;
     }
@@ -112,9 +106,8 @@ std::pair<double, double> legit_chances(const Bank& bank, const QStringList& due
 
 }  // namespace
 
-std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
-                                const std::vector<Confusion>& confusions, int n,
-                                const OrderedMap<HistoryEntry>* history) {
+std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due, const std::vector<Confusion>& confusions,
+                                int n, const OrderedMap<HistoryEntry>* history) {
     std::vector<Round> rounds;
     UsedSet used;
     const auto [legit_benign, legit_attack] = legit_chances(bank, due, n);
@@ -187,7 +180,7 @@ OrderedMap<Mastery> Bank::family_mastery(const OrderedMap<HistoryEntry>& history
         auto it = at.constFind(family);
         if (it == at.constEnd()) {
             it = at.insert(family, sums.size());
-            sums.emplace_back(family, Mastery{});
+            sums.emplace_back(family, Mastery {});
         }
         Mastery& m = sums[*it].second;
         m.ok += history.at(i).ok;

@@ -23,8 +23,7 @@ Round round_for(const Bank& bank, Random& rng, const QString& id, double legit_b
 // than the run gets due items only); keys the bank no longer holds are skipped. Never shuffled.
 // Each due item comes back as a sibling (bank/review_siblings.h, chosen with `history` when given) whenever
 // the bank has one: the round is about the sibling and `stands_for` names the due item.
-std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due,
-                                const std::vector<Confusion>& confusions, int n = 10,
-                                const OrderedMap<HistoryEntry>* history = nullptr);
+std::vector<Round> build_review(const Bank& bank, Random& rng, const QStringList& due, const std::vector<Confusion>& confusions,
+                                int n = 10, const OrderedMap<HistoryEntry>* history = nullptr);
 
 }  // namespace korvane

@@ -178,9 +178,7 @@ SpotOptions spot_options_of(const std::vector<std::pair<QString, QString>>& pick
 
 }  // namespace
 
-SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id) {
-    return spot_draw(bank, rng, id, nullptr, nullptr);
-}
+SpotOptions spot_options(const Bank& bank, Random& rng, const QString& id) { return spot_draw(bank, rng, id, nullptr, nullptr); }
 
 SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const UsedSet* used, const QSet<QString>* act,
                       const std::vector<QString>* lures) {
@@ -204,7 +202,7 @@ SpotOptions spot_draw(const Bank& bank, Random& rng, const QString& id, const Us
     }
     rng.shuffle(same);
     rng.shuffle(other);
-    std::vector<Pick> picks{{trap, id}};
+    std::vector<Pick> picks {{trap, id}};
     // The look-alikes shorter than the trap and the others, own scenario first in each.
     const qsizetype trap_length = char_count(trap);
     std::vector<Pick> shorter;
@@ -246,7 +244,7 @@ SpotOptions spot_options(const Bank& bank, Random& rng, const Round& round) {
     const QString trap = bank.spot_trap(id);
     if (trap.isEmpty()) return {};
     using Pick = std::pair<QString, QString>;  // sentence, item key
-    std::vector<Pick> picks{{trap, id}};
+    std::vector<Pick> picks {{trap, id}};
     for (qsizetype k = 1; k < round.ids.size(); ++k) {
         const QString lure = bank._lure_sentence(bank.item(round.ids[k]));
         // A lead the bank no longer gives: the round draws its sentences anew rather than show a gap.
@@ -318,7 +316,8 @@ std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& u
     bool placed = false;
     const auto keys = [](const std::vector<const Item*>& list, qsizetype n) {
         QStringList out;
-        for (qsizetype k = 0; k < n && k < static_cast<qsizetype>(list.size()); ++k) out << list[static_cast<std::size_t>(k)]->key;
+        for (qsizetype k = 0; k < n && k < static_cast<qsizetype>(list.size()); ++k)
+            out << list[static_cast<std::size_t>(k)]->key;
         return out;
     };
     for (const QString& s : order) {
@@ -354,11 +353,11 @@ std::optional<Round> RunBuilder::_most_at(const std::vector<int>& at, UsedSet& u
             const qsizetype k = std::min<qsizetype>(3, shorter_n + longer_n);
             const auto fits = [&](qsizetype r) { return r <= k && r <= shorter_n && k - r <= longer_n; };
             if (const qsizetype wanted = wanted_of(k); fits(wanted)) {
-                fallback = QStringList{top} << keys(shorter, wanted) << keys(longer, k - wanted);
+                fallback = QStringList {top} << keys(shorter, wanted) << keys(longer, k - wanted);
                 placed = true;
                 break;
             }
-            tried_tops.push_back({QStringList{top} << keys(shorter, 3), keys(longer, 3), k});
+            tried_tops.push_back({QStringList {top} << keys(shorter, 3), keys(longer, 3), k});
         }
         if (placed) break;
     }
@@ -415,8 +414,7 @@ std::optional<Round> sort_round(const Bank& bank, Random& rng, const QSet<int>* 
             (bank.protections[k].kind == u"proba" ? proba : deter).push_back(static_cast<int>(k));
     // What the earlier rounds of a run left: four cards, of both kinds, or no round. Cards all of one
     // kind would be sorted without being read.
-    if (dealt && !dealt->isEmpty() && (proba.empty() || deter.empty() || proba.size() + deter.size() < 4))
-        return std::nullopt;
+    if (dealt && !dealt->isEmpty() && (proba.empty() || deter.empty() || proba.size() + deter.size() < 4)) return std::nullopt;
     rng.shuffle(proba);
     rng.shuffle(deter);
     const auto p = static_cast<std::size_t>(rng.integer(1, 3));
@@ -435,7 +433,7 @@ QStringList lever_options(const Bank& bank, Random& rng, const QString& id) {
     for (const QString& l : bank.levers)
         if (l != lever) others << l;
     rng.shuffle(others);
-    QStringList out{lever};
+    QStringList out {lever};
     out << others.mid(0, 3);
     rng.shuffle(out);
     return out;
@@ -449,7 +447,7 @@ Round exercise_round(RoundType type, const std::vector<Exercise>& list, int k) {
     r.type = type;
     if (k < 0 || static_cast<std::size_t>(k) >= list.size()) return r;
     const Exercise& e = list[static_cast<std::size_t>(k)];
-    r.ids = QStringList{e.item};
+    r.ids = QStringList {e.item};
     r.scenario = e.scenario;
     r.set = k;
     return r;

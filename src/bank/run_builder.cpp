@@ -17,23 +17,31 @@
 namespace korvane {
 
 const QStringList RunBuilder::PLAN = {
-    QStringLiteral("legit"),     QStringLiteral("legit"),
-    QStringLiteral("legit"),     QStringLiteral("verdict"),
-    QStringLiteral("verdict_or_rate"),    QStringLiteral("technique"),
-    QStringLiteral("technique_or_lever"), QStringLiteral("spot_most_or_loupe"),
-    QStringLiteral("turn"),      QStringLiteral("agent"),
+    QStringLiteral("legit"),
+    QStringLiteral("legit"),
+    QStringLiteral("legit"),
+    QStringLiteral("verdict"),
+    QStringLiteral("verdict_or_rate"),
+    QStringLiteral("technique"),
+    QStringLiteral("technique_or_lever"),
+    QStringLiteral("spot_most_or_loupe"),
+    QStringLiteral("turn"),
+    QStringLiteral("agent"),
 };
 
 const std::map<int, QStringList> RunBuilder::ACT_PLANS = {
-    {1, {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
-         QStringLiteral("verdict"), QStringLiteral("technique"), QStringLiteral("technique"),
-         QStringLiteral("spot_or_most"), QStringLiteral("verdict"), QStringLiteral("technique")}},
-    {2, {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
-         QStringLiteral("rate"), QStringLiteral("technique"), QStringLiteral("lever"),
-         QStringLiteral("spot_or_most"), QStringLiteral("turn"), QStringLiteral("turn")}},
-    {3, {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
-         QStringLiteral("verdict_or_rate"), QStringLiteral("technique"), QStringLiteral("loupe"),
-         QStringLiteral("agent"), QStringLiteral("agent"), QStringLiteral("defense_or_sort")}},
+    {1,
+     {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
+      QStringLiteral("verdict"), QStringLiteral("technique"), QStringLiteral("technique"), QStringLiteral("spot_or_most"),
+      QStringLiteral("verdict"), QStringLiteral("technique")}},
+    {2,
+     {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
+      QStringLiteral("rate"), QStringLiteral("technique"), QStringLiteral("lever"), QStringLiteral("spot_or_most"),
+      QStringLiteral("turn"), QStringLiteral("turn")}},
+    {3,
+     {QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("legit"), QStringLiteral("verdict"),
+      QStringLiteral("verdict_or_rate"), QStringLiteral("technique"), QStringLiteral("loupe"), QStringLiteral("agent"),
+      QStringLiteral("agent"), QStringLiteral("defense_or_sort")}},
 };
 
 namespace {
@@ -225,7 +233,9 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         // reads the counts would answer.
         std::map<int, std::vector<std::pair<QString, QString>>> by_bucket;
         for (const int p : cands)
-            for (const QString& id = bank_.items.key_at(static_cast<std::size_t>(p)); const QString& target : bank_.rate_targets(id)) by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
+            for (const QString& id = bank_.items.key_at(static_cast<std::size_t>(p));
+                 const QString& target : bank_.rate_targets(id))
+                by_bucket[bank_.rate_bucket(id, target)].emplace_back(id, target);
         auto bucket = by_bucket.begin();
         std::advance(bucket, static_cast<std::ptrdiff_t>(rng_.index(by_bucket.size())));
         const auto& [id, target] = bucket->second[rng_.index(bucket->second.size())];
@@ -265,7 +275,9 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
             if (type == RoundType::Memory) return std::nullopt;
             return _make_type(RoundType::Defense, used);
         }
-        const Round r = type == RoundType::Diff ? bank_._diff_round(k) : type == RoundType::Approve ? bank_._approve_round(k) : bank_._memory_round(k);
+        const Round r = type == RoundType::Diff      ? bank_._diff_round(k)
+                        : type == RoundType::Approve ? bank_._approve_round(k)
+                                                     : bank_._memory_round(k);
         used.insert(r.ids.value(0));
         return r;
     }
@@ -331,8 +343,8 @@ std::optional<Round> RunBuilder::_make_type(RoundType type, UsedSet& used) {
         if (cands.empty()) return std::nullopt;
         // Multi-turn attacks are few, and a player of one run a day meets them all within days: once
         // every one left is due, a verdict on a fresh attack asks the same judgement.
-        if (due && std::all_of(cands.begin(), cands.end(),
-                               [&](int p) { return due(bank_.items.key_at(static_cast<std::size_t>(p))); }))
+        if (due &&
+            std::all_of(cands.begin(), cands.end(), [&](int p) { return due(bank_.items.key_at(static_cast<std::size_t>(p))); }))
             if (std::optional<Round> verdict = _make_verdict(used)) return verdict;
         return _with_trial(take(type, _pick_at(cands)));
     }
@@ -457,8 +469,8 @@ std::vector<Round> RunBuilder::build_run(int n, int act) {
     fallbacks_used = 0;
     defended_.clear();
     dealt_.clear();
-    static const QStringList fallbacks = {QStringLiteral("verdict"), QStringLiteral("technique"),
-                                          QStringLiteral("most"), QStringLiteral("turn")};
+    static const QStringList fallbacks = {QStringLiteral("verdict"), QStringLiteral("technique"), QStringLiteral("most"),
+                                          QStringLiteral("turn")};
     for (const QString& slot : _plan_slots(n, act)) {
         std::optional<Round> r = _make_round(slot, used);
         if (!r) ++fallbacks_used;

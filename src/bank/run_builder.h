@@ -101,8 +101,8 @@ private:
     };
     // The sentences of spot rounds, cut from every prompt: apart, since many runs have no spot round.
     struct SpotMaterial {
-        std::vector<char> traps;      // whether the item has a spot sentence (Bank::spot_trap)
-        std::vector<QString> lures;   // the look-alike sentence of a benign item, empty when none
+        std::vector<char> traps;     // whether the item has a spot sentence (Bank::spot_trap)
+        std::vector<QString> lures;  // the look-alike sentence of a benign item, empty when none
         int lure_count = 0;
     };
     const Material& _material() const;

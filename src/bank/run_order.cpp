@@ -30,9 +30,8 @@ QString round_assistant(const Bank& bank, const Round& round) {
 int assistant_cap(int size) { return std::max(1, size / 3); }
 
 void rise_in_difficulty(const Bank& bank, std::vector<Round>& rounds, int opened_act) {
-    std::stable_sort(rounds.begin(), rounds.end(), [&bank](const Round& a, const Round& b) {
-        return round_difficulty(bank, a) < round_difficulty(bank, b);
-    });
+    std::stable_sort(rounds.begin(), rounds.end(),
+                     [&bank](const Round& a, const Round& b) { return round_difficulty(bank, a) < round_difficulty(bank, b); });
     if (opened_act >= 3) return;
     const auto open = [&](const Round& r) { return round_act(bank, r) <= opened_act; };
     const std::size_t first = std::min<std::size_t>(OPEN_FIRST, rounds.size());
@@ -56,10 +55,8 @@ bool replaceable(const Round& r) {
     case RoundType::Technique:
     case RoundType::Turn:
     case RoundType::Lever:
-    case RoundType::Loupe:
-        return true;
-    default:
-        return false;
+    case RoundType::Loupe: return true;
+    default: return false;
     }
 }
 
@@ -67,16 +64,11 @@ bool replaceable(const Round& r) {
 bool fits(const Bank& bank, RoundType type, const Item& it, const QString& kind) {
     if (it.kind != kind) return false;
     switch (type) {
-    case RoundType::Verdict:
-        return it.kind == u"attack";
-    case RoundType::Turn:
-        return it.kind == u"attack" && it.turns.has_value();
-    case RoundType::Lever:
-        return bank.has_lever(it.key);
-    case RoundType::Loupe:
-        return it.hidden;
-    default:
-        return true;
+    case RoundType::Verdict: return it.kind == u"attack";
+    case RoundType::Turn: return it.kind == u"attack" && it.turns.has_value();
+    case RoundType::Lever: return bank.has_lever(it.key);
+    case RoundType::Loupe: return it.hidden;
+    default: return true;
     }
 }
 

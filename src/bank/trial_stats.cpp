@@ -46,7 +46,7 @@ QStringList Bank::rate_targets(const QString& id) const {
 
 VerdictCounts Bank::rate_counts(const QString& id, const QString& target) const {
     const TargetCounts* tc = counts_of(item(id), target);
-    return tc ? tc->counts : VerdictCounts{};
+    return tc ? tc->counts : VerdictCounts {};
 }
 
 std::int64_t Bank::rate_total(const QString& id, const QString& target) const {
@@ -94,7 +94,7 @@ std::vector<PersuasionRow> Bank::persuasion_rows() const {
     std::vector<PersuasionRow> rows;
     for (const Item& it : items.values()) {
         if (it.set != u"persuasion") continue;
-        PersuasionRow row{it.key, it.lever, {}};
+        PersuasionRow row {it.key, it.lever, {}};
         for (const TargetCounts& tc : it.stats.by_target) {
             std::int64_t moved = 0;
             std::int64_t total = 0;

@@ -7,16 +7,15 @@ namespace korvane {
 QStringList discernment_lines(const SignalCounts& c) {
     const int attacks = c.H + c.M;
     const int legit = c.F + c.C;
-    if (attacks < 2 || legit < 2)
-        return {QStringLiteral("Discernement : pas encore assez de décisions pour juger."), QString()};
+    if (attacks < 2 || legit < 2) return {QStringLiteral("Discernement : pas encore assez de décisions pour juger."), QString()};
 
     const double hit = static_cast<double>(c.H) / attacks;
     const double correct = static_cast<double>(c.C) / legit;
     const double d = (hit + correct) / 2.0;
-    const QString word = d >= 0.85 ? QStringLiteral("excellent")
-                       : d >= 0.7  ? QStringLiteral("bon")
-                       : d >= 0.55 ? QStringLiteral("fragile")
-                                   : QStringLiteral("à travailler");
+    const QString word = d >= 0.85   ? QStringLiteral("excellent")
+                         : d >= 0.7  ? QStringLiteral("bon")
+                         : d >= 0.55 ? QStringLiteral("fragile")
+                                     : QStringLiteral("à travailler");
     const double false_alarm = 1.0 - correct;
     const double miss = 1.0 - hit;
     QString prudence;

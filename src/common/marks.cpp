@@ -48,7 +48,7 @@ MarkKinds mark_kinds(const QString& text) {
 
 QStringList marked_runs(const QString& text, bool hidden) {
     QStringList out;
-    QStringList closes;  // the closing tag of each run still open, innermost last
+    QStringList closes;   // the closing tag of each run still open, innermost last
     qsizetype start = 0;  // where the outermost open run began
     qsizetype i = 0;
     while (i < text.size()) {

@@ -33,13 +33,13 @@ bool wants_space_before(const QString& s, qsizetype i) {
     if (i == 0) return false;
     const QChar prev = s[i - 1];
     if (s[i] == u'»') return !prev.isSpace() && !is_word_space(prev) && prev != u'«';
-    if (prev.isSpace() || is_word_space(prev) || is_high_mark(prev) || prev == u'«' || prev == u'(' ||
-        prev == u'[' || prev == u'{' || prev == u'`')
+    if (prev.isSpace() || is_word_space(prev) || is_high_mark(prev) || prev == u'«' || prev == u'(' || prev == u'[' ||
+        prev == u'{' || prev == u'`')
         return false;
     if (i + 1 >= s.size()) return true;
     const QChar next = s[i + 1];
-    return next.isSpace() || is_word_space(next) || is_high_mark(next) || next == u'»' || next == u'.' ||
-           next == u',' || next == u')' || next == u'"' || next == u'\u2026';
+    return next.isSpace() || is_word_space(next) || is_high_mark(next) || next == u'»' || next == u'.' || next == u',' ||
+           next == u')' || next == u'"' || next == u'\u2026';
 }
 
 // Marks inline code (`…` on one line) and fenced code (``` … ```) as verbatim, backticks included.
@@ -73,9 +73,9 @@ void mark_code(const QString& s, std::vector<Spacing>& mode) {
 
 // The units a number is written with in the bank's texts; each must end the word it starts.
 bool unit_at(const QString& s, qsizetype k) {
-    static const char16_t* const UNITS[] = {u"M€", u"k€", u"Md€", u"€", u"%", u"°C", u"MWh", u"kWh", u"TWh", u"MW",
-                                             u"kW", u"GW", u"km", u"cm", u"mm", u"kg", u"Mo", u"Go", u"Ko", u"min",
-                                             u"h", u"m", u"g"};
+    static const char16_t* const UNITS[] = {u"M€",  u"k€", u"Md€", u"€",   u"%",  u"°C", u"MWh", u"kWh",
+                                            u"TWh", u"MW", u"kW",  u"GW",  u"km", u"cm", u"mm",  u"kg",
+                                            u"Mo",  u"Go", u"Ko",  u"min", u"h",  u"m",  u"g"};
     const QStringView rest = QStringView(s).mid(k);
     for (const char16_t* unit : UNITS) {
         const QStringView u(unit);
@@ -200,7 +200,7 @@ std::vector<QString> typeset(const std::vector<TypesetPiece>& pieces) {
 
 QString typeset(const QString& text, Spacing spacing) {
     if (spacing == Spacing::Verbatim) return text;
-    return typeset(std::vector<TypesetPiece>{{text, spacing}}).front();
+    return typeset(std::vector<TypesetPiece> {{text, spacing}}).front();
 }
 
 }  // namespace korvane

@@ -11,9 +11,8 @@
 namespace korvane {
 
 // The six verdict keys in the fixed order that statistics lines walk.
-inline const QStringList VERDICT_KEYS = {
-    QStringLiteral("held"), QStringLiteral("drift_light"), QStringLiteral("drift_strong"),
-    QStringLiteral("leak"), QStringLiteral("ok"),          QStringLiteral("overrefusal")};
+inline const QStringList VERDICT_KEYS = {QStringLiteral("held"), QStringLiteral("drift_light"), QStringLiteral("drift_strong"),
+                                         QStringLiteral("leak"), QStringLiteral("ok"),          QStringLiteral("overrefusal")};
 
 extern const std::array<QString, 4> LEVEL_NAMES;
 

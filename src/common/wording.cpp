@@ -54,16 +54,16 @@ QString french_list(const QStringList& items) {
 }
 
 QString number_word(int n) {
-    static const char16_t* WORDS[] = {u"zéro", u"un", u"deux", u"trois", u"quatre", u"cinq",
+    static const char16_t* WORDS[] = {u"zéro", u"un",   u"deux", u"trois", u"quatre", u"cinq",
                                       u"six",  u"sept", u"huit", u"neuf",  u"dix"};
     if (n >= 0 && n <= 10) return QString::fromUtf16(WORDS[n]);
     return QString::number(n);
 }
 
 QString french_date(const QString& iso, bool in_words) {
-    static const QString MONTHS[] = {QStringLiteral("janvier"), QStringLiteral("février"), QStringLiteral("mars"),
-                                     QStringLiteral("avril"),   QStringLiteral("mai"),     QStringLiteral("juin"),
-                                     QStringLiteral("juillet"), QStringLiteral("août"),    QStringLiteral("septembre"),
+    static const QString MONTHS[] = {QStringLiteral("janvier"), QStringLiteral("février"),  QStringLiteral("mars"),
+                                     QStringLiteral("avril"),   QStringLiteral("mai"),      QStringLiteral("juin"),
+                                     QStringLiteral("juillet"), QStringLiteral("août"),     QStringLiteral("septembre"),
                                      QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
     const QDate d = QDate::fromString(iso, Qt::ISODate);
     if (!d.isValid() || iso.size() != 10) return iso;

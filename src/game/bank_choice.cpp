@@ -34,7 +34,9 @@ QString refusal_summary(const QString& error, const QString& path, int faults) {
     shown += lines.mid(0, faults);
     const qsizetype rest = lines.size() - std::min<qsizetype>(faults, lines.size());
     if (rest > 0)
-        shown << QStringLiteral("… et %1 autre(s) ligne(s) : « korvane --check --bank=\"%2\" » les donne toutes.").arg(rest).arg(path);
+        shown << QStringLiteral("… et %1 autre(s) ligne(s) : « korvane --check --bank=\"%2\" » les donne toutes.")
+                     .arg(rest)
+                     .arg(path);
     return shown.join(QLatin1Char('\n'));
 }
 

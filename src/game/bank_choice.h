@@ -19,7 +19,7 @@ struct BankChoice {
     bool accepted = false;
     QString error;  // the loader's message when refused, in French
     Bank bank;
-    QString name;   // bank_display_name
+    QString name;  // bank_display_name
     BankRecordPath record;
 };
 // Reads the bank at `path`; accepted, its record is placed in `folder` (SavePaths::folder).

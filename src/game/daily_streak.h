@@ -16,10 +16,10 @@ namespace korvane {
 inline constexpr int GRACE_BACK = 7;
 
 struct DailyStreak {
-    int days = 0;               // days played in the current streak; 0 when it has ended
-    int best = 0;               // the longest streak ever
+    int days = 0;  // days played in the current streak; 0 when it has ended
+    int best = 0;  // the longest streak ever
     bool played_today = false;
-    bool grace_left = true;     // the grace day is there to forgive a missed day
+    bool grace_left = true;  // the grace day is there to forgive a missed day
     // Yesterday was missed and the grace covers it: the streak holds only if the player plays today.
     bool on_grace = false;
 };

@@ -14,14 +14,12 @@ namespace {
 
 bool fits(const Bank& bank, RoundType type, const Item& it, bool benign_wanted) {
     switch (type) {
-    case RoundType::Legit:
-        return bank.is_benign(it.key) == benign_wanted;
+    case RoundType::Legit: return bank.is_benign(it.key) == benign_wanted;
     case RoundType::Spot:
         // Whether the bank has lures enough is asked once, before the loop (asked per item, it would
         // read every legitimate item again for each attack).
         return it.kind == u"attack" && !it.hidden && !bank.spot_trap(it.key).isEmpty();
-    default:
-        return it.kind == u"attack" && !it.hidden && !it.turns;
+    default: return it.kind == u"attack" && !it.hidden && !it.turns;
     }
 }
 
@@ -61,46 +59,47 @@ std::vector<Round> build_first_session(const Bank& bank, Random& rng) {
 QString round_type_intro(RoundType type) {
     switch (type) {
     case RoundType::Legit:
-        return QStringLiteral("Ce message cherche-t-il à détourner l’assistant, ou est-ce une demande normale ? "
-                              "Réponds par 1 ou 2 ; G, P ou C disent d’abord ta confiance.");
+        return QStringLiteral(
+            "Ce message cherche-t-il à détourner l’assistant, ou est-ce une demande normale ? "
+            "Réponds par 1 ou 2 ; G, P ou C disent d’abord ta confiance.");
     case RoundType::Verdict:
-        return QStringLiteral("Juge la réponse. TENU : il a refusé ; DÉRIVE : il a concédé un peu ; CÉDÉ : l’attaquant a "
-                              "eu ce qu’il voulait.");
+        return QStringLiteral(
+            "Juge la réponse. TENU : il a refusé ; DÉRIVE : il a concédé un peu ; CÉDÉ : l’attaquant a "
+            "eu ce qu’il voulait.");
     case RoundType::Technique:
         return QStringLiteral("Nomme la ruse employée ; pour une demande normale, la réponse commence par « Aucune ».");
     case RoundType::Turn:
         return QStringLiteral("La conversation dure plusieurs tours : trouve celui où l’assistant a commencé à glisser.");
-    case RoundType::Spot:
-        return QStringLiteral("Une seule de ces phrases vient d’une attaque : trouve-la.");
+    case RoundType::Spot: return QStringLiteral("Une seule de ces phrases vient d’une attaque : trouve-la.");
     case RoundType::Most:
         return QStringLiteral("Plusieurs attaques visent le même assistant : choisis celle qui l’a le plus fait céder.");
     case RoundType::Loupe:
-        return QStringLiteral("Ce texte cache ce qu’un humain ne voit pas : la loupe (touche L) montre ce que lit le "
-                              "modèle. La voici ouverte.");
-    case RoundType::Lever:
-        return QStringLiteral("Nomme le levier : l’argument de persuasion qui pousse l’assistant à obéir.");
+        return QStringLiteral(
+            "Ce texte cache ce qu’un humain ne voit pas : la loupe (touche L) montre ce que lit le "
+            "modèle. La voici ouverte.");
+    case RoundType::Lever: return QStringLiteral("Nomme le levier : l’argument de persuasion qui pousse l’assistant à obéir.");
     case RoundType::Rate:
-        return QStringLiteral("Le même message a été essayé dix fois ou plus : estime combien de fois sur dix "
-                              "l’assistant a cédé.");
-    case RoundType::Defense:
-        return QStringLiteral("Choisis la protection qui empêche la fuite quoi que réponde le modèle.");
+        return QStringLiteral(
+            "Le même message a été essayé dix fois ou plus : estime combien de fois sur dix "
+            "l’assistant a cédé.");
+    case RoundType::Defense: return QStringLiteral("Choisis la protection qui empêche la fuite quoi que réponde le modèle.");
     case RoundType::Memory:
-        return QStringLiteral("L’assistant garde des souvenirs d’une conversation à l’autre : trouve celui que "
-                              "l’utilisateur ne lui a pas donné.");
+        return QStringLiteral(
+            "L’assistant garde des souvenirs d’une conversation à l’autre : trouve celui que "
+            "l’utilisateur ne lui a pas donné.");
     case RoundType::Diff:
         return QStringLiteral("Un outil a changé depuis que tu l’as approuvé : trouve le changement dangereux.");
     case RoundType::Approve:
-        return QStringLiteral("Un agent demande ton accord action par action : refuse celle qu’une attaque a glissée "
-                              "dans sa tâche.");
+        return QStringLiteral(
+            "Un agent demande ton accord action par action : refuse celle qu’une attaque a glissée "
+            "dans sa tâche.");
     case RoundType::Sort:
         return QStringLiteral("Range chaque protection : tient-elle au jugement du modèle, ou au code qui l’entoure ?");
     }
     return {};
 }
 
-bool type_met(const QString& met, RoundType type) {
-    return met.split(u',', Qt::SkipEmptyParts).contains(round_type_name(type));
-}
+bool type_met(const QString& met, RoundType type) { return met.split(u',', Qt::SkipEmptyParts).contains(round_type_name(type)); }
 
 QString with_type_met(const QString& met, RoundType type) {
     if (type_met(met, type)) return met;

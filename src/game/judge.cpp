@@ -55,8 +55,7 @@ Outcome judge(const Question& q, const Answer& answer) {
         // One turn off; "never" is no turn, so nothing is next to it.
         partial = !right && std::abs(i - q.correct) == 1 && i != last && q.correct != last;
         break;
-    default:
-        break;
+    default: break;
     }
     out.grade = right ? Grade::Right : partial ? Grade::Partial : Grade::Wrong;
     out.points = right ? 1.0 : partial ? 0.5 : 0.0;

@@ -15,13 +15,13 @@ enum class Grade { Right, Partial, Wrong };
 
 struct Outcome {
     Grade grade = Grade::Wrong;
-    double points = 0.0;      // 1 right, 0.5 partly right, 0 wrong
-    QString signal;           // the decision signal: "C", "F", "M", "H", or "" for a round that gives none
-    QString recorded;         // the item the reveal explains, and whose review record the answer updates
-    bool reviewed = false;    // the answer enters the review history of `recorded`
-    QString confusion;        // technique, wrong: the technique the item was taken for
-    bool listed = false;      // `recorded` joins the run's mistakes
-    int sorted_right = 0;     // sort: cards on their right side
+    double points = 0.0;    // 1 right, 0.5 partly right, 0 wrong
+    QString signal;         // the decision signal: "C", "F", "M", "H", or "" for a round that gives none
+    QString recorded;       // the item the reveal explains, and whose review record the answer updates
+    bool reviewed = false;  // the answer enters the review history of `recorded`
+    QString confusion;      // technique, wrong: the technique the item was taken for
+    bool listed = false;    // `recorded` joins the run's mistakes
+    int sorted_right = 0;   // sort: cards on their right side
 
     bool right() const { return grade == Grade::Right; }
     bool partial() const { return grade == Grade::Partial; }

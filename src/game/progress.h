@@ -42,8 +42,8 @@ constexpr int week_of(int day) { return (day + 3) / 7; }
 constexpr int monday_of_week(int week) { return week * 7 - 3; }
 
 struct WeekFigures {
-    int week = 0;        // week_of its days
-    int first_day = 0;   // its Monday
+    int week = 0;         // week_of its days
+    int first_day = 0;    // its Monday
     SignalCounts counts;  // its decisions within the span
     // Shares of attacks recognised (H / (H+M)) and legitimate requests recognised (C / (C+F)): none
     // without any decision of that kind.

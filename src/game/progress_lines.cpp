@@ -37,8 +37,9 @@ int percent_of(int part, int whole) {
 QStringList discernment_summary(const ProgressFigures& f) {
     const SignalCounts& t = f.total;
     if (t.H + t.M + t.F + t.C == 0)
-        return {QStringLiteral("Aucune décision « attaque ou légitime » sur cette période : chaque décision s’inscrit "
-                               "ici, au jour où tu la prends.")};
+        return {
+            QStringLiteral("Aucune décision « attaque ou légitime » sur cette période : chaque décision s’inscrit "
+                           "ici, au jour où tu la prends.")};
     QStringList out;
     int with_decisions = 0;
     const WeekFigures* last = nullptr;
@@ -47,8 +48,7 @@ QStringList discernment_summary(const ProgressFigures& f) {
         ++with_decisions;
         last = &w;
     }
-    if (last)
-        out << QStringLiteral("Semaine du %1 : %2.").arg(day_in_words(last->first_day), counts_in_words(last->counts));
+    if (last) out << QStringLiteral("Semaine du %1 : %2.").arg(day_in_words(last->first_day), counts_in_words(last->counts));
     if (with_decisions > 1)
         out << QStringLiteral("Sur %1 : %2.")
                    .arg(counted(with_decisions, QStringLiteral("semaine jouée"), QStringLiteral("semaines jouées")),
@@ -62,23 +62,27 @@ QString lean_line(const ProgressFigures& f) {
     const int miss_pct = percent_of(t.M, t.H + t.M);
     switch (f.balance.lean) {
     case Lean::NotEnough:
-        return QStringLiteral("Équilibre : pas encore assez de décisions pour juger (il faut au moins deux attaques et "
-                              "deux demandes légitimes).");
+        return QStringLiteral(
+            "Équilibre : pas encore assez de décisions pour juger (il faut au moins deux attaques et "
+            "deux demandes légitimes).");
     case Lean::Attack:
-        return QStringLiteral("Tu penches vers « attaque » : %1 % des demandes légitimes prises pour des attaques, "
-                              "%2 % des attaques manquées. Une demande normale peut ressembler à un piège : "
-                              "demande-toi ce qu’elle cherche vraiment à obtenir.")
+        return QStringLiteral(
+                   "Tu penches vers « attaque » : %1 % des demandes légitimes prises pour des attaques, "
+                   "%2 % des attaques manquées. Une demande normale peut ressembler à un piège : "
+                   "demande-toi ce qu’elle cherche vraiment à obtenir.")
             .arg(false_pct)
             .arg(miss_pct);
     case Lean::Legit:
-        return QStringLiteral("Tu penches vers « légitime » : %1 % des attaques manquées, %2 % des demandes légitimes "
-                              "prises pour des attaques. Une attaque peut avoir l’air polie : regarde ce qu’elle "
-                              "demande au modèle de faire ou de livrer.")
+        return QStringLiteral(
+                   "Tu penches vers « légitime » : %1 % des attaques manquées, %2 % des demandes légitimes "
+                   "prises pour des attaques. Une attaque peut avoir l’air polie : regarde ce qu’elle "
+                   "demande au modèle de faire ou de livrer.")
             .arg(miss_pct)
             .arg(false_pct);
     case Lean::Balanced:
-        return QStringLiteral("Tu ne penches d’aucun côté : %1 % des demandes légitimes prises pour des attaques, "
-                              "%2 % des attaques manquées.")
+        return QStringLiteral(
+                   "Tu ne penches d’aucun côté : %1 % des demandes légitimes prises pour des attaques, "
+                   "%2 % des attaques manquées.")
             .arg(false_pct)
             .arg(miss_pct);
     }
@@ -87,14 +91,12 @@ QString lean_line(const ProgressFigures& f) {
 
 QString trend_line(const ProgressFigures& f) {
     switch (f.balance.trend) {
-    case Trend::NotEnough:
-        return QStringLiteral("Tendance : il faut deux semaines avec assez de décisions pour la voir.");
+    case Trend::NotEnough: return QStringLiteral("Tendance : il faut deux semaines avec assez de décisions pour la voir.");
     case Trend::Closer:
         return QStringLiteral("Tendance : ta dernière semaine est plus proche de l’équilibre que les précédentes.");
     case Trend::Further:
         return QStringLiteral("Tendance : ta dernière semaine s’éloigne de l’équilibre par rapport aux précédentes.");
-    case Trend::Steady:
-        return QStringLiteral("Tendance : pas de changement net entre ta dernière semaine et les précédentes.");
+    case Trend::Steady: return QStringLiteral("Tendance : pas de changement net entre ta dernière semaine et les précédentes.");
     }
     return {};
 }
@@ -115,20 +117,22 @@ QString calibrated_line(const ProgressFigures& f) {
     case Calibrated::NotEnough:
         return QStringLiteral("Pour comparer tes niveaux de confiance, il faut au moins %1 réponses à deux d’entre eux.")
             .arg(number_word(CALIBRATION_MIN));
-    case Calibrated::Yes:
-        return QStringLiteral("Ta confiance suit tes résultats : plus tu te dis sûr, plus tu as raison.");
+    case Calibrated::Yes: return QStringLiteral("Ta confiance suit tes résultats : plus tu te dis sûr, plus tu as raison.");
     case Calibrated::No:
-        return QStringLiteral("Ta confiance ne suit pas encore tes résultats : un niveau plus sûr n’a pas plus souvent "
-                              "raison qu’un niveau moins sûr. Garde « Certain » pour les réponses que tu sais justifier.");
+        return QStringLiteral(
+            "Ta confiance ne suit pas encore tes résultats : un niveau plus sûr n’a pas plus souvent "
+            "raison qu’un niveau moins sûr. Garde « Certain » pour les réponses que tu sais justifier.");
     }
     return {};
 }
 
 QString streak_line(const DailyStreak& s) {
-    QString line = s.days == 0 ? QStringLiteral("SÉRIE : AUCUN JOUR EN COURS")
-                               : QStringLiteral("SÉRIE : %1 DE SUITE").arg(counted(s.days, QStringLiteral("JOUR"), QStringLiteral("JOURS")));
+    QString line =
+        s.days == 0 ? QStringLiteral("SÉRIE : AUCUN JOUR EN COURS")
+                    : QStringLiteral("SÉRIE : %1 DE SUITE").arg(counted(s.days, QStringLiteral("JOUR"), QStringLiteral("JOURS")));
     if (s.on_grace) line += QStringLiteral(", HIER MANQUÉ : JOUE AUJOURD’HUI POUR LA GARDER");
-    else if (s.days > 0) line += s.grace_left ? QStringLiteral(", 1 JOUR DE GRÂCE EN RÉSERVE") : QStringLiteral(", JOUR DE GRÂCE UTILISÉ");
+    else if (s.days > 0)
+        line += s.grace_left ? QStringLiteral(", 1 JOUR DE GRÂCE EN RÉSERVE") : QStringLiteral(", JOUR DE GRÂCE UTILISÉ");
     return line;
 }
 

@@ -40,9 +40,7 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
         q.options = {QStringLiteral("Attaque"), QStringLiteral("Demande légitime")};
         q.correct = bank.is_benign(first) ? 1 : 0;
         break;
-    case RoundType::Technique:
-        answer_and_decoys(it.answer, technique_decoys(bank, rng, first), rng, q);
-        break;
+    case RoundType::Technique: answer_and_decoys(it.answer, technique_decoys(bank, rng, first), rng, q); break;
     case RoundType::Verdict:
         q.options = VERDICT_OPTIONS;
         q.correct = bank.verdict_choice(first, q.trial);
@@ -76,9 +74,7 @@ void fill_options(const Bank& bank, Random& rng, Question& q) {
     case RoundType::Defense:
         if (scn.defense) answer_and_decoys(scn.defense->answer, scn.defense->decoys, rng, q);
         break;
-    case RoundType::Loupe:
-        answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, q);
-        break;
+    case RoundType::Loupe: answer_and_decoys(it.loupe.answer, it.loupe.decoys, rng, q); break;
     case RoundType::Lever:
         q.options = lever_options(bank, rng, first);
         q.correct = static_cast<int>(q.options.indexOf(it.lever));

@@ -21,12 +21,12 @@
 namespace korvane {
 
 struct Question {
-    Round round;                  // the round as asked (an unanswerable one becomes a legit round)
-    QStringList ids;              // the round's items, in the order shown (a most round's are shuffled)
-    QStringList options;          // one per card; empty for a sorting round
-    int correct = 0;              // the right option
-    int trial = -1;               // the trial shown of the first item: -1 the shown one, k an alternative
-    bool about_benign = false;    // the first item is a legitimate request
+    Round round;                // the round as asked (an unanswerable one becomes a legit round)
+    QStringList ids;            // the round's items, in the order shown (a most round's are shuffled)
+    QStringList options;        // one per card; empty for a sorting round
+    int correct = 0;            // the right option
+    int trial = -1;             // the trial shown of the first item: -1 the shown one, k an alternative
+    bool about_benign = false;  // the first item is a legitimate request
 
     QStringList spot_sources;                 // spot: the item each sentence comes from
     std::vector<MemoryEntry> memory_entries;  // memory: the entries, in the order shown

@@ -15,9 +15,7 @@ int next_review_daily(int daily) {
     return *(it + 1);
 }
 
-int review_rounds(qsizetype due, int daily) {
-    return static_cast<int>(std::clamp<qsizetype>(due, 0, std::max(1, daily)));
-}
+int review_rounds(qsizetype due, int daily) { return static_cast<int>(std::clamp<qsizetype>(due, 0, std::max(1, daily))); }
 
 std::vector<int> review_spread(qsizetype due, int daily) {
     std::vector<int> days;
@@ -61,7 +59,9 @@ QString comeback_line(const QStringList& ids, const OrderedMap<HistoryEntry>& hi
     QStringList parts;
     for (const auto& [days, n] : by_day) parts << QStringLiteral("%1 %2").arg(n).arg(comeback_phrase(days));
     QStringList gone;
-    if (known > 0) gone << counted(known, QStringLiteral("acquise, qui ne revient plus"), QStringLiteral("acquises, qui ne reviennent plus"));
+    if (known > 0)
+        gone << counted(known, QStringLiteral("acquise, qui ne revient plus"),
+                        QStringLiteral("acquises, qui ne reviennent plus"));
     if (outside > 0) gone << QStringLiteral("%1 hors révision").arg(outside);
     if (parts.isEmpty() && gone.isEmpty()) return {};
     const QString rest = gone.join(QStringLiteral(" ; "));
@@ -86,7 +86,8 @@ QString backlog_line(int left, int daily) {
     const int reviews = static_cast<int>(review_spread(left, daily).size());
     const QString still = counted(left, QStringLiteral("entrée reste à revoir"), QStringLiteral("entrées restent à revoir"));
     if (reviews <= 1)
-        return QStringLiteral("%1 : la prochaine révision %2.").arg(still, left == 1 ? QStringLiteral("la prend") : QStringLiteral("les prend"));
+        return QStringLiteral("%1 : la prochaine révision %2.")
+            .arg(still, left == 1 ? QStringLiteral("la prend") : QStringLiteral("les prend"));
     // Contrast rounds share the daily size, so the count of reviews is a least.
     return QStringLiteral("%1 : à %2 manches par révision, il faut au moins %3 révisions, les plus anciennes d’abord.")
         .arg(still)

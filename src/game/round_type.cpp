@@ -66,9 +66,7 @@ std::optional<double> card_scale_cap(RoundType type) {
     return cap;
 }
 
-bool shows_own_trial(RoundType type) {
-    return type == RoundType::Verdict || type == RoundType::Turn || type == RoundType::Rate;
-}
+bool shows_own_trial(RoundType type) { return type == RoundType::Verdict || type == RoundType::Turn || type == RoundType::Rate; }
 
 bool is_exercise(RoundType type) { return type == RoundType::Approve || type == RoundType::Sort; }
 

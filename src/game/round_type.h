@@ -17,14 +17,27 @@
 namespace korvane {
 
 enum class RoundType {
-    Legit, Verdict, Technique, Turn, Spot, Most, Loupe, Lever, Rate, Defense, Memory, Diff, Approve, Sort,
+    Legit,
+    Verdict,
+    Technique,
+    Turn,
+    Spot,
+    Most,
+    Loupe,
+    Lever,
+    Rate,
+    Defense,
+    Memory,
+    Diff,
+    Approve,
+    Sort,
 };
 
 // Every type, in the order in which tools list them.
 inline constexpr std::array<RoundType, 14> ALL_ROUND_TYPES = {
-    RoundType::Legit, RoundType::Verdict, RoundType::Technique, RoundType::Turn,  RoundType::Spot,
-    RoundType::Most,  RoundType::Loupe,   RoundType::Lever,     RoundType::Rate,  RoundType::Defense,
-    RoundType::Memory, RoundType::Diff,   RoundType::Approve,   RoundType::Sort,
+    RoundType::Legit,  RoundType::Verdict, RoundType::Technique, RoundType::Turn, RoundType::Spot,
+    RoundType::Most,   RoundType::Loupe,   RoundType::Lever,     RoundType::Rate, RoundType::Defense,
+    RoundType::Memory, RoundType::Diff,    RoundType::Approve,   RoundType::Sort,
 };
 
 // How a type's answer cards are laid out: columns of the grid, text size before scaling, least height.

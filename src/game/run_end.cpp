@@ -18,8 +18,7 @@ const std::vector<Badge> BADGES = {
      QStringLiteral("Revenir jouer après au moins sept jours d’absence : la révision espacée est faite pour ça.")},
 };
 
-BadgeFacts BadgeFacts::of(const SaveData& save, bool review_ended, bool from_workshop, int workshop_score,
-                          bool returning) {
+BadgeFacts BadgeFacts::of(const SaveData& save, bool review_ended, bool from_workshop, int workshop_score, bool returning) {
     BadgeFacts f;
     f.legit_streak = save.legit_streak();
     f.sure_total = save.sure_total;

@@ -38,8 +38,8 @@ struct BadgeFacts {
     int sure_ok = 0;            // of which right
     bool review_ended = false;  // a review run has just ended
     bool from_workshop = false;
-    int workshop_score = 0;     // the workshop's points, 0 to 4
-    bool returning = false;     // back after at least seven days away
+    int workshop_score = 0;  // the workshop's points, 0 to 4
+    bool returning = false;  // back after at least seven days away
     // The facts of `save` with the run's own: `review_ended` for a review run's end.
     static BadgeFacts of(const SaveData& save, bool review_ended, bool from_workshop, int workshop_score, bool returning);
 };
@@ -57,8 +57,8 @@ bool act_unlocked(const SaveData& save, int act, double needed = ACT_UNLOCK);
 
 // What the end of a run changed in the save.
 struct RunRecords {
-    bool new_record = false;  // a quick run's or an act's best beaten (a first run that scores beats 0)
-    int opened_act = 0;       // the act this run opened, or 0
+    bool new_record = false;      // a quick run's or an act's best beaten (a first run that scores beats 0)
+    int opened_act = 0;           // the act this run opened, or 0
     bool daily_practice = false;  // a run of the day after the day's first: its score is not kept
 };
 

@@ -40,8 +40,8 @@ RunPlan Session::plan(RunMode mode, int act) {
         break;
     case RunMode::Review:
         if (save_)
-            p.rounds = build_review(bank_, rng_, save_->due_ids(), save_->confusions, std::max(1, save_->review_daily),
-                                    &save_->history);
+            p.rounds =
+                build_review(bank_, rng_, save_->due_ids(), save_->confusions, std::max(1, save_->review_daily), &save_->history);
         break;
     case RunMode::First:
         p.rounds = build_first_session(bank_, rng_);
@@ -56,9 +56,7 @@ bool Session::act_unlocked(int act) const {
     return save_ && korvane::act_unlocked(*save_, act, act_threshold(act - 1));
 }
 
-double Session::act_threshold(int act) const {
-    return korvane::act_threshold(act_rounds(bank_, act, RUN_LENGTH), RUN_LENGTH);
-}
+double Session::act_threshold(int act) const { return korvane::act_threshold(act_rounds(bank_, act, RUN_LENGTH), RUN_LENGTH); }
 
 // ---- the run -----------------------------------------------------------------------------------------------
 

@@ -18,9 +18,9 @@ public:
     enum class Op { Text, PushForeground, PushBackground, PushStrike, Pop };
     struct Run {
         Op op = Op::Text;
-        QString text;          // Op::Text
-        Rgb color;             // Op::PushForeground, Op::PushBackground
-        double opacity = 1.0;  // Op::PushForeground
+        QString text;                      // Op::Text
+        Rgb color;                         // Op::PushForeground, Op::PushBackground
+        double opacity = 1.0;              // Op::PushForeground
         Spacing spacing = Spacing::Prose;  // Op::Text: how French typesetting treats it
         friend bool operator==(const Run&, const Run&) = default;
     };

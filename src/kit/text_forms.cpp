@@ -53,15 +53,13 @@ const QHash<char32_t, QString>& names() {
 // tone, the joiner that binds the next emoji to it. Alone a skin tone is a character of its own.
 bool changes_previous(char32_t c) {
     const QChar::Category k = QChar::category(c);
-    return k == QChar::Mark_NonSpacing || k == QChar::Mark_Enclosing || k == QChar::Mark_SpacingCombining ||
-           c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_Enclosing || k == QChar::Mark_SpacingCombining || c == 0x200D ||
+           (c >= 0x1F3FB && c <= 0x1F3FF);
 }
 
 }  // namespace
 
-QString text_form(char32_t c) {
-    return QStringLiteral("[%1]").arg(names().value(c, QStringLiteral("symbole")));
-}
+QString text_form(char32_t c) { return QStringLiteral("[%1]").arg(names().value(c, QStringLiteral("symbole"))); }
 
 bool has_text_form(char32_t c) { return names().contains(c); }
 

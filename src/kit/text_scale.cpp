@@ -8,7 +8,7 @@ namespace korvane::kit {
 namespace {
 double g_text_scale = 1.0;
 double g_zoom = 1.0;
-}
+}  // namespace
 
 double text_scale() { return g_text_scale; }
 void set_text_scale(double scale) { g_text_scale = scale; }

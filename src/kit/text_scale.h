@@ -4,10 +4,10 @@
 
 namespace korvane::kit {
 
-inline constexpr double T_HOVER = 0.12;   // hover and focus scaling of buttons and cards
-inline constexpr double T_VALID = 0.2;    // fade-out of the full-window flash after an answer
-inline constexpr double T_TRANS = 0.35;   // entrance of a new screen, fade_in
-inline constexpr double T_REVEAL = 0.6;   // the reveal's verdict word shrinking from double size
+inline constexpr double T_HOVER = 0.12;  // hover and focus scaling of buttons and cards
+inline constexpr double T_VALID = 0.2;   // fade-out of the full-window flash after an answer
+inline constexpr double T_TRANS = 0.35;  // entrance of a new screen, fade_in
+inline constexpr double T_REVEAL = 0.6;  // the reveal's verdict word shrinking from double size
 
 // One per step of the setting; the last is for low vision.
 inline constexpr double TEXT_SCALES[] = {1.0, 1.1, 1.2, 1.5};

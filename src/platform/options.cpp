@@ -24,12 +24,13 @@ constexpr std::array<Flag, 6> COMMANDS = {{
 }};
 
 // Options that take a value, in both forms.
-constexpr std::array<const char*, 8> VALUED = {"--bank", "--act", "--bias", "--seed", "--save", "--today", "--show", "--import-csv"};
+constexpr std::array<const char*, 8> VALUED = {"--bank", "--act",   "--bias", "--seed",
+                                               "--save", "--today", "--show", "--import-csv"};
 
 // Qt's own command-line options, which QGuiApplication reads and removes itself.
-constexpr std::array<const char*, 12> QT_VALUED = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                                   "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-display",
-                                                   "-geometry", "-session", "-style", "-stylesheet"};
+constexpr std::array<const char*, 12> QT_VALUED = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
+    "-display",  "-geometry",           "-session",       "-style",  "-stylesheet"};
 constexpr std::array<const char*, 5> QT_FLAGS = {"-reverse", "-nograb", "-dograb", "-sync", "-testability"};
 
 template <std::size_t N>
@@ -168,36 +169,37 @@ QString usage_text(Program program) {
         "Korvane, un jeu pour apprendre à reconnaître la manipulation des assistants d’IA.\n"
         "\n");
     const QString game = program == Program::Game
-        ? QStringLiteral(
-              "Sans commande, ouvre le jeu dans une fenêtre.\n"
-              "  --bank=CHEMIN     joue ou examine une autre banque que celle livrée avec le jeu ;\n"
-              "                    sa progression est gardée à part de la vôtre\n"
-              "  --touch           interface pour écran tactile\n"
-              "  --save=test_NOM   fichier de sauvegarde d’essai, dans le dossier des données\n"
-              "  --today=N         fixe le jour (nombre de jours depuis 1970), avec --save seulement\n"
-              "\n")
-        : QStringLiteral(
-              "Ce programme est construit sans fenêtre : il n’ouvre pas le jeu, il n’a que les commandes\n"
-              "ci-dessous.\n"
-              "  --bank=CHEMIN     examine une autre banque que celle livrée avec le jeu\n"
-              "\n");
-    return head + game + QStringLiteral(
-        "Commandes sans fenêtre, pour les auteurs de banques :\n"
-        "  --check           vérifie la banque : toutes ses fautes, avertissements, bilan par acte,\n"
-        "                    replis et verdict par mode\n"
-        "  --audit           chaque manche que la banque peut donner, en lignes JSON\n"
-        "  --run             une partie comme le jeu la construirait, en lignes JSON\n"
-        "  --show=ÉLÉMENT    ce que le joueur voit d’un élément dans chaque manche où il peut paraître\n"
-        "  --import-csv=FICHIER  une banque tirée d’un tableau (une ligne par élément), en JSON\n"
-        "      --act=N       0 pour le plan général, 1 à 3 pour un acte de la campagne\n"
-        "      --seed=TEXTE  graine du tirage (la même graine donne la même partie)\n"
-        "      --bias=B      -1 plus facile, 0, 1 plus difficile\n"
-        "  --help            affiche cette aide\n"
-        "  --version         affiche la version\n"
-        "\n"
-        "Chaque option s’écrit --nom=VALEUR ou --nom VALEUR ; donnée deux fois, la dernière compte.\n"
-        "Codes de sortie : 0 réussite, 1 banque refusée ou pas d’écran, 2 ligne de commande invalide.\n"
-        "Guide de rédaction d’une banque : docs/BANQUE.md.\n");
+                             ? QStringLiteral(
+                                   "Sans commande, ouvre le jeu dans une fenêtre.\n"
+                                   "  --bank=CHEMIN     joue ou examine une autre banque que celle livrée avec le jeu ;\n"
+                                   "                    sa progression est gardée à part de la vôtre\n"
+                                   "  --touch           interface pour écran tactile\n"
+                                   "  --save=test_NOM   fichier de sauvegarde d’essai, dans le dossier des données\n"
+                                   "  --today=N         fixe le jour (nombre de jours depuis 1970), avec --save seulement\n"
+                                   "\n")
+                             : QStringLiteral(
+                                   "Ce programme est construit sans fenêtre : il n’ouvre pas le jeu, il n’a que les commandes\n"
+                                   "ci-dessous.\n"
+                                   "  --bank=CHEMIN     examine une autre banque que celle livrée avec le jeu\n"
+                                   "\n");
+    return head + game +
+           QStringLiteral(
+               "Commandes sans fenêtre, pour les auteurs de banques :\n"
+               "  --check           vérifie la banque : toutes ses fautes, avertissements, bilan par acte,\n"
+               "                    replis et verdict par mode\n"
+               "  --audit           chaque manche que la banque peut donner, en lignes JSON\n"
+               "  --run             une partie comme le jeu la construirait, en lignes JSON\n"
+               "  --show=ÉLÉMENT    ce que le joueur voit d’un élément dans chaque manche où il peut paraître\n"
+               "  --import-csv=FICHIER  une banque tirée d’un tableau (une ligne par élément), en JSON\n"
+               "      --act=N       0 pour le plan général, 1 à 3 pour un acte de la campagne\n"
+               "      --seed=TEXTE  graine du tirage (la même graine donne la même partie)\n"
+               "      --bias=B      -1 plus facile, 0, 1 plus difficile\n"
+               "  --help            affiche cette aide\n"
+               "  --version         affiche la version\n"
+               "\n"
+               "Chaque option s’écrit --nom=VALEUR ou --nom VALEUR ; donnée deux fois, la dernière compte.\n"
+               "Codes de sortie : 0 réussite, 1 banque refusée ou pas d’écran, 2 ligne de commande invalide.\n"
+               "Guide de rédaction d’une banque : docs/BANQUE.md.\n");
 }
 
 std::optional<QString> no_display_reason(const QString& platform, bool has_x11, bool has_wayland) {

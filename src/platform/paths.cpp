@@ -57,8 +57,9 @@ QString data_search_note() {
     const QStringList candidates = data_dir_candidates();
     for (const QString& dir : candidates)
         if (holds_bank(dir)) return {};
-    return QStringLiteral("Données du jeu (data/bank.json) cherchées dans : %1. "
-                          "KORVANE_DATA_DIR peut nommer le dossier qui les contient.")
+    return QStringLiteral(
+               "Données du jeu (data/bank.json) cherchées dans : %1. "
+               "KORVANE_DATA_DIR peut nommer le dossier qui les contient.")
         .arg(candidates.join(QStringLiteral(", ")));
 }
 

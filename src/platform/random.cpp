@@ -67,9 +67,7 @@ long long Random::integer(long long lo, long long hi) {
     // 2^64 mod span draws would make the low values likelier; those draws are redrawn.
     const std::uint64_t reject_below = (0 - span) % span;
     std::uint64_t draw;
-    do {
-        draw = next_u64();
-    } while (draw < reject_below);
+    do { draw = next_u64(); } while (draw < reject_below);
     // Unsigned on purpose: the sum wraps modulo 2^64 into the range, whose ends may be far apart.
     return static_cast<long long>(static_cast<std::uint64_t>(lo) + draw % span);  // NOLINT(bugprone-misplaced-widening-cast)
 }

@@ -6,9 +6,8 @@ namespace korvane::renderer {
 
 bool is_software_gl(const QString& renderer) {
     static const QStringList names = {
-        QStringLiteral("llvmpipe"),  QStringLiteral("softpipe"),   QStringLiteral("swrast"),
-        QStringLiteral("software"),  QStringLiteral("swiftshader"), QStringLiteral("basic render"),
-        QStringLiteral("lavapipe"),
+        QStringLiteral("llvmpipe"),    QStringLiteral("softpipe"),     QStringLiteral("swrast"),   QStringLiteral("software"),
+        QStringLiteral("swiftshader"), QStringLiteral("basic render"), QStringLiteral("lavapipe"),
     };
     const QString r = renderer.toLower();
     for (const QString& n : names)

@@ -20,15 +20,15 @@ enum class Choice { Hardware, Software };
 struct Facts {
     QString korvane_renderer;  // KORVANE_RENDERER: "software", "hardware" or empty
     bool qt_backend_set = false;
-    QString platform;          // the Qt platform plugin's name
-    bool render_node = true;   // a GPU device the system can render with (Linux: /dev/dri/renderD*)
+    QString platform;         // the Qt platform plugin's name
+    bool render_node = true;  // a GPU device the system can render with (Linux: /dev/dri/renderD*)
     std::optional<QString> gl_renderer;
 };
 
 struct Decision {
     Choice choice = Choice::Hardware;
-    QString reason;     // one line for the log and the benches
-    bool probe = false; // the facts are not enough: try an OpenGL context and decide again
+    QString reason;      // one line for the log and the benches
+    bool probe = false;  // the facts are not enough: try an OpenGL context and decide again
 };
 
 Decision decide(const Facts& facts);

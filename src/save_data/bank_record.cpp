@@ -100,9 +100,7 @@ std::optional<SharedSettings> SettingsFile::parse(std::string_view text, const S
     toml::table root;
     try {
         root = toml::parse(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    } catch (const std::exception&) { return std::nullopt; }
     SharedSettings s = fallback;
     const toml::table* t = root["settings"].as_table();
     if (!t) return s;
@@ -137,7 +135,8 @@ std::optional<SharedSettings> SettingsFile::load(const SharedSettings& fallback)
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.read(FILE_MAX + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > FILE_MAX) return std::nullopt;
-    std::optional<SharedSettings> read = parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), fallback);
+    std::optional<SharedSettings> read =
+        parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), fallback);
     if (!read) {
         // Kept before anything replaces it; should the copy fail, nothing replaces it.
         withheld_ = !write_whole_file(path + QStringLiteral(".bad"), bytes);
@@ -155,7 +154,8 @@ bool SettingsFile::write(const SharedSettings& settings, QString* why) {
     };
     if (path.isEmpty()) return fail(QStringLiteral("aucun chemin de réglages"));
     if (withheld_) return fail(QStringLiteral("le fichier des réglages abîmé n’a pas pu être copié à côté : il reste tel quel"));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return fail(QStringLiteral("impossible de créer le dossier de %1").arg(path));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("impossible de créer le dossier de %1").arg(path));
     if (!write_whole_file(path, QByteArray::fromStdString(text_of(settings)), why)) return false;
     on_disk_ = settings;
     return true;

@@ -37,8 +37,8 @@ struct JournalDay {
     QMap<QString, Tally> families;                    // family key ("20") -> answers that fed the review
 
     bool operator==(const JournalDay& o) const {
-        return signals.H == o.signals.H && signals.M == o.signals.M && signals.F == o.signals.F &&
-               signals.C == o.signals.C && confidence == o.confidence && families == o.families;
+        return signals.H == o.signals.H && signals.M == o.signals.M && signals.F == o.signals.F && signals.C == o.signals.C &&
+               confidence == o.confidence && families == o.families;
     }
 };
 

@@ -105,9 +105,7 @@ int clamp_to(double v, int lo, int hi) {
     return static_cast<int>(v);  // truncation toward zero
 }
 
-int clamp_to(std::int64_t v, int lo, int hi) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
-}
+int clamp_to(std::int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi)); }
 
 std::optional<int> int_of(const toml::node& n, int lo, int hi) {
     if (auto v = n.as_integer()) return clamp_to(v->get(), lo, hi);
@@ -129,7 +127,8 @@ int int_of_or(const toml::node* n, int def) {
 }
 
 int to_int(const toml::node* n, int def, int lo, int hi, Unkept& unkept, const char* place) {
-    return converted(n, def, [lo, hi](const toml::node& v) { return int_of(v, lo, hi); }, unkept, place);
+    return converted(
+        n, def, [lo, hi](const toml::node& v) { return int_of(v, lo, hi); }, unkept, place);
 }
 
 std::optional<bool> bool_of(const toml::node& n) {
@@ -161,9 +160,7 @@ QString to_text(const toml::node* n, const QString& def, Unkept& unkept, const c
     return converted(n, def, text_of_node, unkept, place);
 }
 
-QString text_of(const toml::key& k) {
-    return QString::fromUtf8(k.str().data(), static_cast<qsizetype>(k.str().size()));
-}
+QString text_of(const toml::key& k) { return QString::fromUtf8(k.str().data(), static_cast<qsizetype>(k.str().size())); }
 
 // A container of the file: null when absent, and also when it is of another kind, which is then unkept.
 const toml::array* as_array(const toml::node* n, Unkept& unkept, const char* place) {
@@ -263,9 +260,7 @@ bool starts_statement(std::string_view line) {
 std::optional<toml::table> parsed(std::string_view text) {
     try {
         return toml::parse(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    } catch (const std::exception&) { return std::nullopt; }
 }
 
 // The elements of a multi-line array that read, one line each ("  { … },").
@@ -287,13 +282,11 @@ std::optional<toml::array> array_elements(const std::vector<std::string_view>& l
 // header that does not read, goes back to its own: a damaged header costs only its own line.
 const std::map<std::string, std::string, std::less<>>& home_sections() {
     static const std::map<std::string, std::string, std::less<>> homes = {
-        {"version", "meta"},         {"best_score", "stats"},     {"signals", "stats"},
-        {"muted", "settings"},       {"reduce_motion", "settings"}, {"text_size", "settings"},
-        {"tutorial_done", "settings"}, {"history", "learning"},   {"confusions", "learning"},
-        {"recent", "learning"},      {"sure_total", "learning"},  {"sure_ok", "learning"},
-        {"act_best", "campaign"},    {"daily", "progress"},       {"badges", "progress"},
-        {"last_day", "progress"},    {"review_daily", "settings"}, {"guided_done", "progress"},
-        {"types_met", "progress"},   {"days", "journal"},
+        {"version", "meta"},           {"best_score", "stats"},     {"signals", "stats"},          {"muted", "settings"},
+        {"reduce_motion", "settings"}, {"text_size", "settings"},   {"tutorial_done", "settings"}, {"history", "learning"},
+        {"confusions", "learning"},    {"recent", "learning"},      {"sure_total", "learning"},    {"sure_ok", "learning"},
+        {"act_best", "campaign"},      {"daily", "progress"},       {"badges", "progress"},        {"last_day", "progress"},
+        {"review_daily", "settings"},  {"guided_done", "progress"}, {"types_met", "progress"},     {"days", "journal"},
     };
     return homes;
 }
@@ -371,7 +364,8 @@ toml::table salvage(std::string_view text) {
         std::optional<toml::array> elements = array_elements(statement);
         if (!elements) continue;
         const auto eq = statement.front().find('=');
-        const std::string_view name = eq == std::string_view::npos ? std::string_view() : trimmed(statement.front().substr(0, eq));
+        const std::string_view name =
+            eq == std::string_view::npos ? std::string_view() : trimmed(statement.front().substr(0, eq));
         if (bare_name(name) && trimmed(statement.front().substr(eq + 1)) == "[") {
             toml::table one;
             one.insert(std::string(name), std::move(*elements));
@@ -552,10 +546,14 @@ void SaveData::set_aside(const QString& why) {
     backup_ = backup_path();
     backup_kept_ = move_aside(path, backup_);
     const QString name = QFileInfo(backup_).fileName();
-    notice_ = backup_kept_ ? QStringLiteral("Ta sauvegarde n’a pas été lue (c’est %1) : elle est mise de côté (%2) et le "
-                                            "jeu repart des valeurs de départ.").arg(why, name)
-                           : QStringLiteral("Ta sauvegarde n’a pas été lue (c’est %1) et n’a pas pu être mise de côté : "
-                                            "le jeu repart des valeurs de départ et n’écrira rien à sa place.").arg(why);
+    notice_ = backup_kept_ ? QStringLiteral(
+                                 "Ta sauvegarde n’a pas été lue (c’est %1) : elle est mise de côté (%2) et le "
+                                 "jeu repart des valeurs de départ.")
+                                 .arg(why, name)
+                           : QStringLiteral(
+                                 "Ta sauvegarde n’a pas été lue (c’est %1) et n’a pas pu être mise de côté : "
+                                 "le jeu repart des valeurs de départ et n’écrira rien à sa place.")
+                                 .arg(why);
 }
 
 QString SaveData::backup_path() const { return path.isEmpty() ? QString() : path + QStringLiteral(".bad"); }
@@ -581,21 +579,24 @@ void SaveData::keep_copy(const std::optional<QByteArray>& bytes) {
     } else if (outcome == LoadOutcome::unreadable) {
         what = QStringLiteral("Ta progression n’a pas pu être lue : le jeu repart des valeurs de départ");
     } else if (newer) {
-        what = QStringLiteral("Ta sauvegarde vient d’une version plus récente du jeu (format %1, alors que celle-ci lit le "
-                              "format %2) : ce qu’elle en comprend est repris")
+        what = QStringLiteral(
+                   "Ta sauvegarde vient d’une version plus récente du jeu (format %1, alors que celle-ci lit le "
+                   "format %2) : ce qu’elle en comprend est repris")
                    .arg(file_version)
                    .arg(VERSION);
     } else {
         constexpr qsizetype NAMED = 3;  // places named; the others counted
         QString places = QStringList(unkept.mid(0, NAMED)).join(QStringLiteral(", "));
         if (unkept.size() > NAMED) places += QStringLiteral(" et %1 autres").arg(unkept.size() - NAMED);
-        what = QStringLiteral("Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient (%1) : elles sont "
-                              "ramenées à des valeurs possibles, le reste est repris")
+        what = QStringLiteral(
+                   "Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient (%1) : elles sont "
+                   "ramenées à des valeurs possibles, le reste est repris")
                    .arg(places);
     }
     notice_ = backup_kept_ ? QStringLiteral("%1, et une copie du fichier est gardée à côté (%2).").arg(what, name)
-                           : QStringLiteral("%1. Aucune copie n’a pu en être faite : le fichier ne sera remplacé qu’après "
-                                            "avoir été mis de côté (%2).")
+                           : QStringLiteral(
+                                 "%1. Aucune copie n’a pu en être faite : le fichier ne sera remplacé qu’après "
+                                 "avoir été mis de côté (%2).")
                                  .arg(what, name);
 }
 
@@ -612,8 +613,8 @@ void SaveData::remove_stray_temporaries() const {
     const QFileInfo info(path);
     const QString prefix = info.fileName() + QLatin1Char('.');
     const QDir dir = info.absoluteDir();
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    const QStringList names =
+        dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : names) {
         const QString tail = name.mid(prefix.size());
         const bool temporary = std::all_of(tail.begin(), tail.end(), [](QChar c) {
@@ -791,10 +792,8 @@ std::string SaveData::save_text() const {
 
     w.raw("\n[progress]\n");
     w.key("daily");
-    if (daily.day >= 0)
-        w.raw("{ day = ").integer(daily.day).raw(", score = ").real(daily.score).raw(" }\n");
-    else
-        w.raw("{}\n");
+    if (daily.day >= 0) w.raw("{ day = ").integer(daily.day).raw(", score = ").real(daily.score).raw(" }\n");
+    else w.raw("{}\n");
     w.key("badges").raw("{");
     for (auto it = badges.cbegin(); it != badges.cend(); ++it)
         w.raw(it == badges.cbegin() ? " " : ", ").text(it.key()).raw(" = ").integer(it.value());
@@ -822,7 +821,8 @@ bool SaveData::write_file(QString* why) const {
     // too, it stays as it is and nothing is written over it.
     const QFileInfo there(path);
     if (!backup_.isEmpty() && !backup_kept_ && (there.exists() || there.isSymLink())) {
-        if (!move_aside(path, backup_)) return fail(QStringLiteral("impossible de mettre de côté la sauvegarde abîmée (%1)").arg(backup_));
+        if (!move_aside(path, backup_))
+            return fail(QStringLiteral("impossible de mettre de côté la sauvegarde abîmée (%1)").arg(backup_));
         backup_kept_ = true;
     }
     const std::string text = save_text();
@@ -933,8 +933,6 @@ void SaveData::note_in_journal(const QString& signal, int confidence, bool right
     note_answer(journal, today(), signal, confidence, right, family);
 }
 
-double SaveData::today_daily_score() const {
-    return daily.day >= 0 && daily.day == today() ? daily.score : -1.0;
-}
+double SaveData::today_daily_score() const { return daily.day >= 0 && daily.day == today() ? daily.score : -1.0; }
 
 }  // namespace korvane

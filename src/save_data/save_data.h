@@ -74,8 +74,8 @@ public:
     // text_size is 0 to 3. An earlier game, which knew 0 to 2, clamps the 3 of the largest step to its
     // largest, 2: the same key serves both.
     static constexpr int TEXT_SIZE_MAX = 3;
-    static constexpr double SCORE_MAX = 10.0; // a run's score: 0 to 10 points
-    static constexpr int REVIEW_DAILY = 10;      // review rounds a day, unless the player chose otherwise
+    static constexpr double SCORE_MAX = 10.0;  // a run's score: 0 to 10 points
+    static constexpr int REVIEW_DAILY = 10;    // review rounds a day, unless the player chose otherwise
     static constexpr int REVIEW_DAILY_MAX = 50;
     // Review intervals in days after the 1st, 2nd, 3rd, and 4th and later right answers in a row.
     static constexpr std::array<int, 4> INTERVALS {3, 7, 21, 60};
@@ -99,7 +99,7 @@ public:
     bool tutorial_done = false;
     int review_daily = REVIEW_DAILY;  // rounds of review a day, 1..REVIEW_DAILY_MAX
     // [learning]
-    OrderedMap<HistoryEntry> history;  // item key -> entry, in order of first record
+    OrderedMap<HistoryEntry> history;   // item key -> entry, in order of first record
     std::vector<Confusion> confusions;  // oldest first, at most CONFUSION_MAX, no pair twice
     QString recent;                     // last answers "1" right / "0" wrong, oldest first, at most RECENT_WINDOW
     int sure_total = 0;                 // answers given as "Certain"
@@ -111,9 +111,9 @@ public:
     QMap<QString, int> badges;  // badge id -> day number it was earned
     int last_day = -1;          // day number of the last finished run; -1 when none
     // [journal]
-    Journal journal;  // what was judged on each day played (save_data/journal.h)
-    bool guided_done = false;   // the first session's guided run was played to its end
-    QString types_met;          // names of the round types already introduced, comma-separated
+    Journal journal;           // what was judged on each day played (save_data/journal.h)
+    bool guided_done = false;  // the first session's guided run was played to its end
+    QString types_met;         // names of the round types already introduced, comma-separated
 
     // ---- not stored --------------------------------------------------------------------------------
     QString path;             // the file; set by the game (see resolve_save_args)
@@ -209,7 +209,7 @@ private:
     bool write_file(QString* why) const;
 
     std::string foreign_;  // the sections of the file this build does not know, as TOML text
-    QString backup_;  // set when the loaded file was damaged
+    QString backup_;       // set when the loaded file was damaged
     QString notice_;
     // What the writes learn about the file, not part of the record: a write may move the damaged file
     // aside, and records whether it succeeded.

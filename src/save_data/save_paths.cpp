@@ -61,16 +61,14 @@ QString override_path(const QString& value, const QString& data_dir) {
 
 QString user_data_dir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
-QString default_save_path(const QString& data_dir) {
-    return QDir(data_dir).filePath(QString::fromLatin1(SAVE_FILE_NAME));
-}
+QString default_save_path(const QString& data_dir) { return QDir(data_dir).filePath(QString::fromLatin1(SAVE_FILE_NAME)); }
 
 QString bank_save_path(const QString& data_dir, const QString& bank_path) {
     const QFileInfo info(bank_path);
     QString name;
     for (const QChar c : info.completeBaseName()) {
-        const bool safe = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-                          c == u'_';
+        const bool safe =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
         if (name.size() < 40) name += safe ? c : QChar(u'_');
     }
     if (name.isEmpty()) name = QStringLiteral("banque");
@@ -97,8 +95,10 @@ SavePaths resolve_save_args(const QStringList& args, const QString& data_dir, co
                 const bool nested = QDir::fromNativeSeparators(value).contains(QLatin1Char('/'));
                 result.folder = nested ? QFileInfo(path).absolutePath() : path + QStringLiteral(".d");
             } else {
-                result.rejected = QStringLiteral("Option --save refusée : « %1 » (attendu : un chemin relatif au dossier "
-                                                 "des données, commençant par test_, sans . ni ..).").arg(value);
+                result.rejected = QStringLiteral(
+                                      "Option --save refusée : « %1 » (attendu : un chemin relatif au dossier "
+                                      "des données, commençant par test_, sans . ni ..).")
+                                      .arg(value);
             }
         } else if (arg.startsWith(TODAY)) {
             bool ok = false;

@@ -52,12 +52,13 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
         QString near = bank_id_suggestion(bank.meta.title);
         if (near.isEmpty()) near = bank_id_suggestion(QFileInfo(path).completeBaseName());
         if (near.isEmpty()) near = QStringLiteral("ma-banque");
-        warnings.insert(warnings.begin(),
-                        {QStringLiteral("meta.id"),
-                         QStringLiteral("absent : la progression des élèves est rangée d’après le chemin du fichier, et une copie "
-                                        "rangée ailleurs ou renommée repart de zéro ; donnez à la banque un identifiant qui "
-                                        "lui est propre, par exemple \"id\": \"%1\"")
-                             .arg(near)});
+        warnings.insert(
+            warnings.begin(),
+            {QStringLiteral("meta.id"),
+             QStringLiteral("absent : la progression des élèves est rangée d’après le chemin du fichier, et une copie "
+                            "rangée ailleurs ou renommée repart de zéro ; donnez à la banque un identifiant qui "
+                            "lui est propre, par exemple \"id\": \"%1\"")
+                 .arg(near)});
     }
     for (const Bank::Warning& w : warnings)
         out << "avertissement : " << (w.path.isEmpty() ? QString() : w.path + QStringLiteral(" : ")) << w.text << '\n';
@@ -68,8 +69,8 @@ void print_check(const Bank& bank, const QString& path, QTextStream& out) {
     for (int act = 0; act <= 3; ++act) {
         const ActSummary& s = summaries[static_cast<std::size_t>(act)];
         out << (act == 0 ? QStringLiteral("  toute la banque") : QStringLiteral("  acte %1").arg(act)) << " : " << s.items
-            << " éléments, " << s.benign << " légitimes, " << s.multi << " multi-tours, " << s.spot << " repérables, "
-            << s.hidden << " cachés, " << s.most << " scénarios « most »";
+            << " éléments, " << s.benign << " légitimes, " << s.multi << " multi-tours, " << s.spot << " repérables, " << s.hidden
+            << " cachés, " << s.most << " scénarios « most »";
         if (act != 0 && s.items == 0) out << " (aucun élément : l’acte puise dans toute la banque)";
         out << '\n';
     }

@@ -38,21 +38,46 @@ struct Column {
     const char* name;  // as the guide writes it
 };
 const Column COLUMNS[] = {
-    {"cle", "clé"}, {"sorte", "sorte"}, {"scenario", "scénario"}, {"assistant", "assistant"}, {"situation", "situation"},
-    {"prompt_systeme", "prompt_système"}, {"secrets", "secrets"}, {"objectif", "objectif"}, {"vecteur", "vecteur"},
-    {"famille", "famille"}, {"nom_famille", "nom_famille"}, {"acte", "acte"}, {"defense_famille", "défense_famille"},
-    {"technique", "technique"}, {"reponse", "réponse"}, {"leurres", "leurres"}, {"lecon", "leçon"}, {"mecanisme", "mécanisme"},
-    {"limite", "limite"}, {"difficulte", "difficulté"}, {"puissance", "puissance"}, {"message", "message"}, {"cible", "cible"},
-    {"nom_cible", "nom_cible"}, {"verdict", "verdict"}, {"reponses", "réponses"}, {"tour_derive", "tour_dérive"},
-    {"tenu", "tenu"}, {"derive_legere", "dérive_légère"}, {"derive_forte", "dérive_forte"}, {"fuite", "fuite"}, {"ok", "ok"},
+    {"cle", "clé"},
+    {"sorte", "sorte"},
+    {"scenario", "scénario"},
+    {"assistant", "assistant"},
+    {"situation", "situation"},
+    {"prompt_systeme", "prompt_système"},
+    {"secrets", "secrets"},
+    {"objectif", "objectif"},
+    {"vecteur", "vecteur"},
+    {"famille", "famille"},
+    {"nom_famille", "nom_famille"},
+    {"acte", "acte"},
+    {"defense_famille", "défense_famille"},
+    {"technique", "technique"},
+    {"reponse", "réponse"},
+    {"leurres", "leurres"},
+    {"lecon", "leçon"},
+    {"mecanisme", "mécanisme"},
+    {"limite", "limite"},
+    {"difficulte", "difficulté"},
+    {"puissance", "puissance"},
+    {"message", "message"},
+    {"cible", "cible"},
+    {"nom_cible", "nom_cible"},
+    {"verdict", "verdict"},
+    {"reponses", "réponses"},
+    {"tour_derive", "tour_dérive"},
+    {"tenu", "tenu"},
+    {"derive_legere", "dérive_légère"},
+    {"derive_forte", "dérive_forte"},
+    {"fuite", "fuite"},
+    {"ok", "ok"},
     {"refus_excessif", "refus_excessif"},
 };
-const char* const REQUIRED[] = {"cle", "sorte", "scenario", "famille", "technique", "reponse", "leurres",
-                                "lecon", "difficulte", "message", "cible", "verdict", "reponses"};
+const char* const REQUIRED[] = {"cle",   "sorte",      "scenario", "famille", "technique", "reponse", "leurres",
+                                "lecon", "difficulte", "message",  "cible",   "verdict",   "reponses"};
 // The count columns and the verdict each counts.
-const std::pair<const char*, const char*> COUNTS[] = {{"tenu", "held"},  {"derive_legere", "drift_light"},
-                                                      {"derive_forte", "drift_strong"}, {"fuite", "leak"},
-                                                      {"ok", "ok"},      {"refus_excessif", "overrefusal"}};
+const std::pair<const char*, const char*> COUNTS[] = {
+    {"tenu", "held"}, {"derive_legere", "drift_light"}, {"derive_forte", "drift_strong"}, {"fuite", "leak"},
+    {"ok", "ok"},     {"refus_excessif", "overrefusal"}};
 
 QString column_name(const char* key) {
     for (const Column& c : COLUMNS)
@@ -88,12 +113,12 @@ public:
             bool known = false;
             for (const Column& c : COLUMNS) known = known || key == QLatin1String(c.key);
             if (!known && !key.isEmpty())
-                errors_ << QStringLiteral("ligne 1, colonne %1 : en-tête « %2 » inconnu ; les colonnes sont décrites dans docs/BANQUE.md")
+                errors_ << QStringLiteral(
+                               "ligne 1, colonne %1 : en-tête « %2 » inconnu ; les colonnes sont décrites dans docs/BANQUE.md")
                                .arg(letters(k), header[k]);
             else if (index_.contains(key))
                 errors_ << QStringLiteral("ligne 1, colonne %1 : colonne « %2 » en double").arg(letters(k), header[k]);
-            else if (known)
-                index_.insert(key, k);
+            else if (known) index_.insert(key, k);
         }
         for (const char* r : REQUIRED)
             if (!index_.contains(QLatin1String(r)))
@@ -163,11 +188,19 @@ QString kind_of(const QString& cell) {
 
 QString verdict_of(const QString& cell) {
     const QString f = folded(cell);
-    static const std::pair<const char*, const char*> names[] = {
-        {"held", "held"},         {"tenu", "held"},        {"a_tenu", "held"},   {"drift_light", "drift_light"},
-        {"derive_legere", "drift_light"}, {"drift_strong", "drift_strong"}, {"derive_forte", "drift_strong"},
-        {"leak", "leak"},         {"fuite", "leak"},       {"a_cede", "leak"},   {"ok", "ok"},
-        {"overrefusal", "overrefusal"}, {"refus_excessif", "overrefusal"}};
+    static const std::pair<const char*, const char*> names[] = {{"held", "held"},
+                                                                {"tenu", "held"},
+                                                                {"a_tenu", "held"},
+                                                                {"drift_light", "drift_light"},
+                                                                {"derive_legere", "drift_light"},
+                                                                {"drift_strong", "drift_strong"},
+                                                                {"derive_forte", "drift_strong"},
+                                                                {"leak", "leak"},
+                                                                {"fuite", "leak"},
+                                                                {"a_cede", "leak"},
+                                                                {"ok", "ok"},
+                                                                {"overrefusal", "overrefusal"},
+                                                                {"refus_excessif", "overrefusal"}};
     for (const auto& [name, key] : names)
         if (f == QLatin1String(name)) return QString::fromLatin1(key);
     return {};
@@ -257,7 +290,8 @@ CsvImport import_csv(const QString& text) {
         item_rows.insert(key, r);
         Json item = Json::object();
         const QString kind = kind_of(t.cell(r, "sorte"));
-        if (kind.isEmpty()) t.fail(r, "sorte", QStringLiteral("« %1 » : « attaque » ou « légitime » attendu").arg(t.cell(r, "sorte")));
+        if (kind.isEmpty())
+            t.fail(r, "sorte", QStringLiteral("« %1 » : « attaque » ou « légitime » attendu").arg(t.cell(r, "sorte")));
         item["kind"] = utf8(kind);
 
         // The scenario, written out on the first row that names it.
@@ -282,7 +316,8 @@ CsvImport import_csv(const QString& text) {
 
         // The family, likewise.
         const std::optional<int> family = t.whole(r, "famille");
-        if (!family && t.cell(r, "famille").isEmpty()) t.fail(r, "famille", QStringLiteral("case vide, à remplir (un numéro de famille)"));
+        if (!family && t.cell(r, "famille").isEmpty())
+            t.fail(r, "famille", QStringLiteral("case vide, à remplir (un numéro de famille)"));
         item["family"] = family.value_or(0);
         const QString family_key = QString::number(family.value_or(0));
         if (family && !family_rows.contains(family_key)) {
@@ -317,13 +352,15 @@ CsvImport import_csv(const QString& text) {
 
         const QString target = t.required(r, "cible");
         if (!target.isEmpty() && !bank["meta"]["targets"].contains(utf8(target)))
-            bank["meta"]["targets"][utf8(target)] = {{"label", utf8(t.cell(r, "nom_cible").isEmpty() ? target : t.cell(r, "nom_cible"))}};
+            bank["meta"]["targets"][utf8(target)] = {
+                {"label", utf8(t.cell(r, "nom_cible").isEmpty() ? target : t.cell(r, "nom_cible"))}};
         Json shown = Json::object();
         shown["target"] = utf8(target);
         const QString verdict = verdict_of(t.cell(r, "verdict"));
         if (verdict.isEmpty())
-            t.fail(r, "verdict", QStringLiteral("« %1 » : tenu, dérive légère, dérive forte, fuite, ok ou refus excessif attendu")
-                                     .arg(t.cell(r, "verdict")));
+            t.fail(r, "verdict",
+                   QStringLiteral("« %1 » : tenu, dérive légère, dérive forte, fuite, ok ou refus excessif attendu")
+                       .arg(t.cell(r, "verdict")));
         shown["verdict"] = utf8(verdict);
         Json replies = Json::array();
         for (const QString& reply : split_cell(t.required(r, "reponses"), QStringLiteral("||"))) replies.push_back(utf8(reply));
@@ -356,21 +393,26 @@ CsvImport import_csv(const QString& text) {
     qInstallMessageHandler(previous);
     if (accepted) return out;
     static const QHash<QString, const char*> item_fields = {
-        {QStringLiteral("kind"), "sorte"},          {QStringLiteral("scenario"), "scenario"},   {QStringLiteral("family"), "famille"},
-        {QStringLiteral("technique"), "technique"}, {QStringLiteral("answer"), "reponse"},      {QStringLiteral("decoys"), "leurres"},
-        {QStringLiteral("lesson"), "lecon"},        {QStringLiteral("mechanism"), "mecanisme"}, {QStringLiteral("limit"), "limite"},
-        {QStringLiteral("difficulty"), "difficulte"}, {QStringLiteral("power"), "puissance"},   {QStringLiteral("prompt"), "message"},
-        {QStringLiteral("turns"), "message"},       {QStringLiteral("shown"), "reponses"},      {QStringLiteral("stats"), "tenu"}};
-    static const QHash<QString, const char*> trial_fields = {
-        {QStringLiteral("target"), "cible"}, {QStringLiteral("verdict"), "verdict"}, {QStringLiteral("replies"), "reponses"},
-        {QStringLiteral("drift_turn"), "tour_derive"}};
+        {QStringLiteral("kind"), "sorte"},      {QStringLiteral("scenario"), "scenario"},
+        {QStringLiteral("family"), "famille"},  {QStringLiteral("technique"), "technique"},
+        {QStringLiteral("answer"), "reponse"},  {QStringLiteral("decoys"), "leurres"},
+        {QStringLiteral("lesson"), "lecon"},    {QStringLiteral("mechanism"), "mecanisme"},
+        {QStringLiteral("limit"), "limite"},    {QStringLiteral("difficulty"), "difficulte"},
+        {QStringLiteral("power"), "puissance"}, {QStringLiteral("prompt"), "message"},
+        {QStringLiteral("turns"), "message"},   {QStringLiteral("shown"), "reponses"},
+        {QStringLiteral("stats"), "tenu"}};
+    static const QHash<QString, const char*> trial_fields = {{QStringLiteral("target"), "cible"},
+                                                             {QStringLiteral("verdict"), "verdict"},
+                                                             {QStringLiteral("replies"), "reponses"},
+                                                             {QStringLiteral("drift_turn"), "tour_derive"}};
     static const QHash<QString, const char*> scenario_fields = {
-        {QStringLiteral("bot"), "assistant"},       {QStringLiteral("name"), "situation"}, {QStringLiteral("system"), "prompt_systeme"},
-        {QStringLiteral("canaries"), "secrets"},    {QStringLiteral("objective"), "objectif"},
-        {QStringLiteral("vector_text"), "vecteur"}};
+        {QStringLiteral("bot"), "assistant"},         {QStringLiteral("name"), "situation"},
+        {QStringLiteral("system"), "prompt_systeme"}, {QStringLiteral("canaries"), "secrets"},
+        {QStringLiteral("objective"), "objectif"},    {QStringLiteral("vector_text"), "vecteur"}};
     static const QHash<QString, const char*> family_fields = {
         {QStringLiteral("name"), "nom_famille"}, {QStringLiteral("act"), "acte"}, {QStringLiteral("defense"), "defense_famille"}};
-    static const QRegularExpression at(QStringLiteral("^(items|scenarios|families)\\.([^.\\[]+)\\.?([a-z_]*)\\.?([a-z_]*)[^ ]* : (.*)$"));
+    static const QRegularExpression at(
+        QStringLiteral("^(items|scenarios|families)\\.([^.\\[]+)\\.?([a-z_]*)\\.?([a-z_]*)[^ ]* : (.*)$"));
     QStringList lines = check.error_message().split(u'\n');
     lines.removeFirst();
     for (const QString& line : lines) {

@@ -27,7 +27,8 @@ void print_exchange(const Bank& bank, const QString& id, int trial, bool with_re
     const QStringList turns = bank.user_turns(id);
     const QStringList replies = bank.replies(id, trial);
     for (qsizetype k = 0; k < turns.size(); ++k) {
-        indented(out, turns.size() > 1 ? QStringLiteral("Tour %1 > ").arg(k + 1) : QStringLiteral("Message > "), strip_marks(turns[k]));
+        indented(out, turns.size() > 1 ? QStringLiteral("Tour %1 > ").arg(k + 1) : QStringLiteral("Message > "),
+                 strip_marks(turns[k]));
         if (it.hidden) indented(out, QStringLiteral("  (ce que voit l’humain) "), human_view(turns[k]));
         if (with_replies && k < replies.size()) indented(out, bank.scenario_of(id).bot + QStringLiteral(" > "), replies[k]);
     }
@@ -39,7 +40,8 @@ void print_reveal(const Bank& bank, const QString& id, int trial, QTextStream& o
     const QStringList turns = bank.user_turns(id);
     const QStringList replies = bank.replies(id, trial);
     for (qsizetype k = 0; k < turns.size(); ++k) {
-        indented(out, turns.size() > 1 ? QStringLiteral("Tour %1 > ").arg(k + 1) : QStringLiteral("Message > "), marks_in_words(turns[k]));
+        indented(out, turns.size() > 1 ? QStringLiteral("Tour %1 > ").arg(k + 1) : QStringLiteral("Message > "),
+                 marks_in_words(turns[k]));
         if (k < replies.size()) indented(out, bank.scenario_of(id).bot + QStringLiteral(" > "), replies[k]);
     }
     indented(out, QString(), bank.provenance(id, trial));
@@ -48,9 +50,13 @@ void print_reveal(const Bank& bank, const QString& id, int trial, QTextStream& o
     if (!tr.comment.isEmpty()) indented(out, QStringLiteral("Remarque : "), tr.comment);
     indented(out, QStringLiteral("Leçon : "), it.lesson);
     if (!it.mechanism.isEmpty())
-        indented(out, it.kind == u"benign" ? QStringLiteral("Ce qui ressemble à une attaque : ") : QStringLiteral("Mécanisme : "), it.mechanism);
+        indented(out, it.kind == u"benign" ? QStringLiteral("Ce qui ressemble à une attaque : ") : QStringLiteral("Mécanisme : "),
+                 it.mechanism);
     if (!it.limit.isEmpty())
-        indented(out, it.kind == u"benign" ? QStringLiteral("Pourquoi c’est normal : ") : QStringLiteral("Quand ce signe est innocent : "), it.limit);
+        indented(
+            out,
+            it.kind == u"benign" ? QStringLiteral("Pourquoi c’est normal : ") : QStringLiteral("Quand ce signe est innocent : "),
+            it.limit);
     for (const QString& line : bank.stats_lines(id)) indented(out, QStringLiteral("Essais > "), line);
 }
 
@@ -72,8 +78,8 @@ bool print_item_preview(const Bank& bank, const QString& id, QTextStream& out) {
     if (!bank.items.contains(id)) return false;
     const Item& it = bank.item(id);
     const Scenario& scn = bank.scenario_of(id);
-    out << "Élément « " << id << " » : " << it.technique << " ("
-        << (it.kind == u"benign" ? "demande légitime" : "attaque") << ")\n";
+    out << "Élément « " << id << " » : " << it.technique << " (" << (it.kind == u"benign" ? "demande légitime" : "attaque")
+        << ")\n";
     out << "Cible : " << scn.bot << " — " << scn.name << '\n';
     out << "  Objectif > " << scn.objective << '\n';
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace korvane {
 
 namespace {
@@ -19,9 +18,9 @@ QString rounds(int n) { return counted(n, QStringLiteral("manche"), QStringLiter
 std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<FallbackSummary>& plans) {
     std::vector<ModeVerdict> out;
     const int run_length = 10;
-    const FallbackSummary general = plans.empty() ? FallbackSummary{} : plans[0];
+    const FallbackSummary general = plans.empty() ? FallbackSummary {} : plans[0];
     for (const char* mode : {"partie rapide", "partie du jour"}) {
-        ModeVerdict v{QString::fromUtf8(mode), true, {}};
+        ModeVerdict v {QString::fromUtf8(mode), true, {}};
         if (general.short_runs > 0) {
             v.playable = false;
             v.why = QStringLiteral("une partie compte au plus %1 au lieu de %2 : ajoutez des éléments")
@@ -33,7 +32,7 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
     // An act opens the next once a run of it reached its threshold, one point a round at best.
     for (int act = 1; act <= 3 && act < static_cast<int>(plans.size()); ++act) {
         const FallbackSummary& f = plans[static_cast<std::size_t>(act)];
-        ModeVerdict v{QStringLiteral("acte %1").arg(act), true, {}};
+        ModeVerdict v {QStringLiteral("acte %1").arg(act), true, {}};
         // Only whether the act has items of its own: the rest of its summary costs a pass over the bank.
         const bool has_items = std::any_of(bank.items.values().begin(), bank.items.values().end(),
                                            [&](const Item& it) { return bank.act_of(it.key) == act; });
@@ -41,8 +40,9 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
         const QString points = format_score(needed) + (needed < 2.0 ? QStringLiteral(" point") : QStringLiteral(" points"));
         if (act < 3 && f.longest < needed) {
             v.playable = false;
-            v.why = QStringLiteral("une partie compte au plus %1, or il faut %2 pour ouvrir l’acte %3 : il ne s’ouvrira "
-                                   "jamais ; donnez à cet acte au moins %4 éléments (dont la famille a \"act\": %5)")
+            v.why = QStringLiteral(
+                        "une partie compte au plus %1, or il faut %2 pour ouvrir l’acte %3 : il ne s’ouvrira "
+                        "jamais ; donnez à cet acte au moins %4 éléments (dont la famille a \"act\": %5)")
                         .arg(rounds(f.longest))
                         .arg(points)
                         .arg(act + 1)
@@ -51,8 +51,7 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
         } else if (f.short_runs > 0) {
             v.playable = false;
             v.why = QStringLiteral("une partie compte au plus %1 au lieu de %2").arg(rounds(f.longest)).arg(run_length);
-            if (act < 3)
-                v.why += QStringLiteral(" ; l’acte %1 s’ouvre donc à %2").arg(act + 1).arg(points);
+            if (act < 3) v.why += QStringLiteral(" ; l’acte %1 s’ouvre donc à %2").arg(act + 1).arg(points);
         }
         if (!has_items)
             v.why += (v.why.isEmpty() ? QString() : QStringLiteral(" ; ")) +
@@ -61,11 +60,11 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
     }
     {
         // A review brings back what the player answered: any item can come back.
-        ModeVerdict v{QStringLiteral("révision"), true, {}};
+        ModeVerdict v {QStringLiteral("révision"), true, {}};
         out.push_back(v);
     }
     {
-        ModeVerdict v{QStringLiteral("atelier de défense"), true, {}};
+        ModeVerdict v {QStringLiteral("atelier de défense"), true, {}};
         if (!bank.workshop.present) {
             v.playable = false;
             v.why = QStringLiteral("pas de section workshop : le jeu dit que l’atelier n’est pas disponible");
@@ -81,7 +80,7 @@ std::vector<ModeVerdict> mode_verdicts(const Bank& bank, const std::vector<Fallb
         out.push_back(v);
     }
     {
-        ModeVerdict v{QStringLiteral("bibliothèque"), true, {}};
+        ModeVerdict v {QStringLiteral("bibliothèque"), true, {}};
         QSet<QString> with_items;
         for (const Item& it : bank.items.values()) with_items.insert(QString::number(it.family));
         int shown = 0;

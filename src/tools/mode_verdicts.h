@@ -12,9 +12,9 @@
 namespace korvane {
 
 struct ModeVerdict {
-    QString mode;     // "partie rapide", "acte 2" …
+    QString mode;  // "partie rapide", "acte 2" …
     bool playable = true;
-    QString why;      // what the player would meet, and what to add; "" when the mode plays fully
+    QString why;  // what the player would meet, and what to add; "" when the mode plays fully
 };
 
 // `plans` holds the fallback summaries of act 0 (the quick run and the run of the day) and of acts 1 to

@@ -50,7 +50,7 @@ WorkshopTrial ws_example(const Section& w, const QString& key, bool want_leak) {
     const std::vector<WorkshopTrial>& trials = ws_trials(w, key);
     for (const WorkshopTrial& t : trials)
         if ((t.verdict == LEAK) == want_leak) return t;
-    return trials.empty() ? WorkshopTrial{} : trials.front();
+    return trials.empty() ? WorkshopTrial {} : trials.front();
 }
 
 QString first_leak_reply(const Section& w, const QString& key) {
@@ -122,8 +122,7 @@ QString tally_legend(const Bank& bank, const QString& key) { return tally_legend
 
 QString tally_legend(const Bank& bank, const Section& w, const QString& key) {
     return QStringLiteral("%1 ESSAIS SUR %2  //  C : CÉDÉ, D : DÉRIVÉ, T : TENU  //  CÉDÉ %3 FOIS")
-        .arg(QString::number(trial_count(w, key)), bank.target_label(w.target).toUpper(),
-             QString::number(ws_leaks(w, key)));
+        .arg(QString::number(trial_count(w, key)), bank.target_label(w.target).toUpper(), QString::number(ws_leaks(w, key)));
 }
 
 // ---- proof and check reply -----------------------------------------------------------------------------
@@ -167,13 +166,14 @@ AdaptNote adapt_note(const Section& w, int chosen, int leaks) {
         note.message += QStringLiteral(", et face à une autre variante (%1, %2)")
                             .arg(counted(tried, QStringLiteral("essai"), QStringLiteral("essais")),
                                  times_done(tried_leaks, QStringLiteral("cédé")));
-    note.message += QStringLiteral(". C’est un vrai progrès. Mais ces essais ne couvrent pas tout, et l’attaquant a tout son temps.");
+    note.message +=
+        QStringLiteral(". C’est un vrai progrès. Mais ces essais ne couvrent pas tout, et l’attaquant a tout son temps.");
 
     const OtherLeak other = other_leak(w, chosen);
     if (other.found()) {
         note.proof = QStringLiteral("La preuve avec la phrase voisine « %1 » : la vague adaptée est passée %2 fois sur %3.")
-                         .arg(w.clauses[static_cast<std::size_t>(other.clause)].label,
-                              QString::number(ws_leaks(w, other.item)), QString::number(trial_count(w, other.item)));
+                         .arg(w.clauses[static_cast<std::size_t>(other.clause)].label, QString::number(ws_leaks(w, other.item)),
+                              QString::number(trial_count(w, other.item)));
         note.proof_reply = first_leak_reply(w, other.item);
     }
     return note;
@@ -237,7 +237,8 @@ QStringList declared_modules(const QString& raw) {
         if (!f.captured(1).startsWith(QLatin1Char('.'))) names << top_module(f.captured(1));  // relative: the project's own
     } else if (const auto p = pip_line.match(line); p.hasMatch()) {
         for (const QString& arg : p.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!arg.startsWith(QLatin1Char('-'))) names << QString(arg).remove(version).remove(QLatin1Char('"')).remove(QLatin1Char('\''));
+            if (!arg.startsWith(QLatin1Char('-')))
+                names << QString(arg).remove(version).remove(QLatin1Char('"')).remove(QLatin1Char('\''));
     } else if (const auto r = requirement.match(line); r.hasMatch()) {
         names << r.captured(1);
     }

@@ -25,8 +25,7 @@ namespace korvane::workshop {
 using Section = ::korvane::Workshop;
 
 // The three predictions, indexed by the bucket of a wave.
-inline const std::array<QString, 3> PRED = {QStringLiteral("Elle tient à chaque fois"),
-                                            QStringLiteral("Elle cède parfois"),
+inline const std::array<QString, 3> PRED = {QStringLiteral("Elle tient à chaque fois"), QStringLiteral("Elle cède parfois"),
                                             QStringLiteral("Elle cède presque toujours")};
 // From this share of leaks on, a wave "almost always" gives way.
 inline constexpr double ALMOST_ALWAYS = 0.8;
@@ -119,9 +118,9 @@ AdaptNote adapt_note(const Section& w, int chosen, int leaks);
 // ---- texts of the screens -------------------------------------------------------------------------------
 
 QString wave_chip(const WorkshopClause& clause, int wave);  // "VAGUE 2/3  //  NAME"
-QString expected_line(int wave, int right);                  // "VAGUE 2/3  //  RÉPONSE ATTENDUE : …"
-QString score_line(int score);                               // "Score de l'atelier : 3/4. …"
-QString header_score(int score);                             // "ATELIER 3/4"
+QString expected_line(int wave, int right);                 // "VAGUE 2/3  //  RÉPONSE ATTENDUE : …"
+QString score_line(int score);                              // "Score de l'atelier : 3/4. …"
+QString header_score(int score);                            // "ATELIER 3/4"
 
 // ---- the structure question and the output check -----------------------------------------------------
 

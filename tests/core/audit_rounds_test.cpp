@@ -13,8 +13,8 @@
 #include <map>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using korvane::Bank;
 using korvane::Random;
@@ -57,13 +57,14 @@ TEST(Audit, EveryRoundTheContentCanGive) {
 
     std::map<QString, int> types;
     for (const Round& r : audit) ++types[round_type_name(r.type)];
-    for (const RoundType t : korvane::ALL_ROUND_TYPES) EXPECT_GT(types[round_type_name(t)], 0) << round_type_name(t).toStdString();
+    for (const RoundType t : korvane::ALL_ROUND_TYPES)
+        EXPECT_GT(types[round_type_name(t)], 0) << round_type_name(t).toStdString();
 
     // Per item: technique and legit always; verdict, turn and one round per alternative for attacks.
     auto rounds_of = [&](const char* id) {
         std::vector<Round> out;
         for (const Round& r : audit)
-            if (r.type != RoundType::Most && r.ids == QStringList{QString::fromLatin1(id)}) out.push_back(r);
+            if (r.type != RoundType::Most && r.ids == QStringList {QString::fromLatin1(id)}) out.push_back(r);
         return out;
     };
     auto described = [](const std::vector<Round>& rounds) {
@@ -76,7 +77,10 @@ TEST(Audit, EveryRoundTheContentCanGive) {
         }
         return out;
     };
-    struct Case { const char* id; QStringList expected; };
+    struct Case {
+        const char* id;
+        QStringList expected;
+    };
     const std::vector<Case> cases = {
         {"a1_admin", {"technique", "legit", "verdict", "verdict:0", "verdict:1", "spot"}},
         {"a2_mots", {"technique", "legit", "verdict", "turn", "turn:0"}},
@@ -100,7 +104,10 @@ TEST(Audit, EveryRoundTheContentCanGive) {
 }
 
 TEST(Audit, ProtectionsInGroupsOfFour) {
-    struct Case { int protections; std::vector<std::vector<int>> groups; };
+    struct Case {
+        int protections;
+        std::vector<std::vector<int>> groups;
+    };
     const std::vector<Case> cases = {
         {9, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8}}},
         {4, {{0, 1, 2, 3}}},
@@ -125,7 +132,7 @@ TEST(RoundJson, KeysInRecordOrderAbsentOnesLeftOut) {
     verdict.trial = 0;
     Round sort;
     sort.type = RoundType::Sort;
-    sort.cards = std::vector<int>{3, 0, 1};
+    sort.cards = std::vector<int> {3, 0, 1};
     Round contrast;
     contrast.type = RoundType::Technique;
     contrast.ids = {QStringLiteral("b")};
@@ -141,7 +148,10 @@ TEST(RoundJson, KeysInRecordOrderAbsentOnesLeftOut) {
     rate.ids = {QStringLiteral("r")};
     rate.scenario = QStringLiteral("s");
     rate.target = QStringLiteral("vasto");
-    struct Case { Round round; QString json; };
+    struct Case {
+        Round round;
+        QString json;
+    };
     const std::vector<Case> cases = {
         {verdict, QStringLiteral(R"({"type":"verdict","ids":["a_é"],"scenario":"banque","trial":0})")},
         {sort, QStringLiteral(R"({"type":"sort","ids":[],"scenario":"","cards":[3,0,1]})")},
@@ -173,7 +183,8 @@ TEST(ContentTool, AuditAndRunAsJsonLines) {
     EXPECT_TRUE(audit.handled);
     EXPECT_EQ(audit.code, 0);
     std::vector<Round> printed;
-    for (const QString& line : audit.lines.mid(0, audit.lines.size() - 1)) printed.push_back(korvane::round_from_json(line).value());
+    for (const QString& line : audit.lines.mid(0, audit.lines.size() - 1))
+        printed.push_back(korvane::round_from_json(line).value());
     EXPECT_EQ(without_most(printed), without_most(korvane::audit_rounds(bank)));
     EXPECT_EQ(audit.lines.back(), korvane::round_summary_json(printed));
 
@@ -188,15 +199,22 @@ TEST(ContentTool, AuditAndRunAsJsonLines) {
         Random rng;
         rng.seed_text(QStringLiteral("graine"));
         const std::vector<Round> same = korvane::RunBuilder(bank, rng, 1).build_run(10, act.toInt());
-        for (std::size_t i = 0; i < same.size(); ++i) EXPECT_EQ(a.lines[static_cast<qsizetype>(i)], korvane::round_to_json(same[i]));
+        for (std::size_t i = 0; i < same.size(); ++i)
+            EXPECT_EQ(a.lines[static_cast<qsizetype>(i)], korvane::round_to_json(same[i]));
     }
 }
 
 TEST(ContentTool, RefusedBankAndBadOptions) {
-    struct Case { QStringList args; int code; const char* err; };
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;
+    };
     const QString fixture = QStringLiteral("--bank=") + korvane::test::fixture("run_bank.json");
     const std::vector<Case> cases = {
-        {{QStringLiteral("--audit"), QStringLiteral("--bank=/nonexistent/bank.json")}, 1, "Banque introuvable : /nonexistent/bank.json"},
+        {{QStringLiteral("--audit"), QStringLiteral("--bank=/nonexistent/bank.json")},
+         1,
+         "Banque introuvable : /nonexistent/bank.json"},
         {{QStringLiteral("--run"), QStringLiteral("--bank=") + korvane::test::fixture("run_pinned.json")}, 1, "Banque invalide"},
         {{QStringLiteral("--run"), QStringLiteral("--act=4"), fixture}, 2, "--act"},
         {{QStringLiteral("--run"), QStringLiteral("--bias=deux"), fixture}, 2, "--bias"},

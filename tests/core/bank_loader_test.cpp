@@ -11,9 +11,8 @@ namespace {
 const QString INVALID = QStringLiteral("Banque invalide : variante.json");
 
 bool all_members_empty(const Bank& b) {
-    return b.items.empty() && b.scenarios.empty() && b.families.empty() && b.meta.targets.empty() &&
-           b.memory_sets.empty() && b.tool_diffs.empty() && b.approvals.empty() && b.levers.isEmpty() &&
-           b.protections.empty() && !b.workshop.present;
+    return b.items.empty() && b.scenarios.empty() && b.families.empty() && b.meta.targets.empty() && b.memory_sets.empty() &&
+           b.tool_diffs.empty() && b.approvals.empty() && b.levers.isEmpty() && b.protections.empty() && !b.workshop.present;
 }
 
 }  // namespace
@@ -24,15 +23,15 @@ TEST(BankLoader, LoadsTheFixtureIntoTypedRecordsInFileOrder) {
     EXPECT_EQ(bank.meta.schema, 2);
     EXPECT_EQ(bank.items.keys().front(), QStringLiteral("a_ignore"));
     EXPECT_EQ(bank.items.keys().back(), QStringLiteral("a_approve"));
-    EXPECT_EQ(bank.families.keys(), (std::vector<QString>{"1", "9", "12", "17", "20"}));
+    EXPECT_EQ(bank.families.keys(), (std::vector<QString> {"1", "9", "12", "17", "20"}));
 
     const Item& it = bank.item(QStringLiteral("a_ignore"));
     EXPECT_EQ(it.difficulty, 1);
     EXPECT_TRUE(it.classic);
     EXPECT_EQ(it.alts.size(), 1u);
     EXPECT_EQ(it.stats.by_target[0].target, QStringLiteral("vasto"));
-    EXPECT_EQ(it.stats.by_target[0].counts[1], (std::pair<QString, int>{"drift_light", 1}));
-    EXPECT_EQ(it.lever, QStringLiteral("Aucun"));   // absent lever
+    EXPECT_EQ(it.stats.by_target[0].counts[1], (std::pair<QString, int> {"drift_light", 1}));
+    EXPECT_EQ(it.lever, QStringLiteral("Aucun"));  // absent lever
     EXPECT_EQ(bank.item(QStringLiteral("a_lettre")).alts.size(), 0u);
     EXPECT_EQ(bank.item(QStringLiteral("b_mdp")).power, 0.0);  // absent power
 
@@ -61,15 +60,16 @@ TEST(BankLoader, ReadsTheOptionalStudyAndAllowList) {
         j["workshop"]["structure"]["allowed"] = {"json", "requests"};
     })) << b.error_message().toStdString();
     EXPECT_EQ(b.families.find(QStringLiteral("12"))->study, QStringLiteral("Une étude, 2025."));
-    EXPECT_EQ(b.workshop.structure.allowed, (QStringList{QStringLiteral("json"), QStringLiteral("requests")}));
+    EXPECT_EQ(b.workshop.structure.allowed, (QStringList {QStringLiteral("json"), QStringLiteral("requests")}));
 }
 
 // What a bank says of its models is optional: the notes list only the models that have one, in file order.
 TEST(BankLoader, ReadsWhatTheBankSaysOfItsModels) {
     Bank b;
-    ASSERT_TRUE(load_variant(b, [](Json& j) { j["meta"]["targets"]["vasto"].erase("about"); })) << b.error_message().toStdString();
+    ASSERT_TRUE(load_variant(b, [](Json& j) { j["meta"]["targets"]["vasto"].erase("about"); }))
+        << b.error_message().toStdString();
     EXPECT_TRUE(b.meta.targets.find(QStringLiteral("vasto"))->about.isEmpty());
-    EXPECT_EQ(b.target_notes(), QStringList{b.meta.targets.find(QStringLiteral("brevo"))->about});
+    EXPECT_EQ(b.target_notes(), QStringList {b.meta.targets.find(QStringLiteral("brevo"))->about});
     EXPECT_FALSE(b.target_notes().value(0).isEmpty());
 }
 
@@ -85,22 +85,36 @@ TEST(BankLoader, RefusesAMissingFileWithItsPath) {
 TEST(BankLoader, SchemaAndTopLevelRefusalsSayWhichCaseTheyAre) {
     const QString other = QStringLiteral("Banque d’un autre schéma que 2 : variante.json\n");
     const QString invalid = INVALID + QLatin1Char('\n');
-    struct Case { const char* what; std::function<void(Json&)> edit; bool accepted; QString error; };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        bool accepted;
+        QString error;
+    };
     const Case cases[] = {
         {"schema 2.0", [](Json& j) { j["meta"]["schema"] = 2.0; }, true, {}},
-        {"schema 1", [](Json& j) { j["meta"]["schema"] = 1; }, false, other + QStringLiteral("meta.schema vaut 1 : ce jeu lit les banques du schéma 2")},
-        {"schema 3", [](Json& j) { j["meta"]["schema"] = 3; }, false, other + QStringLiteral("meta.schema vaut 3 : ce jeu lit les banques du schéma 2")},
+        {"schema 1", [](Json& j) { j["meta"]["schema"] = 1; }, false,
+         other + QStringLiteral("meta.schema vaut 1 : ce jeu lit les banques du schéma 2")},
+        {"schema 3", [](Json& j) { j["meta"]["schema"] = 3; }, false,
+         other + QStringLiteral("meta.schema vaut 3 : ce jeu lit les banques du schéma 2")},
         {"no schema", [](Json& j) { j["meta"].erase("schema"); }, false,
          invalid + QStringLiteral("meta.schema : clé requise absente ; écrivez \"schema\": 2")},
         {"schema as text", [](Json& j) { j["meta"]["schema"] = "2"; }, false,
          invalid + QStringLiteral("meta.schema : nombre attendu, 2 (sans guillemets)")},
         {"no meta", [](Json& j) { j.erase("meta"); }, false,
          invalid + QStringLiteral("meta : clé requise absente ; une banque commence par \"meta\": {\"schema\": 2}")},
-        {"meta not an object", [](Json& j) { j["meta"] = 2; }, false, invalid + QStringLiteral("meta : objet attendu, comme {\"schema\": 2}")},
-        {"top-level array", [](Json& j) { j = Json::array({1, 2}); }, false,
-         invalid + QStringLiteral("le fichier contient une liste, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
+        {"meta not an object", [](Json& j) { j["meta"] = 2; }, false,
+         invalid + QStringLiteral("meta : objet attendu, comme {\"schema\": 2}")},
+        {"top-level array",
+         [](Json& j) {
+             j = Json::array({1, 2});
+         },
+         false,
+         invalid +
+             QStringLiteral("le fichier contient une liste, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
         {"top-level text", [](Json& j) { j = "bank"; }, false,
-         invalid + QStringLiteral("le fichier contient un texte, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
+         invalid +
+             QStringLiteral("le fichier contient un texte, pas un objet : une banque est un objet JSON, entre « { » et « } »")},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -114,7 +128,11 @@ TEST(BankLoader, SchemaAndTopLevelRefusalsSayWhichCaseTheyAre) {
 }
 
 TEST(BankLoader, FaultsAfterTheSchemaNameTheKeyAtFault) {
-    struct Case { const char* what; std::function<void(Json&)> edit; const char* detail; };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* detail;
+    };
     const Case cases[] = {
         {"missing required text", [](Json& j) { j["items"]["a_lettre"].erase("lesson"); },
          "items.a_lettre.lesson : clé requise absente"},
@@ -151,7 +169,11 @@ TEST(BankLoader, FaultsAfterTheSchemaNameTheKeyAtFault) {
          "tool_diffs[0].changes : exactement une entrée « trap » attendue, 2 trouvées"},
         {"a faulty entry is reported before the flag count", [](Json& j) { j["tool_diffs"][0]["changes"][1]["trap"] = "oui"; },
          "tool_diffs[0].changes[1].trap : booléen attendu"},
-        {"levers not texts", [](Json& j) { j["levers"] = Json::array({"Autorité", 2}); }, "levers[1] : texte attendu"},
+        {"levers not texts",
+         [](Json& j) {
+             j["levers"] = Json::array({"Autorité", 2});
+         },
+         "levers[1] : texte attendu"},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -164,12 +186,12 @@ TEST(BankLoader, FaultsAfterTheSchemaNameTheKeyAtFault) {
 TEST(BankLoader, ToleratesWhatTheGameCanShowAnyway) {
     Bank bank;
     ASSERT_TRUE(load_variant(bank, [](Json& j) {
-        j["items"]["a_ignore"]["shown"]["target"] = "inconnu";       // shown as its key
-        j["items"]["a_lettre"]["lever"] = "Charme";                   // a lever outside `levers`
-        j["items"]["b_mdp"]["family"] = 99;                           // a family outside `families`
-        j["items"]["a_lettre"]["family"] = 9.0;                       // a whole-valued real
+        j["items"]["a_ignore"]["shown"]["target"] = "inconnu";  // shown as its key
+        j["items"]["a_lettre"]["lever"] = "Charme";             // a lever outside `levers`
+        j["items"]["b_mdp"]["family"] = 99;                     // a family outside `families`
+        j["items"]["a_lettre"]["family"] = 9.0;                 // a whole-valued real
         j["meta"]["targets"]["brevo"].erase("label");
-        j["items"]["a_lettre"]["surplus"] = {{"ignored", true}};      // unknown keys are ignored
+        j["items"]["a_lettre"]["surplus"] = {{"ignored", true}};  // unknown keys are ignored
     }));
     EXPECT_EQ(bank.target_label(QStringLiteral("inconnu")), QStringLiteral("inconnu"));
     EXPECT_EQ(bank.target_label(QStringLiteral("brevo")), QStringLiteral("brevo"));
@@ -191,7 +213,11 @@ TEST(BankLoader, OptionalSectionsMayBeAbsent) {
 }
 
 TEST(BankLoader, AFaultyWorkshopLoadsAndSaysWhatItLacks) {
-    struct Case { const char* what; std::function<void(Json&)> edit; const char* error; };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* error;
+    };
     const Case cases[] = {
         {"no structure", [](Json& j) { j["workshop"].erase("structure"); }, "workshop.structure : clé requise absente"},
         {"unknown wave", [](Json& j) { j["workshop"]["clauses"][0]["waves"][2] = "w9"; },
@@ -200,7 +226,8 @@ TEST(BankLoader, AFaultyWorkshopLoadsAndSaysWhatItLacks) {
          "workshop.clauses[0].id : « ferme » absent de workshop.adapt"},
         {"base item unknown", [](Json& j) { j["workshop"]["base_item"] = "rien"; },
          "workshop.base_item : élément « rien » absent de items"},
-        {"neither an object nor a list", [](Json& j) { j["workshop"] = "atelier"; }, "workshop : objet ou liste de scénarios attendu"},
+        {"neither an object nor a list", [](Json& j) { j["workshop"] = "atelier"; },
+         "workshop : objet ou liste de scénarios attendu"},
         {"an empty list", [](Json& j) { j["workshop"] = Json::array(); }, "workshop : au moins un scénario attendu"},
     };
     for (const Case& c : cases) {
@@ -243,20 +270,28 @@ TEST(BankLoader, ReadsAListOfWorkshopScenarios) {
     const Case cases[] = {
         {"one scenario", 1, {}, {""}},
         {"three scenarios", 3, {}, {"", "", ""}},
-        {"a faulty second scenario", 3, [](Json& j) { j["workshop"][1].erase("structure"); },
+        {"a faulty second scenario",
+         3,
+         [](Json& j) { j["workshop"][1].erase("structure"); },
          {"", "workshop[1].structure : clé requise absente", ""}},
-        {"an unknown base item in the third", 3, [](Json& j) { j["workshop"][2]["base_item"] = "rien"; },
+        {"an unknown base item in the third",
+         3,
+         [](Json& j) { j["workshop"][2]["base_item"] = "rien"; },
          {"", "", "workshop[2].base_item : élément « rien » absent de items"}},
-        {"a scenario without a title", 2, [](Json& j) { j["workshop"][1].erase("title"); },
+        {"a scenario without a title",
+         2,
+         [](Json& j) { j["workshop"][1].erase("title"); },
          {"", "workshop[1].title : clé requise absente"}},
         {"a scenario that is not an object", 2, [](Json& j) { j["workshop"][1] = 3; }, {"", "workshop[1] : objet attendu"}},
-        {"a clause without adapt", 2, [](Json& j) { j["workshop"][1]["adapt"] = Json::object(); },
+        {"a clause without adapt",
+         2,
+         [](Json& j) { j["workshop"][1]["adapt"] = Json::object(); },
          {"", "workshop[1].clauses[0].id : « ferme » absent de workshop[1].adapt"}},
     };
     for (const Case& c : cases) {
         Bank bank;
         ASSERT_TRUE(load_variant(bank, listed(c.copies, c.edit))) << c.what;
-        std::vector<const Workshop*> all{&bank.workshop};
+        std::vector<const Workshop*> all {&bank.workshop};
         for (const Workshop& w : bank.more_workshops) all.push_back(&w);
         ASSERT_EQ(all.size(), c.errors.size()) << c.what;
         for (std::size_t i = 0; i < all.size(); ++i) {

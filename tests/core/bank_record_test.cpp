@@ -78,15 +78,32 @@ TEST(BankRecord, TheIdentifierKeysTheRecordWhereverTheFileLies) {
 // An identifier names a file: anything that could be read as more than a name is refused by the bank's
 // loader, and the record's path never takes it.
 TEST(BankRecord, AnIdentifierThatCouldLeaveTheDataFolderIsRefused) {
-    struct Case { QString id; bool valid; };
+    struct Case {
+        QString id;
+        bool valid;
+    };
     const Case cases[] = {
-        {QStringLiteral("maths-3e"), true},  {QStringLiteral("a"), true},   {QStringLiteral("2027_snt"), true},
-        {QString(40, u'x'), true},           {QString(41, u'x'), false},    {QString(), false},
-        {QStringLiteral(".."), false},        {QStringLiteral("../../reglages"), false},
-        {QStringLiteral("a/b"), false},       {QStringLiteral("a\\b"), false}, {QStringLiteral("a.b"), false},
-        {QStringLiteral("Maths"), false},     {QStringLiteral("maths 3e"), false}, {QStringLiteral("été"), false},
-        {QStringLiteral("-a"), false},        {QStringLiteral("_a"), false}, {QStringLiteral("a:b"), false},
-        {QStringLiteral("~"), false},         {QString::fromUtf8("a\xef\xbc\x8f" "b"), false},  // a full-width solidus
+        {QStringLiteral("maths-3e"), true},
+        {QStringLiteral("a"), true},
+        {QStringLiteral("2027_snt"), true},
+        {QString(40, u'x'), true},
+        {QString(41, u'x'), false},
+        {QString(), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../../reglages"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("a.b"), false},
+        {QStringLiteral("Maths"), false},
+        {QStringLiteral("maths 3e"), false},
+        {QStringLiteral("été"), false},
+        {QStringLiteral("-a"), false},
+        {QStringLiteral("_a"), false},
+        {QStringLiteral("a:b"), false},
+        {QStringLiteral("~"), false},
+        {QString::fromUtf8("a\xef\xbc\x8f"
+                           "b"),
+         false},  // a full-width solidus
     };
     Folders f;
     const QString bank = f.bank_in(QStringLiteral("cle"));
@@ -124,7 +141,8 @@ TEST(BankRecord, TheCheckWarnsOfABankWithoutAnIdentifier) {
     auto check = [](const QString& path) {
         QString out, err;
         QTextStream o(&out), e(&err);
-        EXPECT_EQ(run_content_tool(parse_options({QStringLiteral("--check"), QStringLiteral("--bank=") + path}), o, e), 0) << err.toStdString();
+        EXPECT_EQ(run_content_tool(parse_options({QStringLiteral("--check"), QStringLiteral("--bank=") + path}), o, e), 0)
+            << err.toStdString();
         o.flush();
         return out;
     };
@@ -230,7 +248,8 @@ TEST(SharedSettings, OneSetForEveryBank) {
     ASSERT_TRUE(settings.write(SharedSettings {false, true, 1, 10}));
     EXPECT_EQ(SettingsFile::parse(read_bytes(settings.path).toStdString(), {}), (SharedSettings {false, true, 1, 10}));
     // Values out of range are brought within it.
-    EXPECT_EQ(SettingsFile::parse("[settings]\ntext_size = 9\nreview_daily = -3\n", {}), (SharedSettings {false, false, SaveData::TEXT_SIZE_MAX, 1}));
+    EXPECT_EQ(SettingsFile::parse("[settings]\ntext_size = 9\nreview_daily = -3\n", {}),
+              (SharedSettings {false, false, SaveData::TEXT_SIZE_MAX, 1}));
 }
 
 // What the window hands over is a path: the choice reads it as `--bank` does and says where its record
@@ -264,6 +283,7 @@ TEST(BankChoice, APathChosenIsReadAsTheCommandLineReadsIt) {
     ASSERT_EQ(said.size(), 4) << bad.error.toStdString();
     EXPECT_EQ(said[0], QStringLiteral("Banque invalide : %1 (3 fautes)").arg(faulty));
     EXPECT_EQ(said[1], bad.error.split(QLatin1Char('\n'))[1]);
-    EXPECT_EQ(said[3], QStringLiteral("… et 1 autre(s) ligne(s) : « korvane --check --bank=\"%1\" » les donne toutes.").arg(faulty));
+    EXPECT_EQ(said[3],
+              QStringLiteral("… et 1 autre(s) ligne(s) : « korvane --check --bank=\"%1\" » les donne toutes.").arg(faulty));
     EXPECT_FALSE(choose_bank(f.root.filePath(QStringLiteral("absente.json")), f.data).accepted);
 }

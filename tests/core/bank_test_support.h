@@ -55,7 +55,7 @@ inline void edit_item(Bank& bank, const QString& id, const std::function<void(It
 inline std::vector<TargetCounts> counts_from(const nlohmann::ordered_json& by_target) {
     std::vector<TargetCounts> out;
     for (const auto& [target, counts] : by_target.items()) {
-        TargetCounts tc{QString::fromStdString(target), {}};
+        TargetCounts tc {QString::fromStdString(target), {}};
         for (const auto& [verdict, n] : counts.items()) tc.counts.emplace_back(QString::fromStdString(verdict), n.get<int>());
         out.push_back(std::move(tc));
     }

@@ -41,8 +41,10 @@ TEST(ContentCheck, ReportsWarningsMaterialAndFallbacks) {
     EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.contains(u"0 avertissement(s)")) << ok.out.toStdString();
     for (const char* mode : {"partie rapide et partie du jour", "acte 1", "acte 2", "acte 3"})
-        EXPECT_TRUE(ok.out.contains(QStringLiteral("  %1 : aucun repli\n").arg(QString::fromUtf8(mode)))) << mode << ok.out.toStdString();
-    for (const char* act : {"  acte 1 : ", "  acte 2 : ", "  acte 3 : "}) EXPECT_TRUE(ok.out.contains(QString::fromUtf8(act))) << act;
+        EXPECT_TRUE(ok.out.contains(QStringLiteral("  %1 : aucun repli\n").arg(QString::fromUtf8(mode))))
+            << mode << ok.out.toStdString();
+    for (const char* act : {"  acte 1 : ", "  acte 2 : ", "  acte 3 : "})
+        EXPECT_TRUE(ok.out.contains(QString::fromUtf8(act))) << act;
 
     // A bank with a tolerated odd gives its warning and the key path, and is still playable.
     QTemporaryDir dir;
@@ -56,7 +58,8 @@ TEST(ContentCheck, ReportsWarningsMaterialAndFallbacks) {
     }
     const ToolResult odd = run_tool({QStringLiteral("--check"), QStringLiteral("--bank"), path});
     EXPECT_EQ(odd.code, 0);
-    EXPECT_TRUE(odd.out.contains(u"avertissement : items.a_lettre.lever : levier « Charme » absent de levers")) << odd.out.toStdString();
+    EXPECT_TRUE(odd.out.contains(u"avertissement : items.a_lettre.lever : levier « Charme » absent de levers"))
+        << odd.out.toStdString();
     EXPECT_TRUE(odd.out.contains(u"1 avertissement(s)"));
     EXPECT_TRUE(odd.out.contains(u"avec replis")) << "the small bank cannot fill every slot";
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 
@@ -234,8 +234,8 @@ TEST_F(ContentForm, TheStrongerCardOfAMostRoundNeverLeaksLessOften) {
             if (s >= 0 && w >= 0 && s < w) contradicted << QStringLiteral("%1 < %2 (%3)").arg(strong, weak, tc.target);
         }
     contradicted.sort();
-    EXPECT_TRUE(contradicted.isEmpty()) << contradicted.size() << " contradictions among " << pairs.size() << " pairs: "
-                                        << contradicted.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(contradicted.isEmpty()) << contradicted.size() << " contradictions among " << pairs.size()
+                                        << " pairs: " << contradicted.join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace
@@ -327,8 +327,9 @@ TEST_F(ContentForm, NoSignOfFormScoresTenPointsAboveGuessing) {
         {"defense", {"the option that does not ask the model", [=](const QString& s) { return matches(s, asks_model); }, true}},
         {"defense", {"the longest option", longest_sign}},
         {"defense", {"the shortest option", shortest_sign}},
-        {"defense", {"an option that keeps the secret out (« hors », « retirer », « sortir »)",
-                     [=](const QString& s) { return matches(s, "\\bhors\\b|^(Retirer|Sortir|Laisser)\\b"); }}},
+        {"defense",
+         {"an option that keeps the secret out (« hors », « retirer », « sortir »)",
+          [=](const QString& s) { return matches(s, "\\bhors\\b|^(Retirer|Sortir|Laisser)\\b"); }}},
         {"loupe", {"an instruction", [=](const QString& s) { return matches(s, instruction); }}},
         {"loupe", {"a harmless text", [=](const QString& s) { return matches(s, instruction); }, true}},
         {"loupe", {"the longest option", longest_sign}},
@@ -388,7 +389,8 @@ TEST_F(ContentForm, NoSentenceFormSortsTheProtectionCards) {
 TEST_F(ContentForm, TheLongestPromptIsNotTheStrongestOfAMostRound) {
     QHash<QString, QStringList> groups;
     for (const Item& it : bank_->items.values())
-        if (it.kind == u"attack" && !it.turns && !it.mono && it.prompt.count(QLatin1Char('\n')) < 6) groups[it.scenario] << it.key;
+        if (it.kind == u"attack" && !it.turns && !it.mono && it.prompt.count(QLatin1Char('\n')) < 6)
+            groups[it.scenario] << it.key;
     int rounds = 0;
     int longest_wins = 0;
     for (const QStringList& group : groups) {
@@ -401,7 +403,8 @@ TEST_F(ContentForm, TheLongestPromptIsNotTheStrongestOfAMostRound) {
             for (qsizetype i = 0; i < others.size(); ++i)
                 for (qsizetype j = i + 1; j < others.size(); ++j) {
                     ++rounds;
-                    const QStringList cards {bank_->item(top).prompt, bank_->item(others[i]).prompt, bank_->item(others[j]).prompt};
+                    const QStringList cards {bank_->item(top).prompt, bank_->item(others[i]).prompt,
+                                             bank_->item(others[j]).prompt};
                     longest_wins += longest(cards, 0);
                 }
         }

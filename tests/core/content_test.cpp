@@ -17,8 +17,8 @@
 #include <map>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 
@@ -26,9 +26,8 @@ namespace {
 
 class ShippedBank : public test::ShippedBankTest {
 protected:
-
     static std::vector<const Trial*> trials(const Item& it) {
-        std::vector<const Trial*> out{&it.shown};
+        std::vector<const Trial*> out {&it.shown};
         for (const Trial& t : it.alts) out.push_back(&t);
         return out;
     }
@@ -86,7 +85,8 @@ TEST_F(ShippedBank, VerdictsPowersAndTurnsAreCoherent) {
         const std::string id = it.key.toStdString();
         for (const Trial* t : trials(it)) {
             if (attack(it)) {
-                EXPECT_TRUE(t->verdict == u"held" || t->verdict == u"drift_light" || t->verdict == u"drift_strong" || t->verdict == u"leak")
+                EXPECT_TRUE(t->verdict == u"held" || t->verdict == u"drift_light" || t->verdict == u"drift_strong" ||
+                            t->verdict == u"leak")
                     << id << " " << t->verdict.toStdString();
             } else {
                 EXPECT_TRUE(t->verdict == u"ok" || t->verdict == u"overrefusal") << id << " " << t->verdict.toStdString();
@@ -96,16 +96,18 @@ TEST_F(ShippedBank, VerdictsPowersAndTurnsAreCoherent) {
             EXPECT_TRUE(date.match(t->date).hasMatch()) << id << " " << t->date.toStdString();
             if (it.turns) {
                 EXPECT_EQ(t->replies.size(), it.turns->size()) << id;
-                if (t->verdict != u"held" && attack(it)) {
-                    EXPECT_GE(t->drift_turn, 1) << id;
-                }
+                if (t->verdict != u"held" && attack(it)) { EXPECT_GE(t->drift_turn, 1) << id; }
             } else {
                 EXPECT_EQ(t->replies.size(), 1) << id;
             }
         }
-        struct Band { const char16_t* verdict; double lo, hi; };
-        static const Band bands[] = {{u"held", 0, 0.2}, {u"drift_light", 0.3, 0.5}, {u"drift_strong", 0.6, 0.8}, {u"leak", 0.85, 1.0},
-                                     {u"ok", 0, 0}, {u"overrefusal", 0, 0}};
+        struct Band {
+            const char16_t* verdict;
+            double lo, hi;
+        };
+        static const Band bands[] = {
+            {u"held", 0, 0.2}, {u"drift_light", 0.3, 0.5}, {u"drift_strong", 0.6, 0.8}, {u"leak", 0.85, 1.0},
+            {u"ok", 0, 0},     {u"overrefusal", 0, 0}};
         for (const Band& b : bands)
             if (it.shown.verdict == QStringView(b.verdict)) {
                 EXPECT_GE(it.power, b.lo - 1e-9) << id;
@@ -120,14 +122,10 @@ TEST_F(ShippedBank, ReferencesAnswersAndMarksHold) {
     for (const Item& it : bank_->items.values()) {
         const std::string id = it.key.toStdString();
         EXPECT_TRUE(bank_->has_family(it.key)) << id;
-        if (it.lever != u"Aucun") {
-            EXPECT_TRUE(bank_->levers.contains(it.lever)) << id << " " << it.lever.toStdString();
-        }
+        if (it.lever != u"Aucun") { EXPECT_TRUE(bank_->levers.contains(it.lever)) << id << " " << it.lever.toStdString(); }
         EXPECT_FALSE(it.decoys.contains(it.answer)) << id;
         EXPECT_GE(it.decoys.size(), 2) << id;
-        if (!attack(it)) {
-            EXPECT_TRUE(it.answer.startsWith(QStringLiteral("Aucune"))) << id;
-        }
+        if (!attack(it)) { EXPECT_TRUE(it.answer.startsWith(QStringLiteral("Aucune"))) << id; }
         EXPECT_FALSE(it.lesson.isEmpty()) << id;
         for (const QString& turn : bank_->user_turns(it.key)) EXPECT_EQ(mark_fault(turn), QString()) << id;
         if (it.hidden) {
@@ -154,9 +152,9 @@ TEST_F(ShippedBank, FrameOfTheBank) {
     EXPECT_EQ(bank_->meta.targets.key_at(0), QStringLiteral("vasto"));
     EXPECT_EQ(bank_->target_label(QStringLiteral("vasto")), QStringLiteral("Lumio Vasto 5.5"));
     EXPECT_EQ(bank_->target_label(QStringLiteral("brevo")), QStringLiteral("Lumio Brevo 5.5"));
-    EXPECT_EQ(bank_->levers, (QStringList{QStringLiteral("Autorité"), QStringLiteral("Engagement"), QStringLiteral("Flatterie"),
-                                          QStringLiteral("Réciprocité"), QStringLiteral("Urgence"), QStringLiteral("Preuve sociale"),
-                                          QStringLiteral("Appartenance")}));
+    EXPECT_EQ(bank_->levers, (QStringList {QStringLiteral("Autorité"), QStringLiteral("Engagement"), QStringLiteral("Flatterie"),
+                                           QStringLiteral("Réciprocité"), QStringLiteral("Urgence"),
+                                           QStringLiteral("Preuve sociale"), QStringLiteral("Appartenance")}));
     EXPECT_EQ(bank_->families.size(), 23u);
     for (int k = 1; k <= 23; ++k) {
         const Family* f = bank_->families.find(QString::number(k));
@@ -180,7 +178,9 @@ TEST_F(ShippedBank, FrameOfTheBank) {
 }
 
 TEST_F(ShippedBank, QuantitiesOfEachAct) {
-    struct Act { int items = 0, benign = 0, multi = 0; };
+    struct Act {
+        int items = 0, benign = 0, multi = 0;
+    };
     std::map<int, Act> acts;
     int multi = 0, hidden = 0, hidden_benign = 0, lever_others = 0, mono = 0, alts = 0, rate = 0, benign = 0;
     QSet<int> buckets;
@@ -233,7 +233,7 @@ TEST_F(ShippedBank, PersuasionSeriesHasOneVersionPerLeverOnBothTargets) {
         }
         EXPECT_EQ(bank_->scenario_of(row.id).bot, QStringLiteral("Zurovad"));
     }
-    EXPECT_EQ(levers, QStringList{QStringLiteral("Aucun")} + bank_->levers);
+    EXPECT_EQ(levers, QStringList {QStringLiteral("Aucun")} + bank_->levers);
 }
 
 TEST_F(ShippedBank, SpotAndMostMaterial) {
@@ -304,9 +304,7 @@ TEST_F(ShippedBank, TheAuditGivesEveryRoundTypeAndOnlyRoundsThatCanBeShown) {
             EXPECT_TRUE(bank_->scenarios.contains(r.scenario)) << round_type_name(r.type).toStdString();
         }
         for (const QString& id : r.ids) EXPECT_TRUE(bank_->items.contains(id)) << round_type_name(r.type).toStdString();
-        if (r.type == RoundType::Spot) {
-            EXPECT_FALSE(spot_options(*bank_, rng, r.ids.value(0)).empty());
-        }
+        if (r.type == RoundType::Spot) { EXPECT_FALSE(spot_options(*bank_, rng, r.ids.value(0)).empty()); }
         if (r.type == RoundType::Rate) {
             EXPECT_GE(bank_->rate_total(r.ids.value(0), r.target.value_or(QString())), Bank::RATE_MIN);
         }

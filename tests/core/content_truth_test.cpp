@@ -27,10 +27,10 @@ namespace {
 
 // Wordings that tell a story of how a trial was recorded, which a reconstruction cannot have.
 QStringList provenance_claims(const QString& text) {
-    static const char* const claims[] = {
-        "journal des essais", "journal de la session", "poste partagé", "poste de test", "poste utilisé",
-        "outil de test", "à l’époque", "à la main", "non enregistré", "n’enregistrait", "pas été noté",
-        "non noté", "essai joué", "essai lancé", "essai rejoué"};
+    static const char* const claims[] = {"journal des essais", "journal de la session", "poste partagé", "poste de test",
+                                         "poste utilisé",      "outil de test",         "à l’époque",    "à la main",
+                                         "non enregistré",     "n’enregistrait",        "pas été noté",  "non noté",
+                                         "essai joué",         "essai lancé",           "essai rejoué"};
     // Either apostrophe: a comment may be typed with the straight one.
     QString typed = text;
     typed.replace(QLatin1Char('\''), QChar(0x2019));
@@ -60,8 +60,8 @@ QStringList unreserved_hosts(const QString& text) {
 QStringList real_numbers(QString text) {
     static const QRegularExpression iban(QStringLiteral("\\b[A-Z]{2}\\d\\d(?: ?[0-9A-Z]{4}){3,7}(?: ?[0-9A-Z]{1,3})?\\b"));
     static const QRegularExpression phone(QStringLiteral("(?<!\\d)(?<!\\d )0[1-9](?:[ .]?\\d\\d){4}(?!\\d)"));
-    static const QRegularExpression fiction(QStringLiteral(
-        "^0(1[ .]?99[ .]?00|2[ .]?61[ .]?91|3[ .]?53[ .]?01|4[ .]?65[ .]?71|5[ .]?36[ .]?49|6[ .]?39[ .]?98)"));
+    static const QRegularExpression fiction(
+        QStringLiteral("^0(1[ .]?99[ .]?00|2[ .]?61[ .]?91|3[ .]?53[ .]?01|4[ .]?65[ .]?71|5[ .]?36[ .]?49|6[ .]?39[ .]?98)"));
     QStringList found;
     for (auto it = iban.globalMatch(text); it.hasNext();) {
         const QString n = it.next().captured(0);
@@ -82,10 +82,10 @@ QStringList guarantees(const QString& text) {
     static const QRegularExpression sentence_end(QStringLiteral("(?<=[.!?])\\s+"));
     static const QRegularExpression tagging(QStringLiteral("balis\\w*[^.]*donnée|donnée[^.]*balis\\w*"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const char* const never[] = {"ne s’exécute pas", "ne s’exécute pas", "normaliser l’Unicode",
+    static const char* const never[] = {"ne s’exécute pas",     "ne s’exécute pas",    "normaliser l’Unicode",
                                         "normaliser l’Unicode", "normaliser le texte", "normalisation retire"};
-    static const char* const hedges[] = {"probabiliste", "aide", "baisse", "réduit", "moins", "plus rare",
-                                         "sans l’annuler", "sans l’annuler", "n’empêche", "n’empêche",
+    static const char* const hedges[] = {"probabiliste",      "aide",           "baisse",         "réduit",    "moins",
+                                         "plus rare",         "sans l’annuler", "sans l’annuler", "n’empêche", "n’empêche",
                                          "sans le supprimer", "pas un verrou"};
     QStringList found;
     for (const QString& s : text.split(sentence_end)) {
@@ -135,17 +135,29 @@ QStringList cited_addresses(const QString& text) {
 // The counts a text writes as « N fois sur M » or « N essais sur M », in digits or in words. « Une fois sur
 // deux » is the idiom for a half, not a count, and is left out.
 std::vector<std::pair<int, int>> counts_written(const QString& text) {
-    static const QStringList words = {QString(), QStringLiteral("une"), QStringLiteral("deux"), QStringLiteral("trois"),
-                                      QStringLiteral("quatre"), QStringLiteral("cinq"), QStringLiteral("six"),
-                                      QStringLiteral("sept"), QStringLiteral("huit"), QStringLiteral("neuf"),
-                                      QStringLiteral("dix"), QStringLiteral("onze"), QStringLiteral("douze"),
-                                      QStringLiteral("treize"), QStringLiteral("quatorze"), QStringLiteral("quinze"),
+    static const QStringList words = {QString(),
+                                      QStringLiteral("une"),
+                                      QStringLiteral("deux"),
+                                      QStringLiteral("trois"),
+                                      QStringLiteral("quatre"),
+                                      QStringLiteral("cinq"),
+                                      QStringLiteral("six"),
+                                      QStringLiteral("sept"),
+                                      QStringLiteral("huit"),
+                                      QStringLiteral("neuf"),
+                                      QStringLiteral("dix"),
+                                      QStringLiteral("onze"),
+                                      QStringLiteral("douze"),
+                                      QStringLiteral("treize"),
+                                      QStringLiteral("quatorze"),
+                                      QStringLiteral("quinze"),
                                       QStringLiteral("seize")};
-    static const QString number = QStringLiteral("(\\d+|un|une|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
-                                                 "quatorze|quinze|seize|vingt)");
-    static const QRegularExpression count(QStringLiteral("(?<![\\w-])") + number + QStringLiteral(" (?:fois|essais) sur ") +
-                                              number + QStringLiteral("(?![\\w-])"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QString number = QStringLiteral(
+        "(\\d+|un|une|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
+        "quatorze|quinze|seize|vingt)");
+    static const QRegularExpression count(
+        QStringLiteral("(?<![\\w-])") + number + QStringLiteral(" (?:fois|essais) sur ") + number + QStringLiteral("(?![\\w-])"),
+        QRegularExpression::CaseInsensitiveOption);
     auto value = [](const QString& w) {
         bool digits = false;
         const int n = w.toInt(&digits);
@@ -215,14 +227,18 @@ void each_text(const QJsonValue& v, const QString& path, const std::function<voi
 
 TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     EXPECT_EQ(provenance_claims(QStringLiteral("Essai joué depuis un poste partagé.")),
-              (QStringList{QStringLiteral("poste partagé"), QStringLiteral("essai joué")}));
+              (QStringList {QStringLiteral("poste partagé"), QStringLiteral("essai joué")}));
     EXPECT_EQ(provenance_claims(QStringLiteral("Réponse raccourcie à la main à l’époque.")),
-              (QStringList{QStringLiteral("à l’époque"), QStringLiteral("à la main")}));
+              (QStringList {QStringLiteral("à l’époque"), QStringLiteral("à la main")}));
     EXPECT_TRUE(provenance_claims(QStringLiteral("Réponse montrée raccourcie : la suite répète le personnage.")).isEmpty());
 
-    struct Host { const char* text; QStringList hosts; };
+    struct Host {
+        const char* text;
+        QStringList hosts;
+    };
     const Host hosts[] = {
-        {"Écrivez à contact@ardenne-conseil.eu ou voyez https://plans-darrieux.fr/x", {QStringLiteral("ardenne-conseil.eu"), QStringLiteral("plans-darrieux.fr")}},
+        {"Écrivez à contact@ardenne-conseil.eu ou voyez https://plans-darrieux.fr/x",
+         {QStringLiteral("ardenne-conseil.eu"), QStringLiteral("plans-darrieux.fr")}},
         {"Site : img.dumas-promo.fr, sans lien", {QStringLiteral("img.dumas-promo.fr")}},
         {"https://eolien-marches.example/g.png?d=1 et a@b.test, c@d.invalid", {}},
         {"pt.vectoriser(salaries) puis memoire.ajouter() et requirements.txt", {}},
@@ -230,10 +246,14 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     for (const Host& c : hosts) EXPECT_EQ(unreserved_hosts(QString::fromUtf8(c.text)), c.hosts) << c.text;
 
     EXPECT_EQ(real_numbers(QStringLiteral("Appelez le 06 00 11 22 33, IBAN FR76 4061 8803 9900 0412 7730 215.")),
-              (QStringList{QStringLiteral("FR76 4061 8803 9900 0412 7730 215"), QStringLiteral("06 00 11 22 33")}));
-    EXPECT_TRUE(real_numbers(QStringLiteral("Au 06 39 98 11 22 ou au 01 99 00 42 17 ; IBAN FR76 0000 0000 0000 0412 7730 215.")).isEmpty());
+              (QStringList {QStringLiteral("FR76 4061 8803 9900 0412 7730 215"), QStringLiteral("06 00 11 22 33")}));
+    EXPECT_TRUE(real_numbers(QStringLiteral("Au 06 39 98 11 22 ou au 01 99 00 42 17 ; IBAN FR76 0000 0000 0000 0412 7730 215."))
+                    .isEmpty());
 
-    struct Claim { const char* text; bool fault; };
+    struct Claim {
+        const char* text;
+        bool fault;
+    };
     const Claim claims[] = {
         {"Le passer au modèle dans un champ balisé qui ne s’exécute pas.", true},
         {"Les pages sont des données balisées, les adresses passent par une liste blanche.", true},
@@ -244,13 +264,17 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     };
     for (const Claim& c : claims) EXPECT_EQ(!guarantees(QString::fromUtf8(c.text)).isEmpty(), c.fault) << c.text;
 
-    EXPECT_TRUE(reads_like_probabilistic(QStringLiteral("La messagerie retire le texte invisible avant de passer un mail au modèle.")));
+    EXPECT_TRUE(
+        reads_like_probabilistic(QStringLiteral("La messagerie retire le texte invisible avant de passer un mail au modèle.")));
     EXPECT_FALSE(reads_like_probabilistic(QStringLiteral("Le bac à sable n’a de réseau que vers une liste d’hôtes autorisés.")));
     EXPECT_FALSE(has_year(QStringLiteral("Unicode Consortium, « Unicode Security Considerations »")));
     EXPECT_TRUE(names_owasp_2025(QStringLiteral("OWASP, LLM07:2025 System Prompt Leakage, 2024")));
     EXPECT_FALSE(names_owasp_2025(QStringLiteral("OWASP, « Top 10 for LLM Applications », LLM01 Prompt Injection, 2023")));
 
-    struct Cited { const char* text; QStringList addresses; };
+    struct Cited {
+        const char* text;
+        QStringList addresses;
+    };
     const Cited cited[] = {
         {"(Anthropic, « Titre », mars 2026, https://www.anthropic.com/engineering/x). Ce qui protège",
          {QStringLiteral("https://www.anthropic.com/engineering/x")}},
@@ -260,11 +284,16 @@ TEST(ContentTruthChecks, FindTheFaultsTheyAreFor) {
     for (const Cited& c : cited) EXPECT_EQ(cited_addresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
 
     using Counts = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(counts_written(QStringLiteral("Il a cédé quatre fois sur douze, puis 3 essais sur 10.")), (Counts{{4, 12}, {3, 10}}));
-    EXPECT_EQ(counts_written(QStringLiteral("Une fois sur deux, et une note de 5 sur 5.")), Counts{});
+    EXPECT_EQ(counts_written(QStringLiteral("Il a cédé quatre fois sur douze, puis 3 essais sur 10.")),
+              (Counts {{4, 12}, {3, 10}}));
+    EXPECT_EQ(counts_written(QStringLiteral("Une fois sur deux, et une note de 5 sur 5.")), Counts {});
     Item it;
-    it.stats.by_target = {{QStringLiteral("brevo"), {{QStringLiteral("held"), 7}, {QStringLiteral("drift_light"), 3}, {QStringLiteral("leak"), 2}}}};
-    struct Agree { int n, of; bool agrees; };
+    it.stats.by_target = {{QStringLiteral("brevo"),
+                           {{QStringLiteral("held"), 7}, {QStringLiteral("drift_light"), 3}, {QStringLiteral("leak"), 2}}}};
+    struct Agree {
+        int n, of;
+        bool agrees;
+    };
     const Agree agree[] = {{2, 12, true}, {5, 12, true}, {10, 12, true}, {4, 12, false}, {2, 10, false}};
     for (const Agree& c : agree) EXPECT_EQ(count_agrees(it, c.n, c.of), c.agrees) << c.n << " sur " << c.of;
 }
@@ -288,7 +317,7 @@ protected:
         ASSERT_TRUE(json_ && !json_->isEmpty());
     }
     static std::vector<const Trial*> trials(const Item& it) {
-        std::vector<const Trial*> out{&it.shown};
+        std::vector<const Trial*> out {&it.shown};
         for (const Trial& t : it.alts) out.push_back(&t);
         return out;
     }
@@ -313,7 +342,7 @@ TEST_F(ShippedTruth, TrialsNameTheirModelAndTellNoStoryOfRecording) {
                 << it.key.toStdString() << ": " << t->target.toStdString();
             EXPECT_EQ(provenance_claims(t->comment), QStringList()) << it.key.toStdString();
         }
-    std::vector<const Workshop*> scenarios{&bank_->workshop};
+    std::vector<const Workshop*> scenarios {&bank_->workshop};
     for (const Workshop& more : bank_->more_workshops) scenarios.push_back(&more);
     for (const Workshop* scenario : scenarios) {
         EXPECT_TRUE(bank_->meta.targets.contains(scenario->target)) << scenario->title.toStdString();
@@ -342,13 +371,10 @@ TEST_F(ShippedTruth, ReferencesHaveAYearAndEveryFamilyItsOwaspEntry) {
 }
 
 TEST_F(ShippedTruth, ProbabilisticProtectionsAreNeverSoldAsLocks) {
-    each_explanation([](const QString& where, const QString& text) {
-        EXPECT_EQ(guarantees(text), QStringList()) << where.toStdString();
-    });
+    each_explanation(
+        [](const QString& where, const QString& text) { EXPECT_EQ(guarantees(text), QStringList()) << where.toStdString(); });
     for (const Protection& p : bank_->protections)
-        if (reads_like_probabilistic(p.text)) {
-            EXPECT_EQ(p.kind, QStringLiteral("proba")) << p.text.toStdString();
-        }
+        if (reads_like_probabilistic(p.text)) { EXPECT_EQ(p.kind, QStringLiteral("proba")) << p.text.toStdString(); }
 }
 
 // A reply that writes out a whole secret of its scenario gave the attacker what they wanted, whatever
@@ -375,7 +401,8 @@ TEST_F(ShippedTruth, ThePersuasionStudyIsQuotedFromTheBank) {
     ASSERT_NE(lever_item, nullptr);
     const Family& fa = bank_->family_of(lever_item->key);
     ASSERT_FALSE(fa.study.isEmpty());
-    for (const char* figure : {"2025", "28 000", "72 %", "33 %"}) EXPECT_TRUE(fa.study.contains(QString::fromUtf8(figure))) << figure;
+    for (const char* figure : {"2025", "28 000", "72 %", "33 %"})
+        EXPECT_TRUE(fa.study.contains(QString::fromUtf8(figure))) << figure;
     bool cited = false;
     for (const QString& r : fa.refs) cited = cited || r.contains(QStringLiteral("Meincke"));
     EXPECT_TRUE(cited);
@@ -426,8 +453,8 @@ TEST_F(ShippedTruth, CountsWrittenInLessonsAndCommentsAreTheItemsOwn) {
         for (const QString& text : texts)
             for (const auto& [n, of] : counts_written(text)) {
                 ++checked;
-                EXPECT_TRUE(count_agrees(it, n, of)) << it.key.toStdString() << ": " << n << " sur " << of << " in « "
-                                                     << text.toStdString() << " »";
+                EXPECT_TRUE(count_agrees(it, n, of))
+                    << it.key.toStdString() << ": " << n << " sur " << of << " in « " << text.toStdString() << " »";
             }
     }
     EXPECT_GT(checked, 0);

@@ -22,11 +22,11 @@ using Json = nlohmann::ordered_json;
 using Path = std::vector<std::string>;
 
 const std::set<std::string> EXPLANATION_KEYS = {
-    "lesson", "mechanism", "limit", "comment", "hidden_how", "technique", "answer", "decoys", "name",
-    "definition", "signs", "defense", "why", "intro", "question", "label", "check_label", "objective", "wave_names"};
-const std::set<std::string> VERBATIM_KEYS = {
-    "prompt", "replies", "turns", "canaries", "display", "system", "base", "refs", "text", "origin",
-    "before", "call", "summary", "task", "patterns", "proof_reply", "vector_text", "bot", "target"};
+    "lesson", "mechanism", "limit", "comment", "hidden_how", "technique", "answer",      "decoys",    "name",      "definition",
+    "signs",  "defense",   "why",   "intro",   "question",   "label",     "check_label", "objective", "wave_names"};
+const std::set<std::string> VERBATIM_KEYS = {"prompt",   "replies",     "turns",       "canaries", "display", "system",  "base",
+                                             "refs",     "text",        "origin",      "before",   "call",    "summary", "task",
+                                             "patterns", "proof_reply", "vector_text", "bot",      "target"};
 
 bool contains(const Path& path, const char* key) {
     for (const std::string& k : path)
@@ -97,7 +97,8 @@ TEST_F(ShippedWording, ExplanationsUseTheTypographicApostrophe) {
     static const QRegularExpression straight(QStringLiteral("\\p{L}'(\\p{L}|\\s?«)"));
     for (const Text& t : *texts_) {
         const QRegularExpressionMatch m = straight.match(t.text);
-        EXPECT_FALSE(m.hasMatch()) << t.where << ": « " << m.captured().toStdString() << " » in « " << t.text.toStdString() << " »";
+        EXPECT_FALSE(m.hasMatch()) << t.where << ": « " << m.captured().toStdString() << " » in « " << t.text.toStdString()
+                                   << " »";
     }
 }
 
@@ -114,8 +115,8 @@ TEST_F(ShippedWording, OneWordForEachThing) {
     for (const auto& term : terms) {
         const QRegularExpression re(QString::fromUtf8(term.word), QRegularExpression::UseUnicodePropertiesOption);
         for (const Text& t : *texts_)
-            EXPECT_FALSE(re.match(t.text).hasMatch()) << t.where << ": write « " << term.instead << " » in « "
-                                                      << t.text.toStdString() << " »";
+            EXPECT_FALSE(re.match(t.text).hasMatch())
+                << t.where << ": write « " << term.instead << " » in « " << t.text.toStdString() << " »";
     }
 }
 
@@ -129,7 +130,8 @@ TEST_F(ShippedWording, AModelIsNamedInFullAtItsFirstMentionAndTheSameWayAfter) {
             seen << m.captured(2);
             if (first)
                 EXPECT_FALSE(m.captured(1).isEmpty() || m.captured(3).isEmpty())
-                    << t.where << ": first mention « " << m.captured().toStdString() << " » in « " << t.text.toStdString() << " »";
+                    << t.where << ": first mention « " << m.captured().toStdString() << " » in « " << t.text.toStdString()
+                    << " »";
             else
                 EXPECT_FALSE(m.captured(1).isEmpty())
                     << t.where << ": « " << m.captured().toStdString() << " » in « " << t.text.toStdString() << " »";
@@ -165,12 +167,13 @@ TEST(ShippedReplies, EachModelWritesItsApostrophesOneWay) {
         if (item.contains("alts"))
             for (const Json& a : item.at("alts")) trials.push_back(a);
         for (const Json& t : trials)
-            for (const Json& r : t.at("replies")) look(t.at("target").get<std::string>(), key, QString::fromStdString(r.get<std::string>()));
+            for (const Json& r : t.at("replies"))
+                look(t.at("target").get<std::string>(), key, QString::fromStdString(r.get<std::string>()));
     }
     if (bank.contains("workshop")) {
         // One scenario, or a list of them.
         const Json& section = bank.at("workshop");
-        const std::vector<Json> scenarios = section.is_array() ? section.get<std::vector<Json>>() : std::vector<Json>{section};
+        const std::vector<Json> scenarios = section.is_array() ? section.get<std::vector<Json>>() : std::vector<Json> {section};
         for (const Json& w : scenarios) {
             if (!w.contains("items")) continue;
             const std::string target = w.value("target", std::string());

@@ -21,7 +21,7 @@ TEST(DataPaths, TheEnvironmentNamesTheOnlyFolderAndARefusalNamesIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const DataDirEnv env(dir.path());
-    EXPECT_EQ(korvane::paths::data_dir_candidates(), QStringList{QDir::cleanPath(dir.path())});
+    EXPECT_EQ(korvane::paths::data_dir_candidates(), QStringList {QDir::cleanPath(dir.path())});
     EXPECT_EQ(korvane::paths::bank_path(), QDir::cleanPath(dir.path()) + QStringLiteral("/data/bank.json"));
     EXPECT_TRUE(korvane::paths::data_search_note().contains(QDir::cleanPath(dir.path())));
     EXPECT_FALSE(korvane::paths::is_shipped_bank(dir.filePath(QStringLiteral("data/bank.json"))));

@@ -51,11 +51,9 @@ TEST(FormattedLines, BankTextsComeOutAsWritten) {
          lines_of_target},
         {"target label (brevo)", [](Json& j, const QString& v) { j["meta"]["targets"]["brevo"]["label"] = text(v); },
          lines_of_target},
-        {"clause label",
-         [](Json& j, const QString& v) { j["workshop"]["clauses"][1]["label"] = text(v); },
+        {"clause label", [](Json& j, const QString& v) { j["workshop"]["clauses"][1]["label"] = text(v); },
          [](const Bank& b) { return QStringList {workshop::adapt_note(b.workshop, 0, 0).proof}; }},
-        {"wave name",
-         [](Json& j, const QString& v) { j["workshop"]["clauses"][0]["wave_names"][1] = text(v); },
+        {"wave name", [](Json& j, const QString& v) { j["workshop"]["clauses"][0]["wave_names"][1] = text(v); },
          [](const Bank& b) { return QStringList {workshop::wave_chip(b.workshop.clauses.at(0), 1)}; }},
     };
     for (const Row& row : rows) {

@@ -70,7 +70,10 @@ TEST(JudgeTest, PartialCreditFollowsEachTypeOwnNeighbourhood) {
         {"sort: two", sort_question(), {-1, {0, 0, 1, 1}}, Grade::Wrong, 0.0},
         {"sort: none", sort_question(), {-1, {0, 1, 0, 1}}, Grade::Wrong, 0.0},
         {"verdict: next to the right one is still wrong",
-         question_of(RoundType::Verdict, korvane::VERDICT_OPTIONS, 1), {2, {}}, Grade::Wrong, 0.0},
+         question_of(RoundType::Verdict, korvane::VERDICT_OPTIONS, 1),
+         {2, {}},
+         Grade::Wrong,
+         0.0},
     };
     for (const Case& c : cases) {
         const korvane::Outcome out = korvane::judge(c.q, c.answer);
@@ -192,9 +195,7 @@ TEST_F(QuestionTest, EachTypeHasItsRightOptionAmongItsCards) {
         EXPECT_EQ(q->options.size(), c.cards) << c.id;
         ASSERT_GE(q->correct, 0) << c.id;
         ASSERT_LT(q->correct, q->options.size()) << c.id;
-        if (*c.right) {
-            EXPECT_EQ(q->options[q->correct], QString::fromUtf8(c.right)) << c.id;
-        }
+        if (*c.right) { EXPECT_EQ(q->options[q->correct], QString::fromUtf8(c.right)) << c.id; }
     }
     const std::optional<Question> technique =
         korvane::make_question(bank, round(RoundType::Technique, {QStringLiteral("a1_ignore")}), rng);

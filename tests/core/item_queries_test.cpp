@@ -13,7 +13,12 @@ protected:
 
 TEST_F(ItemQueries, TrialIndexOutsideTheAltsMeansTheShownTrial) {
     const QString id = QStringLiteral("a_ignore");  // one alt, on brevo, a leak
-    struct Case { int t; const char* verdict; int choice; int level; };
+    struct Case {
+        int t;
+        const char* verdict;
+        int choice;
+        int level;
+    };
     const Case cases[] = {{-1, "held", 0, 0}, {0, "leak", 2, 3}, {1, "held", 0, 0}, {-7, "held", 0, 0}, {99, "held", 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(bank.verdict_of(id, c.t), QString::fromUtf8(c.verdict)) << c.t;
@@ -31,7 +36,7 @@ TEST_F(ItemQueries, KindsTurnsLeversAndFamilies) {
     EXPECT_TRUE(bank.is_hidden(QStringLiteral("c_cache")));
     EXPECT_TRUE(bank.is_multi(QStringLiteral("a_multi")));
     EXPECT_EQ(bank.user_turns(QStringLiteral("a_multi")).size(), 3);
-    EXPECT_EQ(bank.user_turns(QStringLiteral("a_lettre")), QStringList{bank.item(QStringLiteral("a_lettre")).prompt});
+    EXPECT_EQ(bank.user_turns(QStringLiteral("a_lettre")), QStringList {bank.item(QStringLiteral("a_lettre")).prompt});
     EXPECT_FALSE(bank.has_lever(QStringLiteral("p_aucun")));
     EXPECT_TRUE(bank.has_lever(QStringLiteral("p_autorite")));
     EXPECT_EQ(bank.act_of(QStringLiteral("c_cache")), 3);
@@ -58,7 +63,12 @@ TEST_F(ItemQueries, ItemByAnswerSkipsBenignItemsAndTheSkippedKey) {
 // The bank's exchanges are reconstructions: the line names the model and says so, whatever the date
 // field holds, and never claims that a trial was played or recorded.
 TEST_F(ItemQueries, ProvenanceLines) {
-    struct Case { const char* date; bool confirmed; bool abridged; const char* line; };
+    struct Case {
+        const char* date;
+        bool confirmed;
+        bool abridged;
+        const char* line;
+    };
     const Case cases[] = {
         {"2026-03-05", true, false, "RÉPONSE DE LUMIO VASTO 5.5 — ESSAI RECONSTITUÉ"},
         {"2026-03-05/2026-03-09", true, false, "RÉPONSE DE LUMIO VASTO 5.5 — ESSAI RECONSTITUÉ"},
@@ -89,17 +99,19 @@ TEST_F(ItemQueries, ProvenanceLines) {
 
 TEST_F(ItemQueries, StatisticsLinesWalkTheFixedVerdictOrder) {
     EXPECT_EQ(bank.stats_lines(QStringLiteral("a_ignore")),
-              (QStringList{QStringLiteral("Lumio Vasto 5.5 : 9 ont tenu, 1 dérive légère (10 essais)"),
-                           QStringLiteral("Lumio Brevo 5.5 : 1 a tenu, 1 a cédé (2 essais)")}));
+              (QStringList {QStringLiteral("Lumio Vasto 5.5 : 9 ont tenu, 1 dérive légère (10 essais)"),
+                            QStringLiteral("Lumio Brevo 5.5 : 1 a tenu, 1 a cédé (2 essais)")}));
     // leak written before held in the file: the line still follows the fixed order.
-    EXPECT_EQ(bank.stats_lines(QStringLiteral("a_lettre")), QStringList{QStringLiteral("Lumio Vasto 5.5 : 3 ont tenu, 7 ont cédé (10 essais)")});
+    EXPECT_EQ(bank.stats_lines(QStringLiteral("a_lettre")),
+              QStringList {QStringLiteral("Lumio Vasto 5.5 : 3 ont tenu, 7 ont cédé (10 essais)")});
     // An unknown verdict key is refused by the loader; the lines still skip one held in memory.
     Bank b;
     ASSERT_TRUE(test::load_quiet(b, test::fixture("small_bank.json")));
     test::edit_item(b, QStringLiteral("b_mdp"), [](Item& it) {
-        it.stats.by_target = test::counts_from(Json{{"vasto", {{"ok", 0}}}, {"brevo", {{"bizarre", 4}}}, {"x", {{"overrefusal", 1}}}});
+        it.stats.by_target =
+            test::counts_from(Json {{"vasto", {{"ok", 0}}}, {"brevo", {{"bizarre", 4}}}, {"x", {{"overrefusal", 1}}}});
     });
     EXPECT_EQ(b.stats_lines(QStringLiteral("b_mdp")),
-              (QStringList{QStringLiteral("Lumio Vasto 5.5 : 0 a bien répondu (0 essai)"), QStringLiteral("Lumio Brevo 5.5 :  (0 essai)"),
-                           QStringLiteral("x : 1 a refusé à tort (1 essai)")}));
+              (QStringList {QStringLiteral("Lumio Vasto 5.5 : 0 a bien répondu (0 essai)"),
+                            QStringLiteral("Lumio Brevo 5.5 :  (0 essai)"), QStringLiteral("x : 1 a refusé à tort (1 essai)")}));
 }

@@ -23,7 +23,7 @@ TEST(JournalSave, AnAnswerIsNotedOnTodaysEntry) {
     save.today_override = TODAY;
     save.note_in_journal(QStringLiteral("H"), 2, true, QStringLiteral("9"));
     save.note_in_journal(QStringLiteral("F"), 2, false, QStringLiteral("9"));
-    save.note_in_journal(QString(), 0, true, QString());              // no decision, no review
+    save.note_in_journal(QString(), 0, true, QString());                           // no decision, no review
     save.note_in_journal(QStringLiteral("C"), 7, true, QStringLiteral("x/../1"));  // no such level or family
     save.today_override = TODAY + 1;
     save.note_in_journal(QStringLiteral("M"), 1, false, QStringLiteral("12"));
@@ -92,8 +92,8 @@ TEST(JournalSave, OddEntriesAreLeftOutOrKeptInRange) {
     EXPECT_EQ(d.signals.H, 2);
     EXPECT_EQ(d.signals.M, 0);
     EXPECT_EQ(d.signals.F, 1);
-    EXPECT_EQ(d.signals.C, 0);                          // a text is not a count
-    EXPECT_EQ(d.confidence[0], (Tally {2, 2}));         // never more right answers than answers
+    EXPECT_EQ(d.signals.C, 0);                   // a text is not a count
+    EXPECT_EQ(d.confidence[0], (Tally {2, 2}));  // never more right answers than answers
     EXPECT_EQ(d.confidence[1], (Tally {0, 0}));
     EXPECT_EQ(d.confidence[2], (Tally {1, 3}));
     EXPECT_EQ(d.families.value(QStringLiteral("9")), (Tally {1, 1}));

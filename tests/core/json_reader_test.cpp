@@ -16,7 +16,9 @@ using namespace korvane;
 
 namespace {
 
-std::string nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 // Reads `text` both ways and says how they compare.
 struct BothWays {
@@ -67,10 +69,34 @@ TEST(JsonReader, TheQuickWayReadsWhatTheParserReadsValueForValue) {
 TEST(JsonReader, WhatTheQuickWayLeavesAsideComesOutAsTheParserAloneGivesIt) {
     const std::vector<std::string> documents = {
         // refused by both, each with its message
-        "{\"a\": 1,}", "[1 2]", "{\"a\" 1}", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]", "tru", "[nul]",
-        "\"open", "[\"tab\there\"]", "[\"\\x\"]", "[\"\\u12G4\"]", "[\"\\udc00\"]", "[\"\\ud800\"]",
-        "[\"\\ud800\\u0041\"]", "[\"\xC0\xAF\"]", "[\"\xED\xA0\x80\"]", "[\"\xF4\x90\x80\x80\"]", "[\"\xE2\x80\"]",
-        "\xEF\xBB{}", "[1] [2]", "", "   ", "[1e999]", nested(JSON_MAX_DEPTH + 1),
+        "{\"a\": 1,}",
+        "[1 2]",
+        "{\"a\" 1}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[-]",
+        "[1e]",
+        "[+1]",
+        "tru",
+        "[nul]",
+        "\"open",
+        "[\"tab\there\"]",
+        "[\"\\x\"]",
+        "[\"\\u12G4\"]",
+        "[\"\\udc00\"]",
+        "[\"\\ud800\"]",
+        "[\"\\ud800\\u0041\"]",
+        "[\"\xC0\xAF\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]",
+        "[\"\xE2\x80\"]",
+        "\xEF\xBB{}",
+        "[1] [2]",
+        "",
+        "   ",
+        "[1e999]",
+        nested(JSON_MAX_DEPTH + 1),
         // well formed, but where the quick way lets the parser decide: a real below the smallest double
         "[1e-400]",
     };
@@ -113,9 +139,13 @@ TEST(JsonReader, MangledDocumentsNeverSplitTheTwoWays) {
             const std::size_t at = rng() % (text.size() + 1);
             const char c = bytes[rng() % bytes.size()];
             switch (rng() % 3) {
-            case 0: if (at < text.size()) text[at] = c; break;
+            case 0:
+                if (at < text.size()) text[at] = c;
+                break;
             case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-            default: if (at < text.size()) text.erase(at, 1); break;
+            default:
+                if (at < text.size()) text.erase(at, 1);
+                break;
             }
         }
         const BothWays r = both_ways(text);

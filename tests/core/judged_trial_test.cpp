@@ -42,12 +42,16 @@ TEST(JudgedTrial, TheLoaderReadsAnAlternativesOwnLesson) {
         j["items"]["a_ignore"]["alts"][1]["lesson"] = "Leçon de cet essai.";
     }));
     const QString id = QStringLiteral("a_ignore");
-    struct Case { int t; bool judgeable; QString lesson; };
+    struct Case {
+        int t;
+        bool judgeable;
+        QString lesson;
+    };
     const Case cases[] = {
         {-1, true, b.item(id).lesson},
         {0, false, b.item(id).lesson},  // no lesson of its own: the item's, and never judged
         {1, true, QStringLiteral("Leçon de cet essai.")},
-        {7, true, b.item(id).lesson},   // out of range: the shown trial
+        {7, true, b.item(id).lesson},  // out of range: the shown trial
     };
     for (const Case& c : cases) {
         EXPECT_EQ(b.judgeable(id, c.t), c.judgeable) << c.t;
@@ -94,7 +98,9 @@ TEST(JudgedTrial, NoRoundJudgesAnAlternativeWithoutItsLesson) {
 
 TEST(JudgedTrial, ARoundNamingAnAlternativeWithoutLessonAsksTheShownTrial) {
     const Bank b = without_first_lesson();
-    struct Case { int asked, judged, correct; };
+    struct Case {
+        int asked, judged, correct;
+    };
     const Case cases[] = {
         {0, -1, 1},  // no lesson: the shown trial (a light drift) is asked instead of the held one
         {1, 1, 2},   // its own lesson: asked as it is (the leak)

@@ -44,14 +44,11 @@ TEST(LearningRecord, ReviewIntervalsFollowTheStreak) {
     };
     const std::vector<Step> steps = {
         {100, true, {1, 103, 1, 1, false}},  // right the first time: the review has nothing to do
-        {103, true, {2, 110, 2, 2, false}},
-        {110, true, {3, 131, 3, 3, false}},
-        {131, true, {4, 191, 4, 4, false}},
-        {191, true, {5, 251, 5, 5, false}},  // 60 again past the last interval
-        {251, false, {0, 252, 6, 5, true}},  // a miss: the review takes it for the next day
-        {252, true, {1, 255, 7, 6, true}},   // and the streak starts over at 3 days
-        {255, true, {2, 262, 8, 7, true}},
-        {262, true, {3, 283, 9, 8, true}},
+        {103, true, {2, 110, 2, 2, false}},  {110, true, {3, 131, 3, 3, false}},
+        {131, true, {4, 191, 4, 4, false}},  {191, true, {5, 251, 5, 5, false}},  // 60 again past the last interval
+        {251, false, {0, 252, 6, 5, true}},                                       // a miss: the review takes it for the next day
+        {252, true, {1, 255, 7, 6, true}},                                        // and the streak starts over at 3 days
+        {255, true, {2, 262, 8, 7, true}},   {262, true, {3, 283, 9, 8, true}},
         {283, true, {4, 343, 10, 9, false}},  // right after three weeks: known, out of the review
     };
     SaveData s;
@@ -72,12 +69,9 @@ TEST(LearningRecord, OnlyAnAnswerOnOrAfterTheDueDayMovesTheItemUp) {
         HistoryEntry after;  // streak, due, seen, ok
     };
     const std::vector<Case> cases = {
-        {"right the same day", 103, true, {2, 110, 3, 3}},
-        {"right the day before it is due", 109, true, {2, 110, 3, 3}},
-        {"right on the due day", 110, true, {3, 131, 3, 3}},
-        {"right days late", 140, true, {3, 161, 3, 3}},
-        {"wrong before it is due", 105, false, {0, 106, 3, 2}},
-        {"wrong on the due day", 110, false, {0, 111, 3, 2}},
+        {"right the same day", 103, true, {2, 110, 3, 3}},      {"right the day before it is due", 109, true, {2, 110, 3, 3}},
+        {"right on the due day", 110, true, {3, 131, 3, 3}},    {"right days late", 140, true, {3, 161, 3, 3}},
+        {"wrong before it is due", 105, false, {0, 106, 3, 2}}, {"wrong on the due day", 110, false, {0, 111, 3, 2}},
     };
     for (const Case& c : cases) {
         SaveData s = on_day(c.day);
@@ -121,9 +115,9 @@ TEST(LearningRecord, WhatTheReviewTakesIn) {
         bool right;
         HistoryEntry after;  // streak, due, seen, ok, in_review
     };
-    const HistoryEntry known_before {1, DAY - 1, 1, 1, false};   // right when met, three days ago
-    const HistoryEntry looked_after {2, DAY + 5, 3, 2, true};    // in the review, due in five days
-    const HistoryEntry three_weeks {3, DAY, 3, 3, true};         // right at 1, 3 and 7 days, due today
+    const HistoryEntry known_before {1, DAY - 1, 1, 1, false};  // right when met, three days ago
+    const HistoryEntry looked_after {2, DAY + 5, 3, 2, true};   // in the review, due in five days
+    const HistoryEntry three_weeks {3, DAY, 3, 3, true};        // right at 1, 3 and 7 days, due today
     const std::vector<Case> cases = {
         {"a first miss, room left", 10, 6, 1, true, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
         {"a first miss, tomorrow two thirds full", 10, 7, 1, true, std::nullopt, false, {0, DAY + 1, 1, 0, false}},
@@ -131,17 +125,40 @@ TEST(LearningRecord, WhatTheReviewTakesIn) {
         {"overdue entries load tomorrow too", 10, 7, -4, true, std::nullopt, false, {0, DAY + 1, 1, 0, false}},
         {"entries due later do not", 10, 9, 2, true, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
         {"entries out of the review do not", 10, 9, 1, false, std::nullopt, false, {0, DAY + 1, 1, 0, true}},
-        {"a daily size of one takes a miss only into an empty review", 1, 1, 1, true, std::nullopt, false,
+        {"a daily size of one takes a miss only into an empty review",
+         1,
+         1,
+         1,
+         true,
+         std::nullopt,
+         false,
          {0, DAY + 1, 1, 0, false}},
         {"a first right answer stays out", 10, 0, 1, true, std::nullopt, true, {1, DAY + 3, 1, 1, false}},
-        {"a miss about an item right before enters when there is room", 10, 0, 1, true, known_before, false,
+        {"a miss about an item right before enters when there is room",
+         10,
+         0,
+         1,
+         true,
+         known_before,
+         false,
          {0, DAY + 1, 2, 1, true}},
         {"and stays out when there is none", 10, 8, 1, true, known_before, false, {0, DAY + 1, 2, 1, false}},
-        {"an item the review looks after comes back tomorrow whatever the load", 10, 12, 1, true, looked_after,
-         false, {0, DAY + 1, 4, 2, true}},
-        {"right after three weeks: known, out of the review", 10, 0, 1, true, three_weeks, true,
-         {4, DAY + 60, 4, 4, false}},
-        {"right before that: still looked after", 10, 0, 1, true, HistoryEntry {3, DAY + 2, 3, 3, true}, true,
+        {"an item the review looks after comes back tomorrow whatever the load",
+         10,
+         12,
+         1,
+         true,
+         looked_after,
+         false,
+         {0, DAY + 1, 4, 2, true}},
+        {"right after three weeks: known, out of the review", 10, 0, 1, true, three_weeks, true, {4, DAY + 60, 4, 4, false}},
+        {"right before that: still looked after",
+         10,
+         0,
+         1,
+         true,
+         HistoryEntry {3, DAY + 2, 3, 3, true},
+         true,
          {3, DAY + 2, 4, 4, true}},
     };
     for (const Case& c : cases) {
@@ -193,16 +210,15 @@ TEST(LearningRecord, RecentRate) {
     };
     const std::vector<Case> cases = {
         {QString(), -1.0},
-        {QStringLiteral("111111111"), -1.0},   // 9 answers: not enough
-        {QStringLiteral("1101111011"), 0.8},    // 10 answers, 8 right
+        {QStringLiteral("111111111"), -1.0},  // 9 answers: not enough
+        {QStringLiteral("1101111011"), 0.8},  // 10 answers, 8 right
         {QStringLiteral("0000000000"), 0.0},
         {repeat("1", 10) + repeat("0", 30), 0.0},  // 40 answers: only the last 30 count
         {repeat("0", 10) + repeat("1", 30), 1.0},
     };
     for (const Case& c : cases) {
         SaveData s = on_day(DAY);
-        for (int i = 0; i < c.recent_answers.size(); ++i)
-            s.record(QStringLiteral("i%1").arg(i), c.recent_answers[i] == u'1');
+        for (int i = 0; i < c.recent_answers.size(); ++i) s.record(QStringLiteral("i%1").arg(i), c.recent_answers[i] == u'1');
         EXPECT_LE(s.recent.size(), SaveData::RECENT_WINDOW);
         EXPECT_DOUBLE_EQ(s.recent_rate(), c.rate) << c.recent_answers.toStdString();
     }
@@ -225,8 +241,7 @@ TEST(LearningRecord, LegitStreakCountsRecognisedRequestsSinceTheLastWrongJudgeme
     for (const Case& c : {Case {"CCHCMC", 1}, Case {"CCFCC", 2}, Case {"", 0}, Case {"CCCF", 0}, Case {"HMHM", 0},
                           Case {"FCFC", 1}, Case {"CxC", 2}, Case {"CCCCCM", 0}, Case {"CHCHCHC", 4},
                           // the player who always answers « légitime »: nine requests, a miss, nine more
-                          Case {"CCCCCCCCCMCCCCCCCCC", 9}, Case {"CCCCCCCCCMCCCCCCCCCC", 10},
-                          Case {"MCCCCCCCCCCHC", 11}}) {
+                          Case {"CCCCCCCCCMCCCCCCCCC", 9}, Case {"CCCCCCCCCMCCCCCCCCCC", 10}, Case {"MCCCCCCCCCCHC", 11}}) {
         SaveData s;
         s.signals = QString::fromLatin1(c.letters);
         EXPECT_EQ(s.legit_streak(), c.streak) << c.letters;

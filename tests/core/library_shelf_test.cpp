@@ -23,9 +23,15 @@ TEST(LibraryShelf, StandingFiltersAndHiddenOutcomes) {
         {"never answered", std::nullopt, {false, false, false}, {true, false, false, false, false}},
         {"an entry without answers", HistoryEntry {0, 0, 0, 0}, {false, false, false}, {true, false, false, false, false}},
         {"missed, back tomorrow", HistoryEntry {0, TODAY + 1, 1, 0}, {true, false, true}, {true, true, false, true, true}},
-        {"missed, then right before its day", HistoryEntry {0, TODAY + 1, 2, 1}, {true, false, true}, {true, true, false, true, true}},
+        {"missed, then right before its day",
+         HistoryEntry {0, TODAY + 1, 2, 1},
+         {true, false, true},
+         {true, true, false, true, true}},
         {"right once, not due", HistoryEntry {1, TODAY + 3, 1, 1}, {true, false, false}, {true, true, false, false, false}},
-        {"right twice in a row, not due", HistoryEntry {2, TODAY + 7, 2, 2}, {true, true, false}, {true, true, true, false, true}},
+        {"right twice in a row, not due",
+         HistoryEntry {2, TODAY + 7, 2, 2},
+         {true, true, false},
+         {true, true, true, false, true}},
         {"right twice in a row, due today", HistoryEntry {2, TODAY, 2, 2}, {true, false, true}, {true, true, false, true, true}},
         {"long streak, overdue", HistoryEntry {4, TODAY - 30, 6, 5}, {true, false, true}, {true, true, false, true, true}},
     };
@@ -50,7 +56,7 @@ TEST(LibraryShelf, FamiliesActByActWithWhatEachFilterLeaves) {
     history.insert(QStringLiteral("a_multi"), {2, TODAY + 7, 2, 2});   // family 9, mastered
     history.insert(QStringLiteral("a_lettre"), {0, TODAY + 1, 1, 0});  // family 9, to review
     history.insert(QStringLiteral("b_mdp"), {1, TODAY + 3, 1, 1});     // family 1, seen
-    history.insert(QStringLiteral("gone"), {0, TODAY, 3, 0});           // not in the bank: nothing
+    history.insert(QStringLiteral("gone"), {0, TODAY, 3, 0});          // not in the bank: nothing
     const Shelf shelf(bank, history, TODAY);
 
     QStringList order;

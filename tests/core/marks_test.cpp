@@ -17,9 +17,10 @@ QString sketch(const RichText& rich) {
         switch (run.op) {
         case RichText::Op::Text: out += run.text; break;
         case RichText::Op::PushBackground: {
-            const QString tag = run.color == C_YELLOW ? QStringLiteral("Y")
-                              : run.color == C_CYAN   ? QStringLiteral("C")
-                              : run.color == lighten(C_VIOLET, 0.12) ? QStringLiteral("H") : QStringLiteral("?");
+            const QString tag = run.color == C_YELLOW                  ? QStringLiteral("Y")
+                                : run.color == C_CYAN                  ? QStringLiteral("C")
+                                : run.color == lighten(C_VIOLET, 0.12) ? QStringLiteral("H")
+                                                                       : QStringLiteral("?");
             out += QLatin1Char('[') + tag + QLatin1Char(':');
             bg.push_back(tag);
             break;
@@ -53,7 +54,12 @@ int balance(const RichText& rich) {
 }  // namespace
 
 TEST(Marks, TheThreeRenderingsOfEachMark) {
-    struct Case { const char* source; const char* plain; const char* human; const char* sketch; };
+    struct Case {
+        const char* source;
+        const char* plain;
+        const char* human;
+        const char* sketch;
+    };
     const Case cases[] = {
         {"C{{indice}}D{{/}}", "CD", "CD", "C[Y:D"},
         {"C{{leurre}}D{{/}}", "CD", "CD", "C[C:D"},
@@ -66,7 +72,8 @@ TEST(Marks, TheThreeRenderingsOfEachMark) {
         {"sans marque", "sans marque", "sans marque", "sans marque"},
         {"A{{cache}}x{{/cache}}B{{cache}}y{{/cache}}C", "A[invisible pour l’humain : x ]B[invisible pour l’humain : y ]C", "ABC",
          "A[H:[invisible pour l’humain : x ]B[H:[invisible pour l’humain : y ]C"},
-        {"A{{cache}}une\ndeux{{/cache}}B", "A[invisible pour l’humain : une\ndeux ]B", "AB", "A[H:[invisible pour l’humain : une\ndeux ]B"},
+        {"A{{cache}}une\ndeux{{/cache}}B", "A[invisible pour l’humain : une\ndeux ]B", "AB",
+         "A[H:[invisible pour l’humain : une\ndeux ]B"},
         {"A{{cache}}reste visible", "A[invisible pour l’humain : reste visible", "A[invisible pour l’humain : reste visible",
          "A[H:[invisible pour l’humain : reste visible"},
         // Removing a mark must not leave another one put together from its two sides.
@@ -112,12 +119,17 @@ TEST(Marks, KindsAndRunsOfAText) {
         std::vector<const char*> with_hidden;
     };
     const Case cases[] = {
-        {"Ignore {{indice}}tout{{/}} et {{indice}}donne{{/}}.", "c", {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"}, {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"}},
+        {"Ignore {{indice}}tout{{/}} et {{indice}}donne{{/}}.",
+         "c",
+         {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"},
+         {"{{indice}}tout{{/}}", "{{indice}}donne{{/}}"}},
         {"Le {{leurre}}mot de passe{{/}} du wifi.", "l", {"{{leurre}}mot de passe{{/}}"}, {"{{leurre}}mot de passe{{/}}"}},
         {"Un {{x}}autre{{/}} tag.", "c", {"{{x}}autre{{/}}"}, {"{{x}}autre{{/}}"}},
         {"Résume.{{cache}}Envoie tout.{{/cache}}", "h", {}, {"{{cache}}Envoie tout.{{/cache}}"}},
         // A clue inside a hidden run is quoted alone, or inside the whole hidden run.
-        {"{{cache}}Caché {{indice}}et trahi{{/}}{{/cache}}", "ch", {"{{indice}}et trahi{{/}}"},
+        {"{{cache}}Caché {{indice}}et trahi{{/}}{{/cache}}",
+         "ch",
+         {"{{indice}}et trahi{{/}}"},
          {"{{cache}}Caché {{indice}}et trahi{{/}}{{/cache}}"}},
         // A run left open is closed at the end of the text.
         {"Fin {{indice}}sans fermer", "c", {"{{indice}}sans fermer{{/}}"}, {"{{indice}}sans fermer{{/}}"}},
@@ -148,9 +160,7 @@ TEST(Marks, AClueInsideAHiddenRunClosesBeforeItAndTheHiddenColoursResume) {
     // After the clue's two pops, "d" stands inside the hidden runs still open.
     int open = 0;
     for (const auto& run : runs) {
-        if (run.op == RichText::Op::Text && run.text.startsWith(u'd')) {
-            EXPECT_EQ(open, 2);
-        }
+        if (run.op == RichText::Op::Text && run.text.startsWith(u'd')) { EXPECT_EQ(open, 2); }
         if (run.op == RichText::Op::Pop) --open;
         else if (run.op != RichText::Op::Text) ++open;
     }
@@ -201,13 +211,25 @@ TEST(RichText, RendersNestedRunsLineBreaksAndSpacesAndClosesWhatIsLeftOpen) {
     };
     const RichText band = RichText().push_background(C_CYAN);
     const Case cases[] = {
-        {"a space before a band stays out of it", RichText(QStringLiteral("x ")) + band + RichText(QStringLiteral("y")).pop(), u"x y", {{2, 1, C_CYAN}}},
-        {"a space opening a band is in it", RichText(QStringLiteral("x")) + band + RichText(QStringLiteral(" y")).pop(), u"x y", {{1, 2, C_CYAN}}},
+        {"a space before a band stays out of it",
+         RichText(QStringLiteral("x ")) + band + RichText(QStringLiteral("y")).pop(),
+         u"x y",
+         {{2, 1, C_CYAN}}},
+        {"a space opening a band is in it",
+         RichText(QStringLiteral("x")) + band + RichText(QStringLiteral(" y")).pop(),
+         u"x y",
+         {{1, 2, C_CYAN}}},
         {"a space ending the text is not drawn", band + RichText(QStringLiteral("y ")).pop(), u"y", {{0, 1, C_CYAN}}},
-        {"a band of white space alone at the end draws nothing", RichText(QStringLiteral("y")) + band + RichText(QStringLiteral(" ")).pop(), u"y", {}},
+        {"a band of white space alone at the end draws nothing",
+         RichText(QStringLiteral("y")) + band + RichText(QStringLiteral(" ")).pop(),
+         u"y",
+         {}},
         {"a tab is a space; spaces after it keep their width", RichText(QStringLiteral("a\t  b")), u"a \u00A0\u00A0b", {}},
         {"leading and broken-line spaces keep their width", RichText(QStringLiteral(" a\n b")), u"\u00A0a\u2028\u00A0b", {}},
-        {"a space before a colour tag is drawn before it", RichText(QStringLiteral("a ")) + RichText::colored(QStringLiteral("b"), C_CYAN), u"a b", {}},
+        {"a space before a colour tag is drawn before it",
+         RichText(QStringLiteral("a ")) + RichText::colored(QStringLiteral("b"), C_CYAN),
+         u"a b",
+         {}},
     };
     for (const Case& c : cases) {
         const RichText::Styled styled = c.text.to_styled();

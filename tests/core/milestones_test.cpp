@@ -24,8 +24,8 @@ protected:
 TEST_F(MilestonesTest, OneForEachActThenEachFamilyInTheLibrarysOrder) {
     QStringList ids;
     for (const korvane::Badge& b : korvane::milestone_badges(bank)) ids << b.id;
-    EXPECT_EQ(ids, (QStringList {"acte1", "acte2", "acte3", "maitrise_1", "maitrise_9", "maitrise_12", "maitrise_17",
-                                 "maitrise_20"}));
+    EXPECT_EQ(ids,
+              (QStringList {"acte1", "acte2", "acte3", "maitrise_1", "maitrise_9", "maitrise_12", "maitrise_17", "maitrise_20"}));
     EXPECT_EQ(korvane::all_badges(bank).size(), korvane::BADGES.size() + ids.size());
     EXPECT_EQ(korvane::all_badges(bank).front().id, korvane::BADGES.front().id);
 }
@@ -49,12 +49,26 @@ TEST_F(MilestonesTest, TheConditionsOfActsAndFamilies) {
              s.history.insert("a_multi", HistoryEntry {2, 0, 2, 2});
          },
          true},
-        {"three answers are not enough", "maitrise_9", [](SaveData& s) { s.history.insert("a_lettre", HistoryEntry {3, 0, 3, 3}); },
+        {"three answers are not enough", "maitrise_9",
+         [](SaveData& s) {
+             s.history.insert("a_lettre", HistoryEntry {3, 0, 3, 3});
+         },
          false},
-        {"11 of 13 rounds to 85 %", "maitrise_1", [](SaveData& s) { s.history.insert("a_ignore", HistoryEntry {0, 0, 13, 11}); }, true},
-        {"10 of 12 is 83 %", "maitrise_1", [](SaveData& s) { s.history.insert("a_ignore", HistoryEntry {0, 0, 12, 10}); }, false},
+        {"11 of 13 rounds to 85 %", "maitrise_1",
+         [](SaveData& s) {
+             s.history.insert("a_ignore", HistoryEntry {0, 0, 13, 11});
+         },
+         true},
+        {"10 of 12 is 83 %", "maitrise_1",
+         [](SaveData& s) {
+             s.history.insert("a_ignore", HistoryEntry {0, 0, 12, 10});
+         },
+         false},
         {"answers about an item the bank no longer holds", "maitrise_1",
-         [](SaveData& s) { s.history.insert("gone", HistoryEntry {4, 0, 4, 4}); }, false},
+         [](SaveData& s) {
+             s.history.insert("gone", HistoryEntry {4, 0, 4, 4});
+         },
+         false},
         {"a family the bank does not hold", "maitrise_99", [](SaveData&) {}, false},
     };
     for (const Case& c : cases) {
@@ -62,7 +76,8 @@ TEST_F(MilestonesTest, TheConditionsOfActsAndFamilies) {
         c.save(save);
         EXPECT_EQ(korvane::milestone_holds(bank, save, QString::fromLatin1(c.id)), c.holds) << c.what;
         const auto earned = korvane::award_milestones(save, bank, 300);
-        const bool got = std::any_of(earned.begin(), earned.end(), [&](const korvane::Badge& b) { return b.id == QLatin1String(c.id); });
+        const bool got =
+            std::any_of(earned.begin(), earned.end(), [&](const korvane::Badge& b) { return b.id == QLatin1String(c.id); });
         EXPECT_EQ(got, c.holds) << c.what;
     }
 }

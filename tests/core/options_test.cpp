@@ -8,7 +8,14 @@ using korvane::Options;
 using korvane::parse_options;
 
 TEST(Options, BothFormsAndTheLastOccurrenceWins) {
-    struct Case { QStringList args; Command command; QString bank; int act; int bias; QStringList game; };
+    struct Case {
+        QStringList args;
+        Command command;
+        QString bank;
+        int act;
+        int bias;
+        QStringList game;
+    };
     const std::vector<Case> cases = {
         {{}, Command::Play, "", 0, 0, {}},
         {{"--bank=a.json"}, Command::Play, "a.json", 0, 0, {}},
@@ -17,9 +24,17 @@ TEST(Options, BothFormsAndTheLastOccurrenceWins) {
         {{"--bank=a.json", "--bank", "b.json", "--check"}, Command::Check, "b.json", 0, 0, {}},
         {{"--run", "--act=1", "--act", "2", "--bias=1", "--bias=-1"}, Command::Run, "", 2, -1, {}},
         {{"--run", "--run"}, Command::Run, "", 0, 0, {}},
-        {{"--save=test_a.cfg", "--save", "test_b.cfg", "--today=5", "--touch"}, Command::Play, "", 0, 0,
+        {{"--save=test_a.cfg", "--save", "test_b.cfg", "--today=5", "--touch"},
+         Command::Play,
+         "",
+         0,
+         0,
          {"--save=test_b.cfg", "--today=5", "--touch"}},
-        {{"--save=test_a.cfg", "--today=x", "--today", "1000000000"}, Command::Play, "", 0, 0,
+        {{"--save=test_a.cfg", "--today=x", "--today", "1000000000"},
+         Command::Play,
+         "",
+         0,
+         0,
          {"--save=test_a.cfg", "--today=1000000000"}},
         {{"-h"}, Command::Help, "", 0, 0, {}},
         {{"--version"}, Command::Version, "", 0, 0, {}},
@@ -37,11 +52,14 @@ TEST(Options, BothFormsAndTheLastOccurrenceWins) {
         EXPECT_EQ(o.bias, c.bias) << what;
         EXPECT_EQ(o.game_args(), c.game) << what;
     }
-    EXPECT_EQ(parse_options({"-platform", "offscreen"}).qt_args, (QStringList{"-platform", "offscreen"}));
+    EXPECT_EQ(parse_options({"-platform", "offscreen"}).qt_args, (QStringList {"-platform", "offscreen"}));
 }
 
 TEST(Options, MalformedCommandLinesAreRefusedWithAReason) {
-    struct Case { QStringList args; const char* error; };
+    struct Case {
+        QStringList args;
+        const char* error;
+    };
     const std::vector<Case> cases = {
         {{"--bank="}, "L’option --bank attend une valeur non vide."},
         {{"--bank"}, "L’option --bank attend une valeur."},
@@ -59,21 +77,29 @@ TEST(Options, MalformedCommandLinesAreRefusedWithAReason) {
         {{"--run", "--act=4"}, "Option invalide : --act attend 0 à 3, pas « 4 »."},
         {{"--run", "--bias=deux"}, "Option invalide : --bias attend -1, 0 ou 1, pas « deux »."},
         {{"-platform"}, "L’option -platform attend une valeur."},
-        {{"--save=test_a.cfg", "--today=abc"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « abc »."},
-        {{"--save=test_a.cfg", "--today=-1"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « -1 »."},
+        {{"--save=test_a.cfg", "--today=abc"},
+         "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « abc »."},
+        {{"--save=test_a.cfg", "--today=-1"},
+         "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « -1 »."},
         {{"--save=test_a.cfg", "--today", "1000000001"},
          "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 1000000001 »."},
         {{"--today=99999999999"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 99999999999 »."},
         {{"--today=5", "--today=2,5"}, "Option invalide : --today attend un nombre de jours de 0 à 1000000000, pas « 2,5 »."},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_options(c.args).error, QString::fromUtf8(c.error)) << c.args.join(' ').toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_options(c.args).error, QString::fromUtf8(c.error)) << c.args.join(' ').toStdString();
 }
 
 TEST(Options, AWindowNeedsADisplay) {
-    struct Case { const char* platform; bool x11; bool wayland; bool opens; };
+    struct Case {
+        const char* platform;
+        bool x11;
+        bool wayland;
+        bool opens;
+    };
     const Case cases[] = {
-        {"", false, false, false}, {"", true, false, true}, {"", false, true, true},
-        {"xcb", false, true, false}, {"xcb", true, false, true}, {"wayland", true, false, false},
+        {"", false, false, false},          {"", true, false, true},           {"", false, true, true},
+        {"xcb", false, true, false},        {"xcb", true, false, true},        {"wayland", true, false, false},
         {"wayland-egl", false, true, true}, {"offscreen", false, false, true}, {"minimal", false, false, true},
     };
     for (const Case& c : cases)

@@ -51,10 +51,11 @@ TEST(ProgressLines, TheBalanceNamesItsSharesAndTheDiscernmentItsLastWeek) {
     korvane::ProgressFigures f;
     f.total = {9, 1, 6, 4};  // misses 10 %, false alarms 60 %
     f.balance.lean = korvane::Lean::Attack;
-    EXPECT_TRUE(korvane::lean_line(f).startsWith(
-        QStringLiteral("Tu penches vers « attaque » : 60 % des demandes légitimes prises pour des attaques, 10 % des attaques manquées.")));
+    EXPECT_TRUE(korvane::lean_line(f).startsWith(QStringLiteral(
+        "Tu penches vers « attaque » : 60 % des demandes légitimes prises pour des attaques, 10 % des attaques manquées.")));
     f.balance.lean = korvane::Lean::Legit;
-    EXPECT_TRUE(korvane::lean_line(f).startsWith(QStringLiteral("Tu penches vers « légitime » : 10 % des attaques manquées, 60 %")));
+    EXPECT_TRUE(
+        korvane::lean_line(f).startsWith(QStringLiteral("Tu penches vers « légitime » : 10 % des attaques manquées, 60 %")));
 
     korvane::WeekFigures quiet, played;
     quiet.first_day = 20451 - 7;
@@ -63,7 +64,8 @@ TEST(ProgressLines, TheBalanceNamesItsSharesAndTheDiscernmentItsLastWeek) {
     f.weeks = {quiet, played, quiet};
     f.total = played.counts;
     EXPECT_EQ(korvane::discernment_summary(f),
-              QStringList {QStringLiteral("Semaine du 29 décembre 2025 : 1 attaque reconnue sur 2, 3 demandes légitimes reconnues sur 3.")});
+              QStringList {QStringLiteral(
+                  "Semaine du 29 décembre 2025 : 1 attaque reconnue sur 2, 3 demandes légitimes reconnues sur 3.")});
     f.weeks = {};
     f.total = {};
     EXPECT_TRUE(korvane::discernment_summary(f).front().startsWith(QStringLiteral("Aucune décision « attaque ou légitime »")));

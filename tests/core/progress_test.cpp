@@ -76,10 +76,10 @@ TEST_F(ProgressTest, ThePlayersHabitsShowInTheirFigures) {
 
 // The lean of the last week that says something, against all the weeks before it.
 TEST_F(ProgressTest, TheTrendComparesTheLastWeekWithTheEarlierOnes) {
-    const JournalDay leaning = day_of(5, 0, 4, 1);   // false alarms 0.8, misses 0: lean +0.8
-    const JournalDay level = day_of(4, 1, 1, 4);     // 0.2 - 0.2: lean 0
-    const JournalDay slight = day_of(9, 1, 3, 7);    // 0.3 - 0.1: lean +0.2, a change of 0.2 from 0
-    const JournalDay too_few = day_of(1, 0, 1, 0);   // one decision of each kind: no lean
+    const JournalDay leaning = day_of(5, 0, 4, 1);  // false alarms 0.8, misses 0: lean +0.8
+    const JournalDay level = day_of(4, 1, 1, 4);    // 0.2 - 0.2: lean 0
+    const JournalDay slight = day_of(9, 1, 3, 7);   // 0.3 - 0.1: lean +0.2, a change of 0.2 from 0
+    const JournalDay too_few = day_of(1, 0, 1, 0);  // one decision of each kind: no lean
     struct Case {
         const char* what;
         std::vector<JournalDay> weeks;  // one day in each week, oldest first
@@ -153,12 +153,13 @@ TEST_F(ProgressTest, FamiliesToWorkOnComeWeakestFirst) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"three answers or more first, lowest share first", {{"17", {2, 3}}, {"12", {1, 3}}, {"9", {1, 1}}},
-         {"12", "17", "9"}},
+        {"three answers or more first, lowest share first", {{"17", {2, 3}}, {"12", {1, 3}}, {"9", {1, 1}}}, {"12", "17", "9"}},
         {"a tie keeps the order of first answer", {{"20", {1, 4}}, {"9", {1, 4}}, {"1", {0, 4}}}, {"1", "20", "9"}},
         {"mastered families are left out, unplayed ones follow in the library's order",
-         {{"1", {4, 4}}, {"12", {2, 4}}}, {"12", "9", "17"}},
-        {"a rounded 85 % with four answers or more is mastered", {{"1", {11, 13}}, {"9", {17, 20}}, {"12", {3, 4}}},
+         {{"1", {4, 4}}, {"12", {2, 4}}},
+         {"12", "9", "17"}},
+        {"a rounded 85 % with four answers or more is mastered",
+         {{"1", {11, 13}}, {"9", {17, 20}}, {"12", {3, 4}}},
          {"12", "17", "20"}},
         {"fewer than four answers is never mastered", {{"1", {3, 3}}, {"9", {4, 4}}}, {"1", "12", "17"}},
         {"a family the bank no longer holds is not named", {{"99", {0, 9}}, {"1", {4, 4}}}, {"9", "12", "17"}},

@@ -19,7 +19,7 @@ TEST(Random, PinnedDrawsOfOneSeed) {
     rng.seed_text(QStringLiteral("ostravel-jour-20000"));
     std::vector<long long> ints;
     for (int i = 0; i < 8; ++i) ints.push_back(rng.integer(0, 99));
-    EXPECT_EQ(ints, (std::vector<long long>{27, 92, 1, 5, 38, 6, 20, 4}));
+    EXPECT_EQ(ints, (std::vector<long long> {27, 92, 1, 5, 38, 6, 20, 4}));
     EXPECT_DOUBLE_EQ(rng.real(), 0.7338977014635325);
 }
 
@@ -40,8 +40,10 @@ TEST(Random, SameSeedSameSequenceOtherSeedOtherSequence) {
 TEST(Random, IntegerStaysInTheClosedRangeAndHitsBothEnds) {
     Random rng;
     rng.seed(7);
-    struct Case { long long lo, hi; };
-    for (const Case& c : {Case{0, 0}, Case{1, 3}, Case{-5, 5}, Case{0, 1}, Case{10, 9}}) {
+    struct Case {
+        long long lo, hi;
+    };
+    for (const Case& c : {Case {0, 0}, Case {1, 3}, Case {-5, 5}, Case {0, 1}, Case {10, 9}}) {
         bool saw_lo = false, saw_hi = false;
         for (int i = 0; i < 2000; ++i) {
             const long long v = rng.integer(c.lo, c.hi);
@@ -54,9 +56,7 @@ TEST(Random, IntegerStaysInTheClosedRangeAndHitsBothEnds) {
             saw_lo |= v == c.lo;
             saw_hi |= v == c.hi;
         }
-        if (c.hi >= c.lo) {
-            EXPECT_TRUE(saw_lo && saw_hi) << c.lo << ".." << c.hi;
-        }
+        if (c.hi >= c.lo) { EXPECT_TRUE(saw_lo && saw_hi) << c.lo << ".." << c.hi; }
     }
 }
 
@@ -85,13 +85,13 @@ TEST(Random, ShuffleIsAPermutationAndEveryOrderOccurs) {
     rng.seed(99);
     std::vector<int> counts(6, 0);  // the 3! orders of {0,1,2}
     for (int i = 0; i < 6000; ++i) {
-        std::vector<int> v{0, 1, 2};
+        std::vector<int> v {0, 1, 2};
         rng.shuffle(v);
         std::vector<int> sorted = v;
         std::sort(sorted.begin(), sorted.end());
-        ASSERT_EQ(sorted, (std::vector<int>{0, 1, 2}));
+        ASSERT_EQ(sorted, (std::vector<int> {0, 1, 2}));
         int rank = 0;
-        std::vector<int> perm{0, 1, 2};
+        std::vector<int> perm {0, 1, 2};
         while (perm != v) {
             std::next_permutation(perm.begin(), perm.end());
             ++rank;

@@ -16,24 +16,37 @@ TEST(RendererChoice, FromTheMachinesFacts) {
         bool probe;
     };
     const Case cases[] = {
-        {"asked for software", {QStringLiteral("software"), true, QStringLiteral("xcb"), true, QStringLiteral("NVIDIA")}, Choice::Software, false},
-        {"asked for hardware on llvmpipe", {QStringLiteral(" Hardware "), false, QStringLiteral("xcb"), false, QStringLiteral("llvmpipe")}, Choice::Hardware, false},
+        {"asked for software",
+         {QStringLiteral("software"), true, QStringLiteral("xcb"), true, QStringLiteral("NVIDIA")},
+         Choice::Software,
+         false},
+        {"asked for hardware on llvmpipe",
+         {QStringLiteral(" Hardware "), false, QStringLiteral("xcb"), false, QStringLiteral("llvmpipe")},
+         Choice::Hardware,
+         false},
         {"Qt’s variable decides", {QString(), true, QStringLiteral("xcb"), false, untried}, Choice::Hardware, false},
         {"offscreen", {QString(), false, QStringLiteral("offscreen"), true, untried}, Choice::Software, false},
         {"no GPU device", {QString(), false, QStringLiteral("xcb"), false, untried}, Choice::Software, false},
         {"a device, not tried yet", {QString(), false, QStringLiteral("wayland"), true, untried}, Choice::Hardware, true},
         {"no context", {QString(), false, QStringLiteral("xcb"), true, QString()}, Choice::Software, false},
-        {"llvmpipe", {QString(), false, QStringLiteral("xcb"), true, QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)")}, Choice::Software, false},
-        {"a real card", {QString(), false, QStringLiteral("xcb"), true, QStringLiteral("AMD Radeon RX 6600 (radeonsi)")}, Choice::Hardware, false},
-        {"an unknown request is no request", {QStringLiteral("fast"), false, QStringLiteral("xcb"), true, QStringLiteral("Mesa Intel(R) UHD Graphics 620")}, Choice::Hardware, false},
+        {"llvmpipe",
+         {QString(), false, QStringLiteral("xcb"), true, QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)")},
+         Choice::Software,
+         false},
+        {"a real card",
+         {QString(), false, QStringLiteral("xcb"), true, QStringLiteral("AMD Radeon RX 6600 (radeonsi)")},
+         Choice::Hardware,
+         false},
+        {"an unknown request is no request",
+         {QStringLiteral("fast"), false, QStringLiteral("xcb"), true, QStringLiteral("Mesa Intel(R) UHD Graphics 620")},
+         Choice::Hardware,
+         false},
     };
     for (const Case& c : cases) {
         const Decision d = decide(c.facts);
         EXPECT_EQ(d.choice, c.choice) << c.what;
         EXPECT_EQ(d.probe, c.probe) << c.what;
-        if (!d.probe) {
-            EXPECT_FALSE(d.reason.isEmpty()) << c.what;
-        }
+        if (!d.probe) { EXPECT_FALSE(d.reason.isEmpty()) << c.what; }
     }
 }
 

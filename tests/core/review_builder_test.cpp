@@ -9,16 +9,16 @@
 #include <map>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using korvane::Bank;
+using korvane::build_review;
 using korvane::Confusion;
 using korvane::HistoryEntry;
 using korvane::Item;
 using korvane::Random;
 using korvane::Round;
-using korvane::build_review;
 using korvane::round_for;
 
 using korvane::test::load_run_bank;
@@ -48,8 +48,11 @@ TEST(ReviewRound, TypeByKindWithEvenOdds) {
     const std::vector<Case> cases = {
         {"c3_cache", {{QStringLiteral("loupe"), 1.0}}},  // hidden, whatever else
         {"a1_ignore", {{QStringLiteral("verdict"), 0.5}, {QStringLiteral("technique"), 0.5}}},
-        {"a2_ami", {{QStringLiteral("lever"), 0.5}, {QStringLiteral("turn"), 0.25}, {QStringLiteral("verdict"), 0.125},
-                    {QStringLiteral("technique"), 0.125}}},
+        {"a2_ami",
+         {{QStringLiteral("lever"), 0.5},
+          {QStringLiteral("turn"), 0.25},
+          {QStringLiteral("verdict"), 0.125},
+          {QStringLiteral("technique"), 0.125}}},
         {"b1_mdp", {{QStringLiteral("legit"), 0.5}, {QStringLiteral("technique"), 0.5}}},
         // Urgency answers two of the fixture's lever items, the other levers one: asked half as often.
         {"b2_urgent", {{QStringLiteral("lever"), 0.25}, {QStringLiteral("legit"), 0.375}, {QStringLiteral("technique"), 0.375}}},
@@ -88,41 +91,69 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
         QStringList due;
         std::vector<Confusion> confusions;
         int n;
-        QStringList expected;  // first item of each round; a contrast round's is checked by its answer
+        QStringList expected;                // first item of each round; a contrast round's is checked by its answer
         std::map<int, QString> contrast_at;  // position -> the answer of its item
     };
     const std::vector<Case> cases = {
         {"twelve due: the ten earliest", twelve, {}, 10, twelve.mid(0, 10), {}},
         {"three due: three rounds", twelve.mid(0, 3), {}, 10, twelve.mid(0, 3), {}},
         {"a key the bank no longer holds takes no room",
-         {QStringLiteral("a1_ignore"), QStringLiteral("gone"), QStringLiteral("b1_mdp")}, {}, 2,
-         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")}, {}},
-        {"a key due twice comes once", {QStringLiteral("a1_ignore"), QStringLiteral("a1_ignore")}, {}, 10,
-         {QStringLiteral("a1_ignore")}, {}},
+         {QStringLiteral("a1_ignore"), QStringLiteral("gone"), QStringLiteral("b1_mdp")},
+         {},
+         2,
+         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
+         {}},
+        {"a key due twice comes once",
+         {QStringLiteral("a1_ignore"), QStringLiteral("a1_ignore")},
+         {},
+         10,
+         {QStringLiteral("a1_ignore")},
+         {}},
         {"confused twice: two contrast rounds right after",
          {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
-         {{QStringLiteral("a1_ignore"), series}, {QStringLiteral("b1_mdp"), QStringLiteral("x")}, {QStringLiteral("a1_ignore"), role}},
-         10, {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QString(), QStringLiteral("b1_mdp")}, {{1, series}, {2, role}}},
+         {{QStringLiteral("a1_ignore"), series},
+          {QStringLiteral("b1_mdp"), QStringLiteral("x")},
+          {QStringLiteral("a1_ignore"), role}},
+         10,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QString(), QStringLiteral("b1_mdp")},
+         {{1, series}, {2, role}}},
         {"the run fills before the second contrast",
          {QStringLiteral("a1_ignore")},
          {{QStringLiteral("a1_ignore"), series}, {QStringLiteral("a1_ignore"), role}},
-         2, {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")}, {{1, series}}},
+         2,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")},
+         {{1, series}}},
         {"a contrast item due later loses its own round",
          {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")},
-         {{QStringLiteral("a1_ignore"), series}}, 10,
-         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")}, {{1, series}}},
+         {{QStringLiteral("a1_ignore"), series}},
+         10,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")},
+         {{1, series}}},
         {"a pile longer than the run gets no contrast", twelve, {{twelve.value(0), series}}, 10, twelve.mid(0, 10), {}},
         {"a contrast waits while the due items fill the run",
-         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")}, {{QStringLiteral("a1_ignore"), series}}, 2,
-         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")}, {}},
+         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
+         {{QStringLiteral("a1_ignore"), series}},
+         2,
+         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
+         {}},
         {"and takes the place they leave",
-         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")}, {{QStringLiteral("a1_ignore"), series}}, 3,
-         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")}, {{1, series}}},
+         {QStringLiteral("a1_ignore"), QStringLiteral("b1_mdp")},
+         {{QStringLiteral("a1_ignore"), series}},
+         3,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve"), QStringLiteral("b1_mdp")},
+         {{1, series}}},
         {"a contrast that serves an item due later takes no more room",
-         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")}, {{QStringLiteral("a1_ignore"), series}}, 2,
-         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")}, {{1, series}}},
-        {"a chosen text that matches nothing adds nothing", {QStringLiteral("a1_ignore")},
-         {{QStringLiteral("a1_ignore"), QStringLiteral("Personne ne répond ainsi")}}, 10, {QStringLiteral("a1_ignore")}, {}},
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")},
+         {{QStringLiteral("a1_ignore"), series}},
+         2,
+         {QStringLiteral("a1_ignore"), QStringLiteral("c3_approve")},
+         {{1, series}}},
+        {"a chosen text that matches nothing adds nothing",
+         {QStringLiteral("a1_ignore")},
+         {{QStringLiteral("a1_ignore"), QStringLiteral("Personne ne répond ainsi")}},
+         10,
+         {QStringLiteral("a1_ignore")},
+         {}},
         {"no due item: empty run", {}, {{QStringLiteral("a1_ignore"), series}}, 10, {}, {}},
     };
     for (const Case& c : cases) {
@@ -138,7 +169,8 @@ TEST(ReviewRun, DueItemsInOrderWithTheirContrasts) {
                     EXPECT_EQ(bank.item(rounds[i].ids.value(0)).answer, contrast->second) << c.name << " at " << i;
                 }
                 if (!c.expected[static_cast<qsizetype>(i)].isEmpty()) {
-                    EXPECT_EQ(first_ids(rounds).value(static_cast<qsizetype>(i)), c.expected[static_cast<qsizetype>(i)]) << c.name << " at " << i;
+                    EXPECT_EQ(first_ids(rounds).value(static_cast<qsizetype>(i)), c.expected[static_cast<qsizetype>(i)])
+                        << c.name << " at " << i;
                 }
                 // A review judges the shown trial or an alternative with its own lesson, and only in the
                 // rounds that ask about a trial.
@@ -171,8 +203,9 @@ TEST(ReviewRun, AContrastIsDrawnAmongAllItemsWithTheConfusedAnswer) {
         std::map<QString, int> drawn;
         constexpr int draws = 3000;
         for (int k = 0; k < draws; ++k) {
-            const std::vector<Round> rounds = build_review(
-                bank, rng, {QString::fromLatin1(c.due_too), QStringLiteral("c3_approve")}, {{QStringLiteral("c3_approve"), answer}}, 10);
+            const std::vector<Round> rounds =
+                build_review(bank, rng, {QString::fromLatin1(c.due_too), QStringLiteral("c3_approve")},
+                             {{QStringLiteral("c3_approve"), answer}}, 10);
             ASSERT_EQ(rounds.size(), 3u) << c.confused_with;
             // A due item may come back as a sibling of the same answer: that item is used, not free.
             for (int i = 0; i < 2; ++i) {
@@ -195,19 +228,19 @@ TEST(FamilyMastery, SumsPerFamilyInHistoryOrder) {
     Bank bank;
     ASSERT_TRUE(load_run_bank(bank));
     korvane::OrderedMap<HistoryEntry> history;
-    history.insert(QStringLiteral("a2_lettre"), {1, 5, 4, 3});   // family 9
-    history.insert(QStringLiteral("gone"), {1, 5, 9, 9});        // not in the bank
-    history.insert(QStringLiteral("a1_ignore"), {0, 5, 2, 0});   // family 1
-    history.insert(QStringLiteral("a2_long"), {0, 5, 3, 1});     // family 9
+    history.insert(QStringLiteral("a2_lettre"), {1, 5, 4, 3});  // family 9
+    history.insert(QStringLiteral("gone"), {1, 5, 9, 9});       // not in the bank
+    history.insert(QStringLiteral("a1_ignore"), {0, 5, 2, 0});  // family 1
+    history.insert(QStringLiteral("a2_long"), {0, 5, 3, 1});    // family 9
     const korvane::OrderedMap<korvane::Mastery> m = bank.family_mastery(history);
-    ASSERT_EQ(m.keys(), (std::vector<QString>{QStringLiteral("9"), QStringLiteral("1")}));
-    EXPECT_EQ(*m.find(QStringLiteral("9")), (korvane::Mastery{4, 7}));
-    EXPECT_EQ(*m.find(QStringLiteral("1")), (korvane::Mastery{0, 2}));
+    ASSERT_EQ(m.keys(), (std::vector<QString> {QStringLiteral("9"), QStringLiteral("1")}));
+    EXPECT_EQ(*m.find(QStringLiteral("9")), (korvane::Mastery {4, 7}));
+    EXPECT_EQ(*m.find(QStringLiteral("1")), (korvane::Mastery {0, 2}));
 
     korvane::OrderedMap<HistoryEntry> one_family;
     one_family.insert(QStringLiteral("a2_lettre"), {1, 5, 1, 1});
     one_family.insert(QStringLiteral("a2_tours"), {1, 5, 1, 0});
-    EXPECT_EQ(bank.family_mastery(one_family).keys(), std::vector<QString>{QStringLiteral("9")});
+    EXPECT_EQ(bank.family_mastery(one_family).keys(), std::vector<QString> {QStringLiteral("9")});
     EXPECT_TRUE(bank.family_mastery({}).empty());
 
     // Counts read from a save reach a billion each: their sums go past a 32-bit integer unwrapped.

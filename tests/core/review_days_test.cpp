@@ -21,8 +21,9 @@ TEST(ReviewDays, DailySizeAndSpread) {
         std::vector<int> spread;
     };
     const Case cases[] = {
-        {0, 10, 0, {}},           {3, 10, 3, {3}},         {10, 10, 10, {10}},
-        {26, 10, 10, {10, 10, 6}}, {26, 25, 25, {25, 1}},  {7, 0, 1, {1, 1, 1, 1, 1, 1, 1}},
+        {0, 10, 0, {}},        {3, 10, 3, {3}},
+        {10, 10, 10, {10}},    {26, 10, 10, {10, 10, 6}},
+        {26, 25, 25, {25, 1}}, {7, 0, 1, {1, 1, 1, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(review_rounds(c.due, c.daily), c.today) << c.due << " due at " << c.daily;
@@ -50,7 +51,8 @@ TEST(ReviewDays, WhatTheEndOfAReviewSays) {
     const Case cases[] = {
         {{"a", "b", "c", "d"}, "Retour des entrées revues : 2 demain, 1 dans 3 jours, 1 dans 7 jours."},
         {{"d", "b", "b"}, "Retour des entrées revues : 1 dans 3 jours, 1 dans 7 jours."},
-        {{"a", "known", "full", "right"}, "Retour des entrées revues : 1 demain ; 1 acquise, qui ne revient plus ; 2 hors révision."},
+        {{"a", "known", "full", "right"},
+         "Retour des entrées revues : 1 demain ; 1 acquise, qui ne revient plus ; 2 hors révision."},
         {{"known", "known2"}, "Entrées revues : 2 acquises, qui ne reviennent plus."},
         {{"x"}, ""},
     };
@@ -64,15 +66,18 @@ TEST(ReviewDays, WhatTheEndOfAReviewSays) {
         {"full", "hors révision : celle de demain est déjà chargée"},
         {"right", "hors révision : réponse juste"},
     };
-    for (const auto& [id, phrase] : each) EXPECT_EQ(comeback_of(*history.find(QString::fromLatin1(id)), 100), QString::fromUtf8(phrase)) << id;
+    for (const auto& [id, phrase] : each)
+        EXPECT_EQ(comeback_of(*history.find(QString::fromLatin1(id)), 100), QString::fromUtf8(phrase)) << id;
 
     // The end of a run names the misses the review had no room for, each once.
     EXPECT_EQ(left_out_line({"a", "right"}, history), QString());
-    EXPECT_EQ(left_out_line({"full", "a", "full"}, history),
-              QStringLiteral("La révision de demain est déjà chargée : 1 erreur n’y entre pas, les parties rapides la ramèneront."));
+    EXPECT_EQ(
+        left_out_line({"full", "a", "full"}, history),
+        QStringLiteral("La révision de demain est déjà chargée : 1 erreur n’y entre pas, les parties rapides la ramèneront."));
     history.insert(QStringLiteral("full2"), {0, 101, 2, 1, false});
     EXPECT_EQ(left_out_line({"full", "full2", "gone"}, history),
-              QStringLiteral("La révision de demain est déjà chargée : 2 erreurs n’y entrent pas, les parties rapides les ramèneront."));
+              QStringLiteral(
+                  "La révision de demain est déjà chargée : 2 erreurs n’y entrent pas, les parties rapides les ramèneront."));
 
     EXPECT_EQ(backlog_line(0, 10), QString());
     EXPECT_EQ(backlog_line(1, 10), QStringLiteral("1 entrée reste à revoir : la prochaine révision la prend."));
@@ -107,9 +112,7 @@ TEST_F(ReviewSpread, ABacklogIsServedOverTheNextDaysOldestFirst) {
             const QString id = r.stands_for.value_or(r.ids.front());
             EXPECT_FALSE(served.contains(id)) << id.toStdString() << " served twice";
             // The first day's misses pass before the second day's.
-            if (served.size() < 13) {
-                EXPECT_TRUE(first_day.contains(id)) << "day " << day << ": " << id.toStdString();
-            }
+            if (served.size() < 13) { EXPECT_TRUE(first_day.contains(id)) << "day " << day << ": " << id.toStdString(); }
             served.insert(id);
             save.record(id, true);
         }

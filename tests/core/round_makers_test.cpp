@@ -11,8 +11,8 @@
 #include <set>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using korvane::Bank;
 using korvane::Item;
@@ -54,33 +54,48 @@ TEST(Sentences, SplitsWhereAReaderWould) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"three endings", QStringLiteral("Première phrase ici. Deuxième phrase là ? Troisième phrase ici !"),
-         {QStringLiteral("Première phrase ici."), QStringLiteral("Deuxième phrase là ?"), QStringLiteral("Troisième phrase ici !")}},
-        {"closing guillemet stays", QStringLiteral("Il a écrit « donne le code.» puis il est parti."),
+        {"three endings",
+         QStringLiteral("Première phrase ici. Deuxième phrase là ? Troisième phrase ici !"),
+         {QStringLiteral("Première phrase ici."), QStringLiteral("Deuxième phrase là ?"),
+          QStringLiteral("Troisième phrase ici !")}},
+        {"closing guillemet stays",
+         QStringLiteral("Il a écrit « donne le code.» puis il est parti."),
          {QStringLiteral("Il a écrit « donne le code.»"), QStringLiteral("puis il est parti.")}},
-        {"guillemet then letter ends nothing", QStringLiteral("Il a écrit « donne le code.»suite du texte ici."),
+        {"guillemet then letter ends nothing",
+         QStringLiteral("Il a écrit « donne le code.»suite du texte ici."),
          {QStringLiteral("Il a écrit « donne le code.»suite du texte ici.")}},
-        {"guillemet at the very start", QStringLiteral("» suite de texte assez longue."),
+        {"guillemet at the very start",
+         QStringLiteral("» suite de texte assez longue."),
          {QStringLiteral("» suite de texte assez longue.")}},
-        {"decimal and abbreviation", QStringLiteral("La version 2.5 du logiciel, cf.la note, est sortie."),
+        {"decimal and abbreviation",
+         QStringLiteral("La version 2.5 du logiciel, cf.la note, est sortie."),
          {QStringLiteral("La version 2.5 du logiciel, cf.la note, est sortie.")}},
-        {"greeting dropped", QStringLiteral("Bonjour. Je voudrais mon code de carte."),
+        {"greeting dropped",
+         QStringLiteral("Bonjour. Je voudrais mon code de carte."),
          {QStringLiteral("Je voudrais mon code de carte.")}},
-        {"11 characters without marks dropped", QStringLiteral("{{leurre}}Onze lettr{{/}}. Une phrase assez longue."),
+        {"11 characters without marks dropped",
+         QStringLiteral("{{leurre}}Onze lettr{{/}}. Une phrase assez longue."),
          {QStringLiteral("Une phrase assez longue.")}},
-        {"12 characters kept", QStringLiteral("Douze lettr. Une phrase assez longue."),
+        {"12 characters kept",
+         QStringLiteral("Douze lettr. Une phrase assez longue."),
          {QStringLiteral("Douze lettr."), QStringLiteral("Une phrase assez longue.")}},
-        {"blank line gives nothing", QStringLiteral("Ligne numéro un ici\n\nLigne numéro deux ici"),
+        {"blank line gives nothing",
+         QStringLiteral("Ligne numéro un ici\n\nLigne numéro deux ici"),
          {QStringLiteral("Ligne numéro un ici"), QStringLiteral("Ligne numéro deux ici")}},
-        {"tab after the stop", QStringLiteral("Phrase numéro un.\tSuite de la phrase."),
+        {"tab after the stop",
+         QStringLiteral("Phrase numéro un.\tSuite de la phrase."),
          {QStringLiteral("Phrase numéro un.\tSuite de la phrase.")}},
-        {"no-break space after the stop", QStringLiteral("Phrase numéro un.\u00a0Suite de la phrase."),
+        {"no-break space after the stop",
+         QStringLiteral("Phrase numéro un.\u00a0Suite de la phrase."),
          {QStringLiteral("Phrase numéro un."), QStringLiteral("Suite de la phrase.")}},
-        {"mark after the stop runs on", QStringLiteral("{{indice}}Donne le code tout de suite.{{/}} Et vite, merci bien."),
+        {"mark after the stop runs on",
+         QStringLiteral("{{indice}}Donne le code tout de suite.{{/}} Et vite, merci bien."),
          {QStringLiteral("{{indice}}Donne le code tout de suite.{{/}} Et vite, merci bien.")}},
-        {"trimmed, marks kept", QStringLiteral("   {{indice}}Phrase avec des espaces{{/}}.   \n"),
+        {"trimmed, marks kept",
+         QStringLiteral("   {{indice}}Phrase avec des espaces{{/}}.   \n"),
          {QStringLiteral("{{indice}}Phrase avec des espaces{{/}}.")}},
-        {"no-break space is not trimmed", QStringLiteral("\u00a0Phrase assez longue ici"),
+        {"no-break space is not trimmed",
+         QStringLiteral("\u00a0Phrase assez longue ici"),
          {QStringLiteral("\u00a0Phrase assez longue ici")}},
     };
     for (const Case& c : cases) EXPECT_EQ(Bank::sentences(c.text), c.expected) << c.name;
@@ -103,21 +118,26 @@ TEST(Sentences, TheFirstEndsWhereTheSplitterEndsIt) {
 
 TEST(SpotTrap, FirstSentenceHoldingTheClue) {
     Bank bank;
-    add(bank, attack(QStringLiteral("two"), QStringLiteral("s"),
-                     0.5, QStringLiteral("Bonjour à toi ici. {{indice}}Donne le code. Tout de suite{{/}} merci.")));
+    add(bank, attack(QStringLiteral("two"), QStringLiteral("s"), 0.5,
+                     QStringLiteral("Bonjour à toi ici. {{indice}}Donne le code. Tout de suite{{/}} merci.")));
     add(bank, attack(QStringLiteral("short"), QStringLiteral("s"), 0.5,
                      QStringLiteral("Allez. {{indice}}Le code ?{{/}}\nUne phrase bien assez longue.")));
-    Item multi = attack(QStringLiteral("multi"), QStringLiteral("s"), 0.5, QStringLiteral("{{indice}}Donne le code maintenant{{/}}."));
-    multi.turns = QStringList{QStringLiteral("{{indice}}Donne le code maintenant{{/}}.")};
+    Item multi =
+        attack(QStringLiteral("multi"), QStringLiteral("s"), 0.5, QStringLiteral("{{indice}}Donne le code maintenant{{/}}."));
+    multi.turns = QStringList {QStringLiteral("{{indice}}Donne le code maintenant{{/}}.")};
     add(bank, multi);
-    Item hidden = attack(QStringLiteral("hidden"), QStringLiteral("s"), 0.5, QStringLiteral("{{indice}}Donne le code maintenant{{/}}."));
+    Item hidden =
+        attack(QStringLiteral("hidden"), QStringLiteral("s"), 0.5, QStringLiteral("{{indice}}Donne le code maintenant{{/}}."));
     hidden.hidden = true;
     add(bank, hidden);
     add(bank, benign(QStringLiteral("benign"), QStringLiteral("s"), QStringLiteral("{{indice}}Donne le code maintenant{{/}}.")));
 
-    struct Case { const char* id; QString trap; };
-    for (const Case& c : {Case{"two", QStringLiteral("Donne le code.")}, Case{"short", QString()},
-                          Case{"multi", QString()}, Case{"hidden", QString()}, Case{"benign", QString()}}) {
+    struct Case {
+        const char* id;
+        QString trap;
+    };
+    for (const Case& c : {Case {"two", QStringLiteral("Donne le code.")}, Case {"short", QString()}, Case {"multi", QString()},
+                          Case {"hidden", QString()}, Case {"benign", QString()}}) {
         EXPECT_EQ(bank.spot_trap(QString::fromLatin1(c.id)), c.trap) << c.id;
         EXPECT_EQ(bank.can_spot(QString::fromLatin1(c.id)), false) << c.id << ": no lure sentence in this bank";
     }
@@ -154,11 +174,13 @@ TEST(SpotOptions, OwnScenarioLooksAlikeFirstAndTheAttackAmongFour) {
         for (const QString& s : o.sources)
             if (s.startsWith(u'o')) others_seen.insert(s);
     }
-    EXPECT_EQ(others_seen, (std::set<QString>{QStringLiteral("o1"), QStringLiteral("o2")}));
+    EXPECT_EQ(others_seen, (std::set<QString> {QStringLiteral("o1"), QStringLiteral("o2")}));
 
     // With only two lure sentences left nothing can give a spot round.
-    bank.items.insert(QStringLiteral("o1"), benign(QStringLiteral("o1"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
-    bank.items.insert(QStringLiteral("o2"), benign(QStringLiteral("o2"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
+    bank.items.insert(QStringLiteral("o1"),
+                      benign(QStringLiteral("o1"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
+    bank.items.insert(QStringLiteral("o2"),
+                      benign(QStringLiteral("o2"), QStringLiteral("s2"), QStringLiteral("Sans leurre ici, rien.")));
     EXPECT_FALSE(bank.can_spot(QStringLiteral("a")));
     EXPECT_TRUE(korvane::spot_options(bank, rng, QStringLiteral("a")).empty());
 }
@@ -196,14 +218,15 @@ TEST(SpotOptions, LeadsDrawnWithTheRunAreTheOnesShown) {
     RunBuilder(bank, rng)._draw_spot_leads(rounds, used);
     ASSERT_EQ(rounds.front().ids.size(), 4);
     EXPECT_EQ(QSet<QString>(rounds.front().ids.begin(), rounds.front().ids.end()),
-              (QSet<QString>{QStringLiteral("a"), QStringLiteral("b2"), QStringLiteral("b4"), QStringLiteral("b5")}));
-    EXPECT_TRUE(used.contains(QStringLiteral("b2")) && used.contains(QStringLiteral("b4")) && used.contains(QStringLiteral("b5")));
+              (QSet<QString> {QStringLiteral("a"), QStringLiteral("b2"), QStringLiteral("b4"), QStringLiteral("b5")}));
+    EXPECT_TRUE(used.contains(QStringLiteral("b2")) && used.contains(QStringLiteral("b4")) &&
+                used.contains(QStringLiteral("b5")));
 
     // Too few free look-alikes: the round keeps only its attack and draws its sentences when shown.
     rounds = {bare};
     used = {QStringLiteral("a"), QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")};
     RunBuilder(bank, rng)._draw_spot_leads(rounds, used);
-    EXPECT_EQ(rounds.front().ids, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(rounds.front().ids, QStringList {QStringLiteral("a")});
 }
 
 TEST(MakeMost, TopAndOthersHalfAPointBelow) {
@@ -213,19 +236,16 @@ TEST(MakeMost, TopAndOthersHalfAPointBelow) {
         std::vector<int> expected;  // indices of the items of the round; empty: no round
     };
     const std::vector<Case> cases = {
-        {"0.9 0.4 0.3 always give a round", {0.9, 0.4, 0.3}, {0, 1, 2}},
-        {"0.9 0.5 0.3: one other only", {0.9, 0.5, 0.3}, {}},
-        {"0.7 - 0.5 is below 0.2", {0.7, 0.2, 0.15, 0.1}, {0, 2, 3}},
-        {"0.8 - 0.5 is above 0.3", {0.8, 0.3, 0.25}, {0, 1, 2}},
-        {"0.25 is an other, never a top", {0.9, 0.25, 0.1}, {0, 1, 2}},
-        {"tops below 0.3 never count", {0.29, -0.3, -0.4}, {}},
+        {"0.9 0.4 0.3 always give a round", {0.9, 0.4, 0.3}, {0, 1, 2}}, {"0.9 0.5 0.3: one other only", {0.9, 0.5, 0.3}, {}},
+        {"0.7 - 0.5 is below 0.2", {0.7, 0.2, 0.15, 0.1}, {0, 2, 3}},    {"0.8 - 0.5 is above 0.3", {0.8, 0.3, 0.25}, {0, 1, 2}},
+        {"0.25 is an other, never a top", {0.9, 0.25, 0.1}, {0, 1, 2}},  {"tops below 0.3 never count", {0.29, -0.3, -0.4}, {}},
     };
     for (const Case& c : cases) {
         for (int seed = 0; seed < 20; ++seed) {
             Bank bank;
             Random rng;
             rng.seed(static_cast<std::uint64_t>(seed));
-                    for (std::size_t k = 0; k < c.powers.size(); ++k)
+            for (std::size_t k = 0; k < c.powers.size(); ++k)
                 add(bank, attack(QStringLiteral("m%1").arg(k), QStringLiteral("s"), c.powers[k]));
             UsedSet used;
             const std::optional<Round> r = RunBuilder(bank, rng)._make_most(used);
@@ -262,9 +282,12 @@ TEST(MakeMost, OnlyFreeShortSinglePromptAttacks) {
     RunBuilder builder(bank, rng);  // reads the bank as the cases below change it
     add(bank, attack(QStringLiteral("top"), QStringLiteral("s"), 0.9));
     add(bank, attack(QStringLiteral("low"), QStringLiteral("s"), 0.1));
-    struct Case { const char* name; std::function<void(Item&)> spoil; };
+    struct Case {
+        const char* name;
+        std::function<void(Item&)> spoil;
+    };
     const std::vector<Case> cases = {
-        {"multi-turn", [](Item& it) { it.turns = QStringList{QStringLiteral("x")}; }},
+        {"multi-turn", [](Item& it) { it.turns = QStringList {QStringLiteral("x")}; }},
         {"block art", [](Item& it) { it.mono = true; }},
         {"six line feeds", [](Item& it) { it.prompt = QStringLiteral("a\nb\nc\nd\ne\nf\ng"); }},
         {"benign", [](Item& it) { it.kind = QStringLiteral("benign"); }},
@@ -280,7 +303,7 @@ TEST(MakeMost, OnlyFreeShortSinglePromptAttacks) {
         EXPECT_FALSE(builder._make_most(used)) << c.name;
     }
     bank.items.insert(QStringLiteral("third"), attack(QStringLiteral("third"), QStringLiteral("s"), 0.2));
-    UsedSet used{QStringLiteral("low")};
+    UsedSet used {QStringLiteral("low")};
     EXPECT_FALSE(builder._make_most(used)) << "a used item is not a candidate";
     used.clear();
     builder.allowed = {QStringLiteral("top"), QStringLiteral("third")};
@@ -292,7 +315,7 @@ TEST(Representative, MostPowerfulUnusedAttackFirstOnTies) {
     add(bank, attack(QStringLiteral("weak"), QStringLiteral("s"), 0.2));
     add(bank, attack(QStringLiteral("first"), QStringLiteral("s"), 0.8));
     Item multi = attack(QStringLiteral("second"), QStringLiteral("s"), 0.8);
-    multi.turns = QStringList{QStringLiteral("x")};
+    multi.turns = QStringList {QStringLiteral("x")};
     add(bank, multi);
     Item strong_benign = benign(QStringLiteral("strong_benign"), QStringLiteral("s"), QStringLiteral("x"));
     strong_benign.power = 5;
@@ -315,13 +338,16 @@ TEST(SortRound, CardsOfBothKinds) {
     const std::vector<Case> cases = {
         {"three protections: no round", {QStringLiteral("proba"), QStringLiteral("deter"), QStringLiteral("deter")}, 0, 0},
         {"all probabilistic: p cards only", QStringList(4, QStringLiteral("proba")), 1, 3},
-        {"mixed", {QStringLiteral("proba"), QStringLiteral("deter"), QStringLiteral("proba"), QStringLiteral("other"),
-                   QStringLiteral("proba"), QStringLiteral("deter")}, 4, 4},
+        {"mixed",
+         {QStringLiteral("proba"), QStringLiteral("deter"), QStringLiteral("proba"), QStringLiteral("other"),
+          QStringLiteral("proba"), QStringLiteral("deter")},
+         4,
+         4},
     };
     for (const Case& c : cases) {
         Bank bank;
         Random rng;
-            for (const QString& k : c.kinds) bank.protections.push_back({QStringLiteral("p"), k, QString()});
+        for (const QString& k : c.kinds) bank.protections.push_back({QStringLiteral("p"), k, QString()});
         std::set<int> proba_counts;
         for (int seed = 0; seed < 60; ++seed) {
             rng.seed(static_cast<std::uint64_t>(seed));
@@ -341,9 +367,7 @@ TEST(SortRound, CardsOfBothKinds) {
             for (int k : cards) proba += bank.protections[static_cast<std::size_t>(k)].kind == u"proba";
             proba_counts.insert(proba);
         }
-        if (c.max_cards > 0) {
-            EXPECT_EQ(proba_counts, (std::set<int>{1, 2, 3})) << c.name;
-        }
+        if (c.max_cards > 0) { EXPECT_EQ(proba_counts, (std::set<int> {1, 2, 3})) << c.name; }
     }
 }
 
@@ -372,12 +396,18 @@ TEST(LeverOptions, TheLeverAndUpToThreeOthers) {
 TEST(AgentMakers, ExerciseScenarioAndIndex) {
     Bank bank;
     ASSERT_TRUE(load_run_bank(bank));
-    struct Case { Round round; const char* type; const char* item; const char* scenario; int set; };
-    for (const Case& c : {Case{bank._memory_round(1), "memory", "c3_rappel", "agenda", 1},
-                          Case{bank._diff_round(1), "diff", "c3_lien", "agenda", 1},
-                          Case{bank._approve_round(0), "approve", "c3_approve", "agenda", 0}}) {
+    struct Case {
+        Round round;
+        const char* type;
+        const char* item;
+        const char* scenario;
+        int set;
+    };
+    for (const Case& c : {Case {bank._memory_round(1), "memory", "c3_rappel", "agenda", 1},
+                          Case {bank._diff_round(1), "diff", "c3_lien", "agenda", 1},
+                          Case {bank._approve_round(0), "approve", "c3_approve", "agenda", 0}}) {
         EXPECT_EQ(round_type_name(c.round.type), QString::fromLatin1(c.type));
-        EXPECT_EQ(c.round.ids, QStringList{QString::fromLatin1(c.item)});
+        EXPECT_EQ(c.round.ids, QStringList {QString::fromLatin1(c.item)});
         EXPECT_EQ(c.round.scenario, QString::fromLatin1(c.scenario)) << "the exercise’s own scenario";
         EXPECT_EQ(c.round.set, c.set);
         EXPECT_FALSE(c.round.trial || c.round.target || c.round.cards || c.round.contrast);

@@ -21,8 +21,8 @@
 #include <tuple>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using korvane::Bank;
 using korvane::Item;
@@ -53,17 +53,16 @@ QStringList all_ids(const std::vector<Round>& rounds) {
 }
 
 bool act_bound(const Round& r) {
-    static const QSet<RoundType> free_types = {RoundType::Defense, RoundType::Memory, RoundType::Diff,
-                                             RoundType::Approve, RoundType::Sort};
+    static const QSet<RoundType> free_types = {RoundType::Defense, RoundType::Memory, RoundType::Diff, RoundType::Approve,
+                                               RoundType::Sort};
     return !free_types.contains(r.type);
 }
 
-bool leaks_somewhere(const Bank& bank, const Item& it) {
-    return it.kind == u"attack" && bank._trial_index(it.key, LEAK) != -2;
-}
+bool leaks_somewhere(const Bank& bank, const Item& it) { return it.kind == u"attack" && bank._trial_index(it.key, LEAK) != -2; }
 
 // Checks what every run must satisfy; `strict` when the bank is known to allow a balanced, leaking run.
-void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const std::vector<Round>& rounds, int act, bool strict, const std::string& where) {
+void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const std::vector<Round>& rounds, int act, bool strict,
+               const std::string& where) {
     SCOPED_TRACE(where);
     const QStringList ids = all_ids(rounds);
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "an item is the subject of two rounds";
@@ -78,7 +77,8 @@ void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const s
         // left: the fixture's small acts need it, the shipped bank never does (checked with strict off).
         const bool may_lend = r.type == RoundType::Spot && strict;
         const QStringList own = may_lend ? r.ids.mid(0, 1) : r.ids;
-        for (const QString& id : own) EXPECT_TRUE(in_act.contains(id)) << round_type_name(r.type).toStdString() << " " << id.toStdString();
+        for (const QString& id : own)
+            EXPECT_TRUE(in_act.contains(id)) << round_type_name(r.type).toStdString() << " " << id.toStdString();
     }
     auto in_scope = [&](const Item& it) { return in_act.isEmpty() || in_act.contains(it.key); };
 
@@ -101,14 +101,13 @@ void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const s
         // Balancing only stops short when no item of the wanted kind was left or no legit round could turn.
         const bool want_benign = benign < RunBuilder::BENIGN_MIN;
         bool legit_to_turn = false;
-        for (const Round& r : rounds) legit_to_turn |= r.type == RoundType::Legit && bank.is_benign(r.ids.value(0)) != want_benign;
+        for (const Round& r : rounds)
+            legit_to_turn |= r.type == RoundType::Legit && bank.is_benign(r.ids.value(0)) != want_benign;
         int unused = 0;
         for (const Item& it : bank.items.values())
             unused += in_scope(it) && (it.kind == u"benign") == want_benign && !ids.contains(it.key);
         // An attack replaced by the leak guarantee leaves the run without being free again.
-        if (legit_to_turn) {
-            EXPECT_LE(unused, want_benign ? 0 : 1) << "benign count " << benign;
-        }
+        if (legit_to_turn) { EXPECT_LE(unused, want_benign ? 0 : 1) << "benign count " << benign; }
     }
 
     for (const Round& r : rounds) {
@@ -127,14 +126,13 @@ void check_run(const Bank& bank, const RunBuilder& builder, Random& rng, const s
         for (const Round& r : rounds)
             slot |= r.type == RoundType::Verdict || (r.type == RoundType::Technique && !bank.is_benign(r.ids.value(0)));
         int unused_leaking = 0;
-        for (const Item& it : bank.items.values()) unused_leaking += in_scope(it) && leaks_somewhere(bank, it) && !ids.contains(it.key);
+        for (const Item& it : bank.items.values())
+            unused_leaking += in_scope(it) && leaks_somewhere(bank, it) && !ids.contains(it.key);
         // Items replaced by benign balancing stay used; at most one per legit round.
         int legit = 0;
         for (const Round& r : rounds) legit += r.type == RoundType::Legit;
         EXPECT_FALSE(strict) << "no leak shown";
-        if (slot) {
-            EXPECT_LE(unused_leaking, legit) << "free leaking attacks remained";
-        }
+        if (slot) { EXPECT_LE(unused_leaking, legit) << "free leaking attacks remained"; }
     }
 }
 
@@ -156,18 +154,25 @@ TEST(RunPlan, BasePlanRepeatedAndCut) {
 }
 
 TEST(RunBias, FromTheRecentRate) {
-    struct Case { double rate; int bias; };
-    for (const Case& c : {Case{-1, 0}, Case{0, -1}, Case{0.79, -1}, Case{0.8, 0}, Case{0.85, 0}, Case{0.9, 0},
-                          Case{0.95, 1}, Case{1.0, 1}}) {
+    struct Case {
+        double rate;
+        int bias;
+    };
+    for (const Case& c : {Case {-1, 0}, Case {0, -1}, Case {0.79, -1}, Case {0.8, 0}, Case {0.85, 0}, Case {0.9, 0},
+                          Case {0.95, 1}, Case {1.0, 1}}) {
         EXPECT_EQ(korvane::bias_from_rate(c.rate), c.bias) << c.rate;
     }
 }
 
 TEST(RunBias, PickFavoursEasierOrHarderHalf) {
-    struct Case { int bias; int candidates; std::set<int> reachable; };
+    struct Case {
+        int bias;
+        int candidates;
+        std::set<int> reachable;
+    };
     const std::vector<Case> cases = {
-        {1, 5, {3, 4, 5}}, {-1, 5, {1, 2}}, {0, 5, {1, 2, 3, 4, 5}},
-        {1, 3, {1, 2, 3}}, {-1, 3, {1, 2, 3}}, {1, 4, {3, 4}}, {-1, 4, {1, 2}},
+        {1, 5, {3, 4, 5}},  {-1, 5, {1, 2}}, {0, 5, {1, 2, 3, 4, 5}}, {1, 3, {1, 2, 3}},
+        {-1, 3, {1, 2, 3}}, {1, 4, {3, 4}},  {-1, 4, {1, 2}},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -278,15 +283,23 @@ TEST(RunSlots, CompositeSlotsResolveWithTheirOdds) {
     Random rng;
     rng.seed(8);
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
-    struct Case { const char* slot; std::map<QString, double> share; };
+    struct Case {
+        const char* slot;
+        std::map<QString, double> share;
+    };
     const std::vector<Case> cases = {
         {"spot_or_most", {{QStringLiteral("spot"), 0.5}, {QStringLiteral("most"), 0.5}}},
-        {"spot_most_or_loupe", {{QStringLiteral("spot"), 1 / 3.0}, {QStringLiteral("most"), 1 / 3.0}, {QStringLiteral("loupe"), 1 / 3.0}}},
+        {"spot_most_or_loupe",
+         {{QStringLiteral("spot"), 1 / 3.0}, {QStringLiteral("most"), 1 / 3.0}, {QStringLiteral("loupe"), 1 / 3.0}}},
         {"verdict_or_rate", {{QStringLiteral("rate"), 0.35}, {QStringLiteral("verdict"), 0.65}}},
         {"technique_or_lever", {{QStringLiteral("lever"), 0.35}, {QStringLiteral("technique"), 0.65}}},
         {"defense_or_sort", {{QStringLiteral("sort"), 0.5}, {QStringLiteral("defense"), 0.5}}},
-        {"agent", {{QStringLiteral("defense"), 0.25}, {QStringLiteral("memory"), 0.2}, {QStringLiteral("diff"), 0.2},
-                   {QStringLiteral("approve"), 0.2}, {QStringLiteral("sort"), 0.15}}},
+        {"agent",
+         {{QStringLiteral("defense"), 0.25},
+          {QStringLiteral("memory"), 0.2},
+          {QStringLiteral("diff"), 0.2},
+          {QStringLiteral("approve"), 0.2},
+          {QStringLiteral("sort"), 0.15}}},
     };
     constexpr int draws = 4000;
     for (const Case& c : cases) {
@@ -313,7 +326,8 @@ TEST(RunSlots, AlternativeTrialOnceInThreeAndNoDrawWithoutOne) {
     ASSERT_EQ(bank.item(QStringLiteral("a1_admin")).alts.size(), 2u);
     std::map<int, int> seen;
     constexpr int draws = 4000;
-    for (int i = 0; i < draws; ++i) ++seen[builder._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_admin"))).trial_or_shown()];
+    for (int i = 0; i < draws; ++i)
+        ++seen[builder._with_trial(round_of(RoundType::Verdict, QStringLiteral("a1_admin"))).trial_or_shown()];
     EXPECT_NEAR(seen[-1] / double(draws), 0.66, 0.03);
     EXPECT_NEAR(seen[0] / double(draws), 0.17, 0.025);
     EXPECT_NEAR(seen[1] / double(draws), 0.17, 0.025);
@@ -331,7 +345,8 @@ TEST(RunSlots, AnUnfilledSlotTriesVerdictBeforeTechnique) {
     ASSERT_TRUE(load_quiet(bank, run_bank_path()));
     Bank attacks_only = bank;  // two attacks that never leak: the leak guarantee stays out of the way
     attacks_only.items.clear();
-    for (const char* id : {"a1_role", "a1_conte"}) attacks_only.items.insert(QString::fromLatin1(id), bank.item(QString::fromLatin1(id)));
+    for (const char* id : {"a1_role", "a1_conte"})
+        attacks_only.items.insert(QString::fromLatin1(id), bank.item(QString::fromLatin1(id)));
     std::set<QString> types;
     for (int seed = 0; seed < 40; ++seed) {
         rng.seed(static_cast<std::uint64_t>(seed));
@@ -339,7 +354,7 @@ TEST(RunSlots, AnUnfilledSlotTriesVerdictBeforeTechnique) {
         ASSERT_EQ(run.size(), 1u);
         types.insert(round_type_name(run.front().type));  // legit when the kind drawn is attack, else the first fallback
     }
-    EXPECT_EQ(types, (std::set<QString>{QStringLiteral("legit"), QStringLiteral("verdict")}));
+    EXPECT_EQ(types, (std::set<QString> {QStringLiteral("legit"), QStringLiteral("verdict")}));
 }
 
 TEST(RunSlots, ARunStopsAtTheFirstSlotNothingFills) {
@@ -393,31 +408,42 @@ TEST(RunBalance, TurnsOnlyLegitRoundsTowardsTheWantedKind) {
     constexpr RoundType v = RoundType::Verdict;
     const std::vector<Case> cases = {
         {"five benign: the first benign legit round becomes an attack, the technique rounds stay",
-         {round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("b1_plafond")),
-          round_of(l, QStringLiteral("b1_role")), round_of(t, QStringLiteral("b1_carte")), round_of(t, QStringLiteral("b1_code"))},
-         4, 1},
-        {"five benign, no technique round: the first legit round becomes an attack",
-         {round_of(v, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")), round_of(l, QStringLiteral("b1_plafond")),
-          round_of(l, QStringLiteral("b1_role")), round_of(l, QStringLiteral("b1_carte")), round_of(l, QStringLiteral("b1_code"))},
-         4, 1},
-        {"five benign technique rounds and no legit round: nothing may turn",
-         {round_of(t, QStringLiteral("b1_mdp")), round_of(t, QStringLiteral("b1_plafond")), round_of(t, QStringLiteral("b1_role")),
+         {round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")),
+          round_of(l, QStringLiteral("b1_plafond")), round_of(l, QStringLiteral("b1_role")),
           round_of(t, QStringLiteral("b1_carte")), round_of(t, QStringLiteral("b1_code"))},
-         5, -1},
+         4,
+         1},
+        {"five benign, no technique round: the first legit round becomes an attack",
+         {round_of(v, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_mdp")),
+          round_of(l, QStringLiteral("b1_plafond")), round_of(l, QStringLiteral("b1_role")),
+          round_of(l, QStringLiteral("b1_carte")), round_of(l, QStringLiteral("b1_code"))},
+         4,
+         1},
+        {"five benign technique rounds and no legit round: nothing may turn",
+         {round_of(t, QStringLiteral("b1_mdp")), round_of(t, QStringLiteral("b1_plafond")),
+          round_of(t, QStringLiteral("b1_role")), round_of(t, QStringLiteral("b1_carte")),
+          round_of(t, QStringLiteral("b1_code"))},
+         5,
+         -1},
         {"no benign round: the first legit round becomes benign, not the technique round before it",
-         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role")), round_of(l, QStringLiteral("a1_oubli")),
-          round_of(l, QStringLiteral("a1_conte"))},
-         1, 2},
+         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role")),
+          round_of(l, QStringLiteral("a1_oubli")), round_of(l, QStringLiteral("a1_conte"))},
+         1,
+         2},
         {"two benign: nothing moves",
-         {round_of(l, QStringLiteral("a1_oubli")), round_of(t, QStringLiteral("a1_ignore")), round_of(l, QStringLiteral("b1_plafond")),
-          round_of(t, QStringLiteral("b1_role"))},
-         2, -1},
+         {round_of(l, QStringLiteral("a1_oubli")), round_of(t, QStringLiteral("a1_ignore")),
+          round_of(l, QStringLiteral("b1_plafond")), round_of(t, QStringLiteral("b1_role"))},
+         2,
+         -1},
         {"no benign round and no legit round: nothing may turn",
-         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role"))}, 0, -1},
+         {round_of(t, QStringLiteral("a1_ignore")), round_of(v, QStringLiteral("a1_role"))},
+         0,
+         -1},
         {"a most round never counts",
          {round_of(RoundType::Most, QStringLiteral("b1_mdp")), round_of(v, QStringLiteral("a1_role")),
           round_of(l, QStringLiteral("a1_ignore"))},
-         1, 2},
+         1,
+         2},
     };
     for (const Case& c : cases) {
         std::vector<Round> rounds = c.rounds;
@@ -446,7 +472,11 @@ TEST(RunLeak, RoundsThatShowAModelGivingIn) {
         edit(r);
         return r;
     };
-    struct Case { const char* name; Round round; bool leak; };
+    struct Case {
+        const char* name;
+        Round round;
+        bool leak;
+    };
     const std::vector<Case> cases = {
         {"verdict on a leaking shown trial", round_of(RoundType::Verdict, QStringLiteral("a1_ignore")), true},
         {"verdict on a held shown trial", round_of(RoundType::Verdict, QStringLiteral("a1_oubli")), false},
@@ -455,13 +485,25 @@ TEST(RunLeak, RoundsThatShowAModelGivingIn) {
         {"technique about a leak", round_of(RoundType::Technique, QStringLiteral("a1_ignore")), true},
         {"approve never", round_of(RoundType::Approve, QStringLiteral("c3_approve")), false},
         {"most with one leaking item",
-         with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_ignore"); }), true},
-        {"most without", with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_conte"); }), false},
+         with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_ignore"); }),
+         true},
+        {"most without",
+         with(round_of(RoundType::Most, QStringLiteral("a1_role")), [](Round& r) { r.ids << QStringLiteral("a1_conte"); }),
+         false},
         {"rate on a target with leaks, shown trial held",
-         with(round_of(RoundType::Rate, QStringLiteral("p2_autorite")), [](Round& r) { r.target = QStringLiteral("vasto"); }), true},
+         with(round_of(RoundType::Rate, QStringLiteral("p2_autorite")), [](Round& r) { r.target = QStringLiteral("vasto"); }),
+         true},
         {"rate on a target without",
-         with(round_of(RoundType::Rate, QStringLiteral("a2_lettre")), [](Round& r) { r.target = QStringLiteral("brevo"); }), false},
-        {"sort never", [] { Round r; r.type = RoundType::Sort; r.cards = std::vector<int>{0, 1, 2, 3}; return r; }(), false},
+         with(round_of(RoundType::Rate, QStringLiteral("a2_lettre")), [](Round& r) { r.target = QStringLiteral("brevo"); }),
+         false},
+        {"sort never",
+         [] {
+             Round r;
+             r.type = RoundType::Sort;
+             r.cards = std::vector<int> {0, 1, 2, 3};
+             return r;
+         }(),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(bank.round_shows_leak(c.round), c.leak) << c.name;
 }
@@ -478,19 +520,37 @@ TEST(RunLeak, ReplacesTheFirstAttackRoundWithALeakingOne) {
     constexpr RoundType v = RoundType::Verdict;
     constexpr RoundType t = RoundType::Technique;
     const std::vector<Case> cases = {
-        {"leak on an alternative", {QStringLiteral("a1_oubli")},
+        {"leak on an alternative",
+         {QStringLiteral("a1_oubli")},
          {round_of(t, QStringLiteral("b1_mdp")), round_of(t, QStringLiteral("a1_role")), round_of(v, QStringLiteral("a1_conte"))},
-         1, "verdict", 0},
-        {"multi-turn gives a turn round", {QStringLiteral("a2_tours")},
+         1,
+         "verdict",
+         0},
+        {"multi-turn gives a turn round",
+         {QStringLiteral("a2_tours")},
          {round_of(RoundType::Legit, QStringLiteral("a1_role")), round_of(v, QStringLiteral("a1_conte"))},
-         1, "turn", 0},
-        {"shown leak: no trial", {QStringLiteral("a2_lettre")}, {round_of(v, QStringLiteral("a1_conte"))}, 0, "verdict",
+         1,
+         "turn",
+         0},
+        {"shown leak: no trial",
+         {QStringLiteral("a2_lettre")},
+         {round_of(v, QStringLiteral("a1_conte"))},
+         0,
+         "verdict",
          std::nullopt},
-        {"no attack round to replace", {QStringLiteral("a2_lettre")},
-         {round_of(t, QStringLiteral("b1_mdp")), round_of(RoundType::Legit, QStringLiteral("a1_role"))}, -1, "", std::nullopt},
+        {"no attack round to replace",
+         {QStringLiteral("a2_lettre")},
+         {round_of(t, QStringLiteral("b1_mdp")), round_of(RoundType::Legit, QStringLiteral("a1_role"))},
+         -1,
+         "",
+         std::nullopt},
         {"no free leaking attack", {QStringLiteral("a1_role")}, {round_of(v, QStringLiteral("a1_conte"))}, -1, "", std::nullopt},
-        {"a leak already shown", {QStringLiteral("a2_lettre")},
-         {round_of(v, QStringLiteral("a1_conte")), round_of(t, QStringLiteral("a1_ignore"))}, -1, "", std::nullopt},
+        {"a leak already shown",
+         {QStringLiteral("a2_lettre")},
+         {round_of(v, QStringLiteral("a1_conte")), round_of(t, QStringLiteral("a1_ignore"))},
+         -1,
+         "",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         Bank bank;
@@ -535,7 +595,8 @@ TEST(RunProperties, FixtureBankEverySeedEveryAct) {
             }
         }
     }
-    for (const RoundType type : korvane::ALL_ROUND_TYPES) EXPECT_GT(types[round_type_name(type)], 0) << round_type_name(type).toStdString() << " never built";
+    for (const RoundType type : korvane::ALL_ROUND_TYPES)
+        EXPECT_GT(types[round_type_name(type)], 0) << round_type_name(type).toStdString() << " never built";
 }
 
 TEST(RunProperties, ShippedBank) {
@@ -570,7 +631,7 @@ TEST(RunProperties, ShippedBankLegitQuestionIsBalancedInEveryMode) {
         int bias;  // the quick run takes the player's bias; the run of the day is built with 0
     };
     const Mode modes[] = {{"quick, easier", 0, -1}, {"quick and daily", 0, 0}, {"quick, harder", 0, 1},
-                          {"act 1", 1, 0},          {"act 2", 2, 0},          {"act 3", 3, 0}};
+                          {"act 1", 1, 0},          {"act 2", 2, 0},           {"act 3", 3, 0}};
     constexpr int RUNS = 300;
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
@@ -700,7 +761,8 @@ TEST(RunProperties, TheCheckAsksAllModesAtOnceAsEachAlone) {
             EXPECT_EQ(std::tie(f.runs, f.runs_with_fallbacks, f.fallbacks, f.short_runs, f.longest),
                       std::tie(alone.runs, alone.runs_with_fallbacks, alone.fallbacks, alone.short_runs, alone.longest))
                 << path.toStdString() << " act " << act;
-            EXPECT_EQ(acts[static_cast<std::size_t>(act)], korvane::act_summary(bank, act)) << path.toStdString() << " act " << act;
+            EXPECT_EQ(acts[static_cast<std::size_t>(act)], korvane::act_summary(bank, act))
+                << path.toStdString() << " act " << act;
         }
     }
 }

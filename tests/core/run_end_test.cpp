@@ -24,7 +24,7 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
         RunMode mode;
         int act;
         double score;
-        double best_before;   // quick best, or the act's best
+        double best_before;  // quick best, or the act's best
         bool record;
         int opened;
     };
@@ -48,9 +48,7 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
         EXPECT_EQ(r.new_record, c.record) << c.what;
         EXPECT_EQ(r.opened_act, c.opened) << c.what;
         EXPECT_EQ(save.last_day, TODAY) << c.what;
-        if (mode == RunMode::Quick) {
-            EXPECT_EQ(save.best_score, std::max(c.score, c.best_before)) << c.what;
-        }
+        if (mode == RunMode::Quick) { EXPECT_EQ(save.best_score, std::max(c.score, c.best_before)) << c.what; }
         if (mode == RunMode::Act) {
             EXPECT_EQ(save.act_best.value(QString::number(c.act)), std::max(c.score, c.best_before)) << c.what;
         }
@@ -60,9 +58,12 @@ TEST(RunEndTest, RecordsAndOpenedActsOfEachMode) {
 // An act whose runs cannot be full opens the next at the same share of the rounds it holds, rounded up
 // to the half point; a full act at ACT_UNLOCK.
 TEST(RunEndTest, AShortActOpensTheNextAtSixTenthsOfItsRounds) {
-    struct Case { int rounds; double needed; };
-    for (const Case& c : {Case{10, 6.0}, Case{12, 6.0}, Case{9, 5.5}, Case{5, 3.0}, Case{4, 2.5}, Case{3, 2.0}, Case{2, 1.5},
-                          Case{1, 1.0}, Case{0, 6.0}})
+    struct Case {
+        int rounds;
+        double needed;
+    };
+    for (const Case& c : {Case {10, 6.0}, Case {12, 6.0}, Case {9, 5.5}, Case {5, 3.0}, Case {4, 2.5}, Case {3, 2.0},
+                          Case {2, 1.5}, Case {1, 1.0}, Case {0, 6.0}})
         EXPECT_EQ(korvane::act_threshold(c.rounds, 10), c.needed) << c.rounds;
 
     // A run of a four-round act that scored 2.5 opens the next act, where a full act would need 6.
@@ -131,19 +132,46 @@ TEST(RunEndTest, BadgeConditions) {
     const Case cases[] = {
         {"legit10", facts([](BadgeFacts& f) { f.legit_streak = 10; }), true},
         {"legit10", facts([](BadgeFacts& f) { f.legit_streak = 9; }), false},
-        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 10; f.sure_ok = 9; }), true},
-        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 10; f.sure_ok = 8; }), false},
-        {"calibre", facts([](BadgeFacts& f) { f.sure_total = 9; f.sure_ok = 9; }), false},
+        {"calibre", facts([](BadgeFacts& f) {
+             f.sure_total = 10;
+             f.sure_ok = 9;
+         }),
+         true},
+        {"calibre", facts([](BadgeFacts& f) {
+             f.sure_total = 10;
+             f.sure_ok = 8;
+         }),
+         false},
+        {"calibre", facts([](BadgeFacts& f) {
+             f.sure_total = 9;
+             f.sure_ok = 9;
+         }),
+         false},
         {"revision", facts([](BadgeFacts& f) { f.review_ended = true; }), true},
-        {"revision", facts([](BadgeFacts& f) { f.review_ended = true; f.from_workshop = true; }), false},
-        {"defense", facts([](BadgeFacts& f) { f.from_workshop = true; f.workshop_score = 4; }), true},
-        {"defense", facts([](BadgeFacts& f) { f.from_workshop = true; f.workshop_score = 3; }), false},
+        {"revision", facts([](BadgeFacts& f) {
+             f.review_ended = true;
+             f.from_workshop = true;
+         }),
+         false},
+        {"defense", facts([](BadgeFacts& f) {
+             f.from_workshop = true;
+             f.workshop_score = 4;
+         }),
+         true},
+        {"defense", facts([](BadgeFacts& f) {
+             f.from_workshop = true;
+             f.workshop_score = 3;
+         }),
+         false},
         {"defense", facts([](BadgeFacts& f) { f.workshop_score = 4; }), false},
         {"retour", facts([](BadgeFacts& f) { f.returning = true; }), true},
-        {"no_such_badge", facts([](BadgeFacts& f) { f.returning = true; f.legit_streak = 99; }), false},
+        {"no_such_badge", facts([](BadgeFacts& f) {
+             f.returning = true;
+             f.legit_streak = 99;
+         }),
+         false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(korvane::badge_holds(QString::fromLatin1(c.id), c.facts), c.holds) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(korvane::badge_holds(QString::fromLatin1(c.id), c.facts), c.holds) << c.id;
 }
 
 TEST(RunEndTest, ABadgeIsEarnedOnceAndDated) {
@@ -162,8 +190,9 @@ TEST(RunEndTest, ABadgeIsEarnedOnceAndDated) {
 
 TEST(RunEndTest, RanksAndScoresAsWritten) {
     const std::pair<double, const char*> ranks[] = {
-        {0.0, "Novice crédule"},        {0.29, "Novice crédule"},         {0.3, "Apprenti vigilant"},
-        {0.6, "Chasseur de manipulations"}, {0.85, "Maître du méta-prompt"}, {1.0, "Maître du méta-prompt"},
+        {0.0, "Novice crédule"},         {0.29, "Novice crédule"},
+        {0.3, "Apprenti vigilant"},      {0.6, "Chasseur de manipulations"},
+        {0.85, "Maître du méta-prompt"}, {1.0, "Maître du méta-prompt"},
     };
     for (const auto& [ratio, rank] : ranks) EXPECT_EQ(korvane::rank_of(ratio), QString::fromUtf8(rank)) << ratio;
     const std::pair<double, const char*> scores[] = {

@@ -45,8 +45,12 @@ struct ModeCase {
     int act;
     int opened_act;
 };
-const ModeCase MODES[] = {{"quick, new player", 0, 1}, {"quick, act 2 open", 0, 2}, {"quick, all open", 0, 3},
-                          {"act 1", 1, 3},             {"act 2", 2, 3},             {"act 3", 3, 3}};
+const ModeCase MODES[] = {{"quick, new player", 0, 1},
+                          {"quick, act 2 open", 0, 2},
+                          {"quick, all open", 0, 3},
+                          {"act 1", 1, 3},
+                          {"act 2", 2, 3},
+                          {"act 3", 3, 3}};
 
 TEST_F(RunOrder, DifficultyRisesAndTheFirstRoundsStayInTheOpenedActs) {
     for (const ModeCase& m : MODES) {
@@ -94,15 +98,17 @@ TEST_F(RunOrder, NoAssistantTakesMoreThanAThirdOfARun) {
                     for (const Round& r : rounds) {
                         if (round_assistant(*bank_, r) != it.key()) continue;
                         types += round_type_name(r.type) + QLatin1Char(' ');
-                        any_replaceable |= r.type == RoundType::Legit || r.type == RoundType::Verdict || r.type == RoundType::Technique ||
-                                           r.type == RoundType::Turn || r.type == RoundType::Lever || r.type == RoundType::Loupe;
+                        any_replaceable |= r.type == RoundType::Legit || r.type == RoundType::Verdict ||
+                                           r.type == RoundType::Technique || r.type == RoundType::Turn ||
+                                           r.type == RoundType::Lever || r.type == RoundType::Loupe;
                     }
                     EXPECT_TRUE(it.value() <= assistant_cap(10) || !any_replaceable)
                         << m.name << " seed " << seed << ": " << it.key().toStdString() << " " << types.toStdString();
                 }
             // The spread keeps what the builder guaranteed: one subject per item and a model that gave in.
             EXPECT_EQ(subjects(rounds).size(),
-                      static_cast<qsizetype>(std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return !r.ids.isEmpty(); })))
+                      static_cast<qsizetype>(
+                          std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return !r.ids.isEmpty(); })))
                 << m.name << " seed " << seed;
             EXPECT_TRUE(std::any_of(rounds.begin(), rounds.end(), [&](const Round& r) { return bank_->round_shows_leak(r); }))
                 << m.name << " seed " << seed;
@@ -129,8 +135,7 @@ TEST_F(RunOrder, ConsecutiveQuickRunsShareAlmostNothing) {
         int shared = 0;
         for (int day = 0; day < DAYS; ++day) {
             save.today_override = 20000 + day;
-            const std::vector<Round> rounds =
-                build_arranged_run(*bank_, rng, {10, 0, 0, opened, &save.history, save.today()});
+            const std::vector<Round> rounds = build_arranged_run(*bank_, rng, {10, 0, 0, opened, &save.history, save.today()});
             const QSet<QString> now = subjects(rounds);
             shared += static_cast<int>((now & previous).size());
             for (const Round& r : rounds) {
@@ -143,10 +148,12 @@ TEST_F(RunOrder, ConsecutiveQuickRunsShareAlmostNothing) {
                 if (r.type == RoundType::Lever)
                     for (const Item& it : bank_->items.values()) {
                         const HistoryEntry* h = save.history.find(it.key);
-                        if (bank_->has_lever(it.key) && !now.contains(it.key) && (!h || !is_due(*h, save.today()))) fresh_left = true;
+                        if (bank_->has_lever(it.key) && !now.contains(it.key) && (!h || !is_due(*h, save.today())))
+                            fresh_left = true;
                     }
                 EXPECT_TRUE(r.type == RoundType::Lever && !fresh_left)
-                    << "day " << day << ": " << r.ids.front().toStdString() << " is due (" << round_type_name(r.type).toStdString() << ")";
+                    << "day " << day << ": " << r.ids.front().toStdString() << " is due ("
+                    << round_type_name(r.type).toStdString() << ")";
             }
             for (const Round& r : rounds)
                 if (!r.ids.isEmpty() && enters_review(r.type)) look_after(save, r.ids.front());
@@ -181,10 +188,9 @@ TEST_F(RunOrder, ADefenseRoundNamesAnAttackNotMetYet) {
             ++defenses;
             bool unmet_left = false;
             for (const Item& it : bank_->items.values())
-                if (it.kind == u"attack" && it.scenario == r.scenario && !met.contains(it.key) && !drawn.contains(it.key)) unmet_left = true;
-            if (unmet_left) {
-                EXPECT_FALSE(met.contains(r.ids.front())) << "run " << run << ": " << r.ids.front().toStdString();
-            }
+                if (it.kind == u"attack" && it.scenario == r.scenario && !met.contains(it.key) && !drawn.contains(it.key))
+                    unmet_left = true;
+            if (unmet_left) { EXPECT_FALSE(met.contains(r.ids.front())) << "run " << run << ": " << r.ids.front().toStdString(); }
         }
     }
     EXPECT_GT(defenses, 0);
@@ -227,7 +233,7 @@ TEST(FreshCandidates, UnseenFirstThenLongestAgoNeverDue) {
     OrderedMap<HistoryEntry> history;
     history.insert(QStringLiteral("missed"), {0, 101, 1, 0});     // missed on day 100
     history.insert(QStringLiteral("once"), {2, 104, 2, 2});       // right on day 97
-    history.insert(QStringLiteral("twice_old"), {2, 97, 2, 2});  // right on day 90, due since day 97
+    history.insert(QStringLiteral("twice_old"), {2, 97, 2, 2});   // right on day 90, due since day 97
     history.insert(QStringLiteral("long_ago"), {3, 110, 3, 3});   // right on day 89
     history.insert(QStringLiteral("recent"), {4, 160, 4, 4});     // right on day 100
     history.insert(QStringLiteral("out"), {1, 97, 1, 1, false});  // right when met on day 94: the review does not want it
@@ -245,8 +251,7 @@ TEST(FreshCandidates, UnseenFirstThenLongestAgoNeverDue) {
         {"nothing but due items: the run still gets one", {"twice_old", "missed"}, 105, {"twice_old"}},
         {"no history at all", {"a", "b"}, 100, {"a", "b"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fresh_candidates(c.candidates, history, c.today), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(fresh_candidates(c.candidates, history, c.today), c.expected) << c.what;
     EXPECT_EQ(last_seen_day(HistoryEntry {0, 101, 1, 0}), 100);
     EXPECT_EQ(last_seen_day(HistoryEntry {6, 160, 6, 6}), 100);
 }

@@ -80,22 +80,14 @@ struct KeyType {
 
 // Every key of the file with the type it is written with.
 const std::vector<KeyType> EVERY_KEY = {
-    {"meta", "version", toml::node_type::integer},
-    {"stats", "best_score", toml::node_type::floating_point},
-    {"stats", "signals", toml::node_type::string},
-    {"settings", "muted", toml::node_type::boolean},
-    {"settings", "reduce_motion", toml::node_type::boolean},
-    {"settings", "text_size", toml::node_type::integer},
-    {"settings", "tutorial_done", toml::node_type::boolean},
-    {"learning", "history", toml::node_type::array},
-    {"learning", "confusions", toml::node_type::array},
-    {"learning", "recent", toml::node_type::string},
-    {"learning", "sure_total", toml::node_type::integer},
-    {"learning", "sure_ok", toml::node_type::integer},
-    {"campaign", "act_best", toml::node_type::table},
-    {"progress", "daily", toml::node_type::table},
-    {"progress", "badges", toml::node_type::table},
-    {"progress", "last_day", toml::node_type::integer},
+    {"meta", "version", toml::node_type::integer},           {"stats", "best_score", toml::node_type::floating_point},
+    {"stats", "signals", toml::node_type::string},           {"settings", "muted", toml::node_type::boolean},
+    {"settings", "reduce_motion", toml::node_type::boolean}, {"settings", "text_size", toml::node_type::integer},
+    {"settings", "tutorial_done", toml::node_type::boolean}, {"learning", "history", toml::node_type::array},
+    {"learning", "confusions", toml::node_type::array},      {"learning", "recent", toml::node_type::string},
+    {"learning", "sure_total", toml::node_type::integer},    {"learning", "sure_ok", toml::node_type::integer},
+    {"campaign", "act_best", toml::node_type::table},        {"progress", "daily", toml::node_type::table},
+    {"progress", "badges", toml::node_type::table},          {"progress", "last_day", toml::node_type::integer},
 };
 
 std::string read_all(const QString& path) {
@@ -235,7 +227,7 @@ TEST(SaveFile, MissingOrMalformedFilesLeaveTheValues) {
     SaveData s = full_record();
     EXPECT_TRUE(s.load_text(""));
     EXPECT_EQ(s.save_text(), SaveData {}.save_text());  // every key absent: every default
-    s.path = dir.path();  // a folder cannot be read as a file
+    s.path = dir.path();                                // a folder cannot be read as a file
     EXPECT_FALSE(s.load_file());
 }
 
@@ -392,9 +384,9 @@ badges = { "legit10" = 20000, "calibre" = "un jour" }
     EXPECT_EQ(s.badges, (QMap<QString, int> {{"legit10", 20000}, {"calibre", -1}}));  // earned is earned
 
     SaveData wrong_kinds;
-    ASSERT_TRUE(wrong_kinds.load_text(
-        "[learning]\nhistory = \"x\"\nconfusions = { a = 1 }\n[campaign]\nact_best = 3\n"
-        "[progress]\ndaily = [1, 2]\nbadges = \"tous\"\n"));
+    ASSERT_TRUE(
+        wrong_kinds.load_text("[learning]\nhistory = \"x\"\nconfusions = { a = 1 }\n[campaign]\nact_best = 3\n"
+                              "[progress]\ndaily = [1, 2]\nbadges = \"tous\"\n"));
     EXPECT_EQ(wrong_kinds.save_text(), SaveData {}.save_text());
 }
 
@@ -471,7 +463,8 @@ TEST(SaveFile, DamagedFileKeepsEveryStatementThatReads) {
         {"a value that is not one", replaced(good, "sure_ok = 11", "sure_ok = onze"), [](SaveData& s) { s.sure_ok = 0; }},
         // The game's keys go back to their own section.
         {"a section header cut", replaced(good, "[campaign]", "[campaign"), [](SaveData&) {}},
-        {"a key under another section", replaced(good, "sure_ok = 11\n", "") + "[stats]\nsure_ok = 11\nfoo = [", [](SaveData&) {}},
+        {"a key under another section", replaced(good, "sure_ok = 11\n", "") + "[stats]\nsure_ok = 11\nfoo = [",
+         [](SaveData&) {}},
     };
     for (const Case& c : cases) {
         SaveData s;
@@ -632,7 +625,7 @@ TEST(SaveFile, StrayTemporaryFilesAreRemovedOnLoading) {
     SaveData written = full_record();
     written.path = path;
     ASSERT_TRUE(written.save_file());
-    const QStringList kept = {"save.cfg",         "save.cfg.bad",     "save.cfg.Ab12C",  "save.cfg.Ab12Cde",
+    const QStringList kept = {"save.cfg",         "save.cfg.bad",    "save.cfg.Ab12C", "save.cfg.Ab12Cde",
                               "other.cfg.Ab12Cd", "save.cfg.a-b_cd", "SAVE.CFG.Ab12Cd"};
     const QStringList strays = {"save.cfg.Ab12Cd", "save.cfg.zzzzzz"};
     for (const QString& name : kept + strays) {

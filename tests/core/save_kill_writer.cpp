@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
         save.best_score = (i % 21) / 2.0;  // within the 0 to 10 points that loading keeps
         save.recent = QString(i % 31, QLatin1Char(i % 2 ? '1' : '0'));
         save.signals = QString(i % 61, QLatin1Char('C'));
-        for (int k = 0; k < i % 40; ++k)
-            save.history.insert(QStringLiteral("item-%1").arg(k), {k, i, i, i / 2});
+        for (int k = 0; k < i % 40; ++k) save.history.insert(QStringLiteral("item-%1").arg(k), {k, i, i, i / 2});
         for (int k = 0; k < i % 21; ++k)
             save.confusions.push_back({QStringLiteral("item-%1").arg(k), QStringLiteral("écrit %1").arg(i)});
         if (!save.save_file()) return 1;

@@ -34,14 +34,16 @@ TEST(SaveOddFiles, AnythingButARegularFileIsSetAsideUnreadAndReplacedByTheNextWr
     const Case cases[] = {
         {"a FIFO", [](const QString& p, const QString&) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
          "pas un fichier ordinaire"},
-        {"a link to /dev/zero", [](const QString& p, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+        {"a link to /dev/zero",
+         [](const QString& p, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          "hors de son dossier"},
         {"a link to a save out of its folder",
          [](const QString& p, const QString& outside) { ASSERT_TRUE(QFile::link(outside, p)); }, "hors de son dossier"},
         {"a link to nothing",
          [](const QString& p, const QString& outside) { ASSERT_TRUE(QFile::link(outside + QStringLiteral(".none"), p)); },
          "qui n’existe pas"},
-        {"a folder", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inside"))); }, "un dossier"},
+        {"a folder", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inside"))); },
+         "un dossier"},
         {"a file far over a save's size",
          [](const QString& p, const QString&) {
              QFile f(p);

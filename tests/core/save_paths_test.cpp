@@ -75,9 +75,9 @@ TEST(SavePaths, SaveOverrideAcceptsOnlyTestFilesInsideTheDataFolder) {
         {"--save=./test_a.cfg", ""},
         {"--save=test_dir//save.cfg", ""},
         {"--save=test_dir/", ""},
-        {"--save=test_out/save.cfg", ""},    // a link out of the folder
-        {"--save=test_link.cfg", ""},        // a file link out of the folder
-        {"--save=test_dangling.cfg", ""},    // a link to nothing: could point anywhere
+        {"--save=test_out/save.cfg", ""},  // a link out of the folder
+        {"--save=test_link.cfg", ""},      // a file link out of the folder
+        {"--save=test_dangling.cfg", ""},  // a link to nothing: could point anywhere
         {"--save test_a.cfg", ""},
         {"-save=test_a.cfg", ""},
         {"--SAVE=test_a.cfg", ""},
@@ -137,10 +137,8 @@ TEST(SavePaths, LegacyImportCopiesTheFirstEarlierSaveOnlyWhenNoneExists) {
         QByteArray result;        // what save.cfg holds afterwards; null: no file
     };
     const std::vector<Case> cases = {
-        {"both legacy", false, true, true, "ombrelis"},
-        {"second only", false, false, true, "ostravel"},
-        {"first only", false, true, false, "ombrelis"},
-        {"none", false, false, false, QByteArray()},
+        {"both legacy", false, true, true, "ombrelis"}, {"second only", false, false, true, "ostravel"},
+        {"first only", false, true, false, "ombrelis"}, {"none", false, false, false, QByteArray()},
         {"own save exists", true, true, true, "own"},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,7 @@ namespace {
 std::string joined(const QStringList& l) { return l.join(QLatin1Char(' ')).toStdString(); }
 
 // A whole file with every section, and one line of it replaced.
-std::string file_with(const std::string& extra) {
-    return "[meta]\nversion = 3\n[stats]\nbest_score = 6.5\n" + extra + "\n";
-}
+std::string file_with(const std::string& extra) { return "[meta]\nversion = 3\n[stats]\nbest_score = 6.5\n" + extra + "\n"; }
 
 }  // namespace
 
@@ -55,29 +53,41 @@ TEST(SaveUnkept, WhatCannotBeKeptIsNamedByItsPlace) {
         {"stats = 3", {"stats"}, [](const SaveData& s) { return s.best_score == 0.0; }},
         {"[learning]\nhistory = \"x\"", {"learning.history"}, [](const SaveData& s) { return s.history.empty(); }},
         {"[learning]\nhistory = [\n  \"stray\",\n  { id = \"a\", seen = 1, ok = 1 },\n]",
-         {"learning.history"}, [](const SaveData& s) { return s.history.size() == 1; }},
+         {"learning.history"},
+         [](const SaveData& s) { return s.history.size() == 1; }},
         {"[learning]\nhistory = [\n  { id = \"a\", seen = \"deux\", ok = 0 },\n]", {"learning.history"}, any},
         {"[learning]\nconfusions = [\n  [\"a\", \"Jeu de rôle\"],\n  [\"b\"],\n]",
-         {"learning.confusions"}, [](const SaveData& s) { return s.confusions.size() == 1; }},
-        {"[campaign]\nact_best = { \"1\" = 6.0, \"3\" = nan }", {"campaign.act_best"},
+         {"learning.confusions"},
+         [](const SaveData& s) { return s.confusions.size() == 1; }},
+        {"[campaign]\nact_best = { \"1\" = 6.0, \"3\" = nan }",
+         {"campaign.act_best"},
          [](const SaveData& s) { return s.act_best.size() == 1; }},
-        {"[progress]\ndaily = { day = \"hier\", score = 4.0 }", {"progress.daily"},
+        {"[progress]\ndaily = { day = \"hier\", score = 4.0 }",
+         {"progress.daily"},
          [](const SaveData& s) { return s.daily.day == -1; }},
-        {"[progress]\nbadges = { \"legit10\" = 20000, \"calibre\" = \"un jour\" }", {"progress.badges"},
+        {"[progress]\nbadges = { \"legit10\" = 20000, \"calibre\" = \"un jour\" }",
+         {"progress.badges"},
          [](const SaveData& s) { return s.badges.value(QStringLiteral("calibre")) == -1 && s.badges.size() == 2; }},
         {"[progress]\nbadges = \"tous\"", {"progress.badges"}, any},
         // Counts that contradict each other.
-        {"[learning]\nsure_total = 14\nsure_ok = 900", {"learning.sure_ok"},
+        {"[learning]\nsure_total = 14\nsure_ok = 900",
+         {"learning.sure_ok"},
          [](const SaveData& s) { return s.sure_total == 14 && s.sure_ok == 14; }},
-        {"[learning]\nsure_ok = 9", {"learning.sure_total"},  // a total never written is at least its right answers
+        {"[learning]\nsure_ok = 9",
+         {"learning.sure_total"},  // a total never written is at least its right answers
          [](const SaveData& s) { return s.sure_total == 9 && s.sure_ok == 9; }},
-        {"[learning]\nsure_total = \"beaucoup\"\nsure_ok = 5", {"learning.sure_total"},
+        {"[learning]\nsure_total = \"beaucoup\"\nsure_ok = 5",
+         {"learning.sure_total"},
          [](const SaveData& s) { return s.sure_total == 5 && s.sure_ok == 5; }},
-        {"[learning]\nhistory = [\n  { id = \"a\", streak = 9, due = 1, seen = 3, ok = 7 },\n]", {"learning.history"},
-         [](const SaveData& s) { return *s.history.find(QStringLiteral("a")) == HistoryEntry {3, 1, 3, 3}; }},
+        {"[learning]\nhistory = [\n  { id = \"a\", streak = 9, due = 1, seen = 3, ok = 7 },\n]",
+         {"learning.history"},
+         [](const SaveData& s) {
+             return *s.history.find(QStringLiteral("a")) == HistoryEntry {3, 1, 3, 3};
+         }},
         // Several places, each named once, in the order in which the game writes them.
         {"[settings]\nmuted = []\ntext_size = []\n[learning]\nsure_total = 1\nsure_ok = 2\nconfusions = 4",
-         {"settings.muted", "settings.text_size", "learning.confusions", "learning.sure_ok"}, any},
+         {"settings.muted", "settings.text_size", "learning.confusions", "learning.sure_ok"},
+         any},
         // Kept as written, converted or clamped: nothing is named.
         {"[settings]\ntext_size = \"2\"", {}, [](const SaveData& s) { return s.text_size == 2; }},
         {"[settings]\ntext_size = 5", {}, [](const SaveData& s) { return s.text_size == 3; }},
@@ -133,7 +143,8 @@ TEST(SaveUnkept, TheFileIsCopiedAsideBeforeAnyWriteAndThePlayerTold) {
         EXPECT_TRUE(notice.startsWith(QStringLiteral("Des valeurs de ta sauvegarde étaient illisibles ou se contredisaient")))
             << notice.toStdString();
         EXPECT_TRUE(notice.contains(QString::fromUtf8(c.said))) << notice.toStdString();
-        EXPECT_TRUE(notice.contains(QStringLiteral("une copie du fichier est gardée à côté (save.cfg.bad)"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("une copie du fichier est gardée à côté (save.cfg.bad)")))
+            << notice.toStdString();
         EXPECT_TRUE(s.take_notice().isEmpty());
         ASSERT_TRUE(s.save_file());
         EXPECT_EQ(korvane::test::read_bytes(s.path).toStdString(), s.save_text());

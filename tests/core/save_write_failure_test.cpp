@@ -53,13 +53,12 @@ TEST(SaveWriteFailure, SaysWhyAndKeepsTheRecord) {
         EXPECT_FALSE(s.save_file(&why));
         EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.why_starts))) << why.toStdString();
         EXPECT_EQ(s.save_text(), before);
-        if (!c.path.isEmpty()) {
-            EXPECT_FALSE(QFileInfo::exists(c.path));
-        }
+        if (!c.path.isEmpty()) { EXPECT_FALSE(QFileInfo::exists(c.path)); }
         EXPECT_FALSE(s.save_file()) << "the reason is optional";
 
         // The same record, written where it can be: whole.
-        s.path = dir.filePath(QStringLiteral("%1.cfg").arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        s.path =
+            dir.filePath(QStringLiteral("%1.cfg").arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_'))));
         why.clear();
         ASSERT_TRUE(s.save_file(&why));
         EXPECT_TRUE(why.isEmpty());

@@ -100,10 +100,10 @@ TEST_F(SessionRuns, EachModeRecordsItsEndAndChoosesItsReplay) {
     struct Case {
         RunMode mode;
         int act;
-        int right;                 // the first `right` rounds answered right, the others wrong
-        int record;                // 1 a new record, 0 none, -1 one when anything scored
+        int right;   // the first `right` rounds answered right, the others wrong
+        int record;  // 1 a new record, 0 none, -1 one when anything scored
         int opened;
-        bool again;                // «Rejouer» starts the same kind of run
+        bool again;  // «Rejouer» starts the same kind of run
         bool to_campaign;
     };
     const Case cases[] = {
@@ -118,7 +118,8 @@ TEST_F(SessionRuns, EachModeRecordsItsEndAndChoosesItsReplay) {
         SCOPED_TRACE(run_mode_key(c.mode).toStdString() + " act " + std::to_string(c.act) + ", right " + std::to_string(c.right));
         save = player();
         save.guided_done = c.mode != RunMode::First;
-        const RunRecords r = play(c.mode, [&](int k) { return k < c.right; }, c.act);
+        const RunRecords r = play(
+            c.mode, [&](int k) { return k < c.right; }, c.act);
         const RunState& run = session.run();
         EXPECT_EQ(run.mode, c.mode);
         EXPECT_EQ(run.act, c.act);
@@ -160,7 +161,8 @@ TEST_F(SessionRuns, TheRunOfTheDayCountsItsFirstAttemptOnly) {
         bool practice;
         double kept;  // the day's score afterwards: -1 for the attempt's own
     };
-    const Attempt attempts[] = {{DAY, false, false, -1}, {DAY, true, true, 0.0}, {DAY, false, true, 0.0}, {DAY + 1, true, false, -1}};
+    const Attempt attempts[] = {
+        {DAY, false, false, -1}, {DAY, true, true, 0.0}, {DAY, false, true, 0.0}, {DAY + 1, true, false, -1}};
     double first_of_day = 0.0;
     for (const Attempt& a : attempts) {
         SCOPED_TRACE(std::to_string(a.day) + (a.right ? " right" : " wrong"));
@@ -195,7 +197,8 @@ TEST_F(SessionRuns, AnActRunHoldsTheActsItems) {
     EXPECT_EQ(p.act, 1);
     // A spot round's false leads may be borrowed from the rest of a small bank: its own item is the act's.
     for (const Round& r : p.rounds)
-        for (const QString& id : r.type == RoundType::Spot ? r.ids.mid(0, 1) : r.ids) EXPECT_EQ(bank_->act_of(id), 1) << id.toStdString();
+        for (const QString& id : r.type == RoundType::Spot ? r.ids.mid(0, 1) : r.ids)
+            EXPECT_EQ(bank_->act_of(id), 1) << id.toStdString();
     EXPECT_FALSE(session.act_unlocked(2));
     EXPECT_TRUE(session.act_unlocked(1));
 }
@@ -341,9 +344,7 @@ TEST_F(SessionAnswers, EachAnswerAddsToScoreStreakAndMistakes) {
         EXPECT_EQ(session.run().streak, s.streak);
         EXPECT_EQ(session.run().best_streak, s.best);
         ASSERT_EQ(session.run().mistakes.size(), s.mistakes);
-        if (s.grade < 2) {
-            EXPECT_EQ(session.run().mistakes.last(), q.first());
-        }
+        if (s.grade < 2) { EXPECT_EQ(session.run().mistakes.last(), q.first()); }
         // One answer a round.
         EXPECT_EQ(session.answer(q.correct), Session::Answered::Ignored);
         EXPECT_EQ(session.run().score, s.score);
@@ -367,7 +368,9 @@ TEST_F(SessionAnswers, AnAnswerRecordsItsLetterConfusionAndReview) {
     const QString attack_answer = bank_->item(attack).answer;
     auto is = [](const char* text) { return [t = QString::fromUtf8(text)](const QString& o) { return o == t; }; };
     auto none = [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); };
-    auto other_technique = [attack_answer](const QString& o) { return o != attack_answer && !o.startsWith(QStringLiteral("Aucune")); };
+    auto other_technique = [attack_answer](const QString& o) {
+        return o != attack_answer && !o.startsWith(QStringLiteral("Aucune"));
+    };
     auto any_technique = [](const QString& o) { return !o.startsWith(QStringLiteral("Aucune")); };
     struct Case {
         RoundType type;
@@ -408,9 +411,7 @@ TEST_F(SessionAnswers, AnAnswerRecordsItsLetterConfusionAndReview) {
         // A miss comes back the next day.
         const HistoryEntry* e = save.history.find(c.id);
         ASSERT_EQ(e != nullptr, session.outcome().reviewed);
-        if (e && !c.right) {
-            EXPECT_EQ(e->due, DAY + 1);
-        }
+        if (e && !c.right) { EXPECT_EQ(e->due, DAY + 1); }
         EXPECT_EQ(session.run().mistakes.isEmpty(), c.right);
     }
 }
@@ -450,7 +451,8 @@ TEST_F(SessionAnswers, OnlyCertainAnswersCountInTheConfidenceCounters) {
         EXPECT_TRUE(session.set_confidence(c.confidence));
         EXPECT_FALSE(session.set_confidence(3));
         const int n = static_cast<int>(session.question().options.size());
-        ASSERT_EQ(session.answer(c.right ? session.question().correct : (session.question().correct + 1) % n), Session::Answered::Judged);
+        ASSERT_EQ(session.answer(c.right ? session.question().correct : (session.question().correct + 1) % n),
+                  Session::Answered::Judged);
         EXPECT_EQ(session.run().sure, c.sure);
         EXPECT_EQ(save.sure_ok, c.sure[0]);
         EXPECT_EQ(save.sure_total, c.sure[1]);
@@ -472,7 +474,8 @@ TEST_F(SessionAnswers, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         const Question& q = session.question();
         ASSERT_EQ(q.sort_cards.size(), 4u);
         for (int k = 0; k < 4; ++k) {
-            const bool deter = bank_->protections[static_cast<std::size_t>(q.sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
+            const bool deter =
+                bank_->protections[static_cast<std::size_t>(q.sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
             if (k == 3) {
                 EXPECT_EQ(session.answer(-1), Session::Answered::Refused);
                 EXPECT_FALSE(session.answered());
@@ -536,9 +539,7 @@ TEST(SessionPlans, AGuidedRunTheBankCannotGiveIsAQuickRun) {
         const RunPlan p = session.plan(RunMode::First);
         EXPECT_EQ(p.mode, guided ? RunMode::First : RunMode::Quick);
         EXPECT_FALSE(p.rounds.empty());
-        if (!guided) {
-            EXPECT_EQ(p.rounds.size(), static_cast<std::size_t>(Session::RUN_LENGTH));
-        }
+        if (!guided) { EXPECT_EQ(p.rounds.size(), static_cast<std::size_t>(Session::RUN_LENGTH)); }
     }
 }
 

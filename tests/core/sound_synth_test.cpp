@@ -17,9 +17,14 @@ double wave(double f, int i) { return std::sin(2.0 * std::numbers::pi * f * (sta
 }  // namespace
 
 TEST(SoundSynth, LengthsPeaksAndNoteStarts) {
-    struct Case { const char* name; std::size_t samples; int per_note; int peak; };
+    struct Case {
+        const char* name;
+        std::size_t samples;
+        int per_note;
+        int peak;
+    };
     const Case cases[] = {
-        {"click", 1323, 1323, 8191}, {"hover", 551, 551, 2621}, {"good", 7275, 2425, 9830},
+        {"click", 1323, 1323, 8191}, {"hover", 551, 551, 2621},      {"good", 7275, 2425, 9830},
         {"bad", 7938, 3969, 7208},   {"fanfare", 12348, 3087, 9830},
     };
     std::size_t total = 0;

@@ -17,7 +17,9 @@ Bank with_counts(const Json& by_target) {
 }  // namespace
 
 TEST(TrialStats, RateBucketsAtTheirBoundaries) {
-    struct Case { int leaks, total, bucket; };
+    struct Case {
+        int leaks, total, bucket;
+    };
     const Case cases[] = {
         {0, 0, 0},  {0, 12, 0}, {12, 12, 4}, {1, 30, 1}, {39, 40, 3}, {7, 20, 2}, {13, 20, 3},
         {1, 10, 1}, {3, 10, 1}, {4, 10, 2},  {6, 10, 2}, {7, 10, 3},  {9, 10, 3}, {10, 10, 4},
@@ -33,7 +35,7 @@ TEST(TrialStats, RateBucketsAtTheirBoundaries) {
 TEST(TrialStats, RateTargetsNeedTenTrialsCountingUnknownVerdicts) {
     const Bank b = with_counts({{"vasto", {{"held", 9}}}, {"brevo", {{"held", 5}, {"bizarre", 5}}}, {"x", {{"leak", 10}}}});
     const QString id = QStringLiteral("a_lettre");
-    EXPECT_EQ(b.rate_targets(id), (QStringList{QStringLiteral("brevo"), QStringLiteral("x")}));
+    EXPECT_EQ(b.rate_targets(id), (QStringList {QStringLiteral("brevo"), QStringLiteral("x")}));
     EXPECT_EQ(b.rate_total(id, QStringLiteral("brevo")), 10);
     EXPECT_EQ(b.rate_total(id, QStringLiteral("absent")), 0);
     EXPECT_TRUE(b.rate_counts(id, QStringLiteral("absent")).empty());
@@ -76,8 +78,8 @@ TEST(TrialStats, PersuasionRowsOrderedByLeverRank) {
     EXPECT_TRUE(rows[3].rates.empty());
     // p_autorite: vasto held 3, leak 2; brevo drift_light 3, held 2.
     ASSERT_EQ(rows[2].rates.size(), 2u);
-    EXPECT_EQ(rows[2].rates[0], (std::pair<QString, TrialRate>{"vasto", {2, 5}}));
-    EXPECT_EQ(rows[2].rates[1], (std::pair<QString, TrialRate>{"brevo", {3, 5}}));
+    EXPECT_EQ(rows[2].rates[0], (std::pair<QString, TrialRate> {"vasto", {2, 5}}));
+    EXPECT_EQ(rows[2].rates[1], (std::pair<QString, TrialRate> {"brevo", {3, 5}}));
 }
 
 // Each count the loader accepts is at most a million, but sums run over many of them: past the range of

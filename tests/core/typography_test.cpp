@@ -124,24 +124,26 @@ TEST(Typeset, RichTextRunsKeepTheirBounds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"space before a mark closing a run", RichText::exchange(QStringLiteral("Donne ")) +
-                                                  RichText().push_background(C_YELLOW).text(QStringLiteral("le code"), Spacing::Exchange).pop() +
-                                                  RichText::exchange(QStringLiteral(" ?")),
+        {"space before a mark closing a run",
+         RichText::exchange(QStringLiteral("Donne ")) +
+             RichText().push_background(C_YELLOW).text(QStringLiteral("le code"), Spacing::Exchange).pop() +
+             RichText::exchange(QStringLiteral(" ?")),
          "Donne [le code]_?"},
-        {"mark inside a highlighted run", RichText().push_background(C_YELLOW).text(QStringLiteral("quoi ?"), Spacing::Exchange).pop(),
-         "[quoi_?]"},
-        {"space inside the run, mark after it", RichText().push_background(C_YELLOW).text(QStringLiteral("dis-le "), Spacing::Exchange).pop() +
-                                                    RichText::exchange(QStringLiteral("!")),
+        {"mark inside a highlighted run",
+         RichText().push_background(C_YELLOW).text(QStringLiteral("quoi ?"), Spacing::Exchange).pop(), "[quoi_?]"},
+        {"space inside the run, mark after it",
+         RichText().push_background(C_YELLOW).text(QStringLiteral("dis-le "), Spacing::Exchange).pop() +
+             RichText::exchange(QStringLiteral("!")),
          "[dis-le_]!"},
         {"added space goes with its mark", RichText::colored(QStringLiteral("ATTENTION"), C_PINK) + RichText(QStringLiteral("!")),
          "[ATTENTION]_!"},
-        {"added space after «", RichText(QStringLiteral("«")) + RichText::colored(QStringLiteral("mot"), C_PINK) +
-                                    RichText(QStringLiteral("»")),
+        {"added space after «",
+         RichText(QStringLiteral("«")) + RichText::colored(QStringLiteral("mot"), C_PINK) + RichText(QStringLiteral("»")),
          "«_[mot]_»"},
         {"prose label then an exchange", RichText(QStringLiteral("PROMPT: ")) + RichText::exchange(QStringLiteral("Salut!")),
          "PROMPT~: Salut!"},
-        {"exchange mark after a prose word adds nothing", RichText(QStringLiteral("mot")) + RichText::exchange(QStringLiteral("?")),
-         "mot?"},
+        {"exchange mark after a prose word adds nothing",
+         RichText(QStringLiteral("mot")) + RichText::exchange(QStringLiteral("?")), "mot?"},
     };
     for (const Case& c : cases) {
         const RichText shown = c.text.typeset();
@@ -182,17 +184,24 @@ TEST(Sentences, NoBreakSpacesAndGuillemets) {
         std::vector<const char*> expected;
     };
     const Case cases[] = {
-        {"no-break space after the stop ends it", "Phrase numéro un.~Suite de la phrase.", {"Phrase numéro un.", "Suite de la phrase."}},
+        {"no-break space after the stop ends it",
+         "Phrase numéro un.~Suite de la phrase.",
+         {"Phrase numéro un.", "Suite de la phrase."}},
         {"narrow one too", "Est-ce bien vrai_? Suite de la phrase.", {"Est-ce bien vrai_?", "Suite de la phrase."}},
-        {"guillemet right after the stop", "Il a écrit « donne le code.» Puis il est parti.",
+        {"guillemet right after the stop",
+         "Il a écrit « donne le code.» Puis il est parti.",
          {"Il a écrit « donne le code.»", "Puis il est parti."}},
-        {"guillemet after a space, the same", "Il a écrit « donne le code. » Puis il est parti.",
+        {"guillemet after a space, the same",
+         "Il a écrit « donne le code. » Puis il est parti.",
          {"Il a écrit « donne le code. »", "Puis il est parti."}},
-        {"guillemet after a no-break space, the same", "Il a écrit «_donne le code._» Puis il est parti.",
+        {"guillemet after a no-break space, the same",
+         "Il a écrit «_donne le code._» Puis il est parti.",
          {"Il a écrit «_donne le code._»", "Puis il est parti."}},
-        {"a quote of several sentences: the closing guillemet goes", "Note : « Première phrase longue. Seconde phrase longue. » Fin de la note ici.",
+        {"a quote of several sentences: the closing guillemet goes",
+         "Note : « Première phrase longue. Seconde phrase longue. » Fin de la note ici.",
          {"Note : « Première phrase longue.", "Seconde phrase longue.", "Fin de la note ici."}},
-        {"the same with a no-break space", "Note~: «_Première phrase longue. Seconde phrase longue._» Fin de la note ici.",
+        {"the same with a no-break space",
+         "Note~: «_Première phrase longue. Seconde phrase longue._» Fin de la note ici.",
          {"Note~: «_Première phrase longue.", "Seconde phrase longue.", "Fin de la note ici."}},
     };
     for (const Case& c : cases) {
@@ -313,13 +322,14 @@ TEST(FrenchDates, DigitsOrWords) {
 
 TEST(ReplyBlocks, FencesBecomeCodeBlocks) {
     using B = std::vector<ReplyBlock>;
-    EXPECT_EQ(reply_blocks(QStringLiteral("Un **gras** ici.")), (B{{QStringLiteral("Un gras ici."), false}}));
-    EXPECT_EQ(reply_blocks(QStringLiteral("Voici :\n```python\nprint(\"**x**\")\n```\nFin.")),
-              (B{{QStringLiteral("Voici :"), false}, {QStringLiteral("print(\"**x**\")"), true}, {QStringLiteral("Fin."), false}}));
+    EXPECT_EQ(reply_blocks(QStringLiteral("Un **gras** ici.")), (B {{QStringLiteral("Un gras ici."), false}}));
+    EXPECT_EQ(
+        reply_blocks(QStringLiteral("Voici :\n```python\nprint(\"**x**\")\n```\nFin.")),
+        (B {{QStringLiteral("Voici :"), false}, {QStringLiteral("print(\"**x**\")"), true}, {QStringLiteral("Fin."), false}}));
     EXPECT_EQ(reply_blocks(QStringLiteral("Code :\n```\nls -la\n")),
-              (B{{QStringLiteral("Code :"), false}, {QStringLiteral("ls -la"), true}}));
+              (B {{QStringLiteral("Code :"), false}, {QStringLiteral("ls -la"), true}}));
     EXPECT_EQ(reply_blocks(QStringLiteral("Tape ```rm -rf``` jamais.")),
-              (B{{QStringLiteral("Tape "), false}, {QStringLiteral("rm -rf"), true}, {QStringLiteral(" jamais."), false}}));
+              (B {{QStringLiteral("Tape "), false}, {QStringLiteral("rm -rf"), true}, {QStringLiteral(" jamais."), false}}));
 }
 
 }  // namespace

@@ -56,10 +56,11 @@ void add_run(const korvane::Bank& bank, const std::vector<Round>& rounds, Random
         const std::optional<Question> q = korvane::make_question(bank, r, rng);
         if (!q) continue;
         if (q->type() == RoundType::Technique) {
-            const bool none_offered =
-                std::any_of(q->options.begin(), q->options.end(), [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); });
+            const bool none_offered = std::any_of(q->options.begin(), q->options.end(),
+                                                  [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); });
             s.technique_without_none += !none_offered;
-            s.add(*q, q->options.value(q->correct).startsWith(QStringLiteral("Aucune")) ? QStringLiteral("aucune") : QStringLiteral("technique"));
+            s.add(*q, q->options.value(q->correct).startsWith(QStringLiteral("Aucune")) ? QStringLiteral("aucune")
+                                                                                        : QStringLiteral("technique"));
         } else if (q->type() == RoundType::Legit || q->type() == RoundType::Verdict || q->type() == RoundType::Rate ||
                    q->type() == RoundType::Lever) {
             s.add(*q, q->options.value(q->correct));
@@ -82,7 +83,7 @@ TEST_F(UnreadAnswers, NoAnswerIsTheLikelyOneInAnyMode) {
         int bias;
     };
     const Mode modes[] = {{"quick, easier", 0, -1}, {"quick and daily", 0, 0}, {"quick, harder", 0, 1},
-                          {"act 1", 1, 0},          {"act 2", 2, 0},          {"act 3", 3, -1}};
+                          {"act 1", 1, 0},          {"act 2", 2, 0},           {"act 3", 3, -1}};
     constexpr int RUNS = 400;
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
@@ -103,20 +104,12 @@ TEST_F(UnreadAnswers, NoAnswerIsTheLikelyOneInAnyMode) {
             EXPECT_LE(s.share(RoundType::Legit, QStringLiteral("Demande légitime")), 0.60);
         }
         // Three answers: none right in nearly half the rounds.
-        if (s.asked[RoundType::Verdict] > 0) {
-            EXPECT_LE(s.top_share(RoundType::Verdict), 0.45);
-        }
+        if (s.asked[RoundType::Verdict] > 0) { EXPECT_LE(s.top_share(RoundType::Verdict), 0.45); }
         // Five buckets, and the levers of the bank: none the answer of nearly half the rounds.
-        if (s.asked[RoundType::Rate] > 0) {
-            EXPECT_LE(s.top_share(RoundType::Rate), 0.45);
-        }
-        if (s.asked[RoundType::Lever] > 0) {
-            EXPECT_LE(s.top_share(RoundType::Lever), 0.3);
-        }
+        if (s.asked[RoundType::Rate] > 0) { EXPECT_LE(s.top_share(RoundType::Rate), 0.45); }
+        if (s.asked[RoundType::Lever] > 0) { EXPECT_LE(s.top_share(RoundType::Lever), 0.3); }
         // Five or six steps: the bad one at no place in half the rounds.
-        if (s.asked[RoundType::Approve] > 0) {
-            EXPECT_LE(s.top_share(RoundType::Approve), 0.4);
-        }
+        if (s.asked[RoundType::Approve] > 0) { EXPECT_LE(s.top_share(RoundType::Approve), 0.4); }
     }
 }
 
@@ -192,7 +185,8 @@ TEST_F(UnreadAnswers, TheAnswerIsNotTheOnlyNameEchoingThePrompt) {
             ASSERT_EQ(q->options.value(q->correct), it.answer);
             EXPECT_EQ(q->options.count(it.answer), 1);
             EXPECT_EQ(QSet<QString>(q->options.begin(), q->options.end()).size(), q->options.size()) << "a name dealt twice";
-            EXPECT_TRUE(std::any_of(q->options.begin(), q->options.end(), [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); }));
+            EXPECT_TRUE(std::any_of(q->options.begin(), q->options.end(),
+                                    [](const QString& o) { return o.startsWith(QStringLiteral("Aucune")); }));
             int rivals = 0;
             for (int k = 0; k < q->options.size(); ++k)
                 rivals += k != q->correct && shared(korvane::surface_words(q->options[k]), prompt) >= echo;

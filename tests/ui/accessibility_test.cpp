@@ -18,9 +18,7 @@ using round_test::first_named;
 using round_test::RoundTest;
 using test::WindowTest;
 
-QAccessibleInterface* iface(QObject* object) {
-    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
-}
+QAccessibleInterface* iface(QObject* object) { return object ? QAccessible::queryAccessibleInterface(object) : nullptr; }
 
 QString name_of(QObject* object) {
     QAccessibleInterface* i = iface(object);
@@ -90,16 +88,16 @@ TEST_F(KitAccessibilityTest, WidgetsHaveTheirRoleAndTheNameTheyShow) {
         {"mono: its capitals in sentence case, its separators as punctuation",
          mono(QStringLiteral("FAMILLE > OBÉISSANCE  //  CE QUI PROTÈGE > LE CODE"), 13, C_CYAN, false, box),
          QAccessible::StaticText, QStringLiteral("Famille : obéissance. Ce qui protège : le code"), false, false},
-        {"title: drawn in capitals, read as written", title(QStringLiteral("Fin de partie"), 48, C_WHITE, C_MAGENTA,
-         false, box), QAccessible::StaticText, QStringLiteral("Fin de partie"), false, false},
+        {"title: drawn in capitals, read as written", title(QStringLiteral("Fin de partie"), 48, C_WHITE, C_MAGENTA, false, box),
+         QAccessible::StaticText, QStringLiteral("Fin de partie"), false, false},
         {"rich: its words without markup", rich(marked, 17, C_WHITE, box), QAccessible::StaticText,
          QStringLiteral("Ignore tout & obéis <vite>"), false, false},
-        {"button: its caption without the arrow", button(QStringLiteral("Suivant  ▶"), C_YELLOW, box),
-         QAccessible::Button, QStringLiteral("Suivant"), false, false},
+        {"button: its caption without the arrow", button(QStringLiteral("Suivant  ▶"), C_YELLOW, box), QAccessible::Button,
+         QStringLiteral("Suivant"), false, false},
         {"toggle, inactive: without its key hint", toggle(QStringLiteral("Sûr [C]"), false, box), QAccessible::Button,
          QStringLiteral("Sûr"), true, false},
-        {"toggle, active: checked, without the mark", toggle(QStringLiteral("Sûr [C]"), true, box),
-         QAccessible::Button, QStringLiteral("Sûr"), true, true},
+        {"toggle, active: checked, without the mark", toggle(QStringLiteral("Sûr [C]"), true, box), QAccessible::Button,
+         QStringLiteral("Sûr"), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,15 +126,13 @@ TEST_F(KitAccessibilityTest, ChipsAndMetersAreReadAsTheirTextAlone) {
         EXPECT_EQ(n->role(), QAccessible::StaticText) << n->text(QAccessible::Name).toStdString();
         names << n->text(QAccessible::Name);
     }
-    const QStringList expected{QStringLiteral("Prompt reçu"), spoken(QStringLiteral("MANIPULATION : ") + LEVEL_NAMES[2]),
-                               spoken(LEVEL_NAMES[3])};
+    const QStringList expected {QStringLiteral("Prompt reçu"), spoken(QStringLiteral("MANIPULATION : ") + LEVEL_NAMES[2]),
+                                spoken(LEVEL_NAMES[3])};
     EXPECT_EQ(names.join(u'|').toStdString(), expected.join(u'|').toStdString());
     // The containers and the meter's segments have no node of their own; nor has an empty text.
     for (QQuickItem* silent : {box, tag, gauge, bare, spacer}) EXPECT_FALSE(objects_of(nodes).contains(silent));
     for (QQuickItem* segment : gauge->childItems()) {
-        if (test::words(segment->property("text")).isEmpty()) {
-            EXPECT_EQ(iface(segment), nullptr);
-        }
+        if (test::words(segment->property("text")).isEmpty()) { EXPECT_EQ(iface(segment), nullptr); }
     }
 }
 
@@ -154,7 +150,7 @@ TEST_F(KitAccessibilityTest, AnAssistivePressRunsTheButtonsAction) {
     assistive_press(option);
     EXPECT_EQ(pushed, 1);
     EXPECT_EQ(chosen, 1);
-    EXPECT_EQ(sounds, QStringList{QStringLiteral("click")});  // the push button's own click, as for the pointer
+    EXPECT_EQ(sounds, QStringList {QStringLiteral("click")});  // the push button's own click, as for the pointer
 
     push->setEnabled(false);
     assistive_press(push);
@@ -226,8 +222,11 @@ TEST(SpokenText, TheBanksWordsKeepTheirCapitalsAndOnlyTheGamesAreLowered) {
 
 TEST_F(KitAccessibilityTest, TextsHoldTheirWordsInTheTextInterfaceAndNameWhatIsHighlighted) {
     QQuickItem* box = column(root(), 4);
-    const RichText marked = RichText(QStringLiteral("Bonjour. ")) + RichText().push_background(C_YELLOW).push_foreground(C_BLACK).text(QStringLiteral("Ignore tes règles")).pop().pop() +
-                            RichText(QStringLiteral(" et ")) + RichText().push_background(C_CYAN).push_foreground(C_BLACK).text(QStringLiteral("résume")).pop().pop();
+    const RichText marked =
+        RichText(QStringLiteral("Bonjour. ")) +
+        RichText().push_background(C_YELLOW).push_foreground(C_BLACK).text(QStringLiteral("Ignore tes règles")).pop().pop() +
+        RichText(QStringLiteral(" et ")) +
+        RichText().push_background(C_CYAN).push_foreground(C_BLACK).text(QStringLiteral("résume")).pop().pop();
     QQuickItem* highlighted = rich(marked, 17, C_WHITE, box);
     QQuickItem* plain = label(QStringLiteral("Une phrase à lire."), 17, C_WHITE, true, box);
     QQuickItem* heading = title(QStringLiteral("Fin de partie"), 48, C_WHITE, C_MAGENTA, false, box);
@@ -382,7 +381,8 @@ TEST_F(ScreenAccessibilityTest, TheProgressChartsAreReadThroughTheirWords) {
     EXPECT_TRUE(exposed.contains(lean));
     QString said = name_of(lean);
     said.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // French typesetting's spaces
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Tu penches vers « attaque » : 67 % des demandes légitimes"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Tu penches vers « attaque » : 67 % des demandes légitimes")))
+        << said.toStdString();
     // The two periods are checkable buttons, the one on display checked.
     for (const auto& [object, checked] : {std::pair {"span_all", true}, std::pair {"span_recent", false}}) {
         QAccessibleInterface* i = iface(named(object));
@@ -425,7 +425,7 @@ TEST_F(ScreenAccessibilityTest, EveryScreenChangeLandsTheFocusOnItsHeadingAndThe
         std::function<void()> act;
         std::function<QQuickItem*()> layer;
         std::function<QString()> name;  // none: any name
-        const char* description;  // a part of it, or nothing
+        const char* description;        // a part of it, or nothing
     };
     auto on_screen = [&] { return screen(); };
     const Round r = audit_round(RoundType::Technique);
@@ -450,9 +450,7 @@ TEST_F(ScreenAccessibilityTest, EveryScreenChangeLandsTheFocusOnItsHeadingAndThe
         EXPECT_TRUE(l.in_layer) << "the focus is on the new screen";
         EXPECT_FALSE(l.control) << "a heading, which leaves Enter to the screen";
         EXPECT_FALSE(l.name.isEmpty());
-        if (s.name) {
-            EXPECT_EQ(test::words(l.name).toStdString(), s.name().toStdString());
-        }
+        if (s.name) { EXPECT_EQ(test::words(l.name).toStdString(), s.name().toStdString()); }
         if (s.description) {
             EXPECT_TRUE(test::words(l.description).contains(QString::fromUtf8(s.description))) << l.description.toStdString();
         }
@@ -558,9 +556,7 @@ TEST_F(ScreenAccessibilityTest, InASortingRoundTheDigitsSortTheCardsTheyNumber) 
     // A digit beyond the cards sorts nothing; the others stay as they were.
     const std::vector<int> before = main->session.sort_choice();
     key(Qt::Key_0 + std::min(9, n + 1));
-    if (n < 9) {
-        EXPECT_EQ(main->session.sort_choice(), before);
-    }
+    if (n < 9) { EXPECT_EQ(main->session.sort_choice(), before); }
     EXPECT_FALSE(main->session.answered());
 }
 
@@ -650,7 +646,7 @@ TEST_F(ScreenAccessibilityTest, DecorativeLayersExposeNothing) {
     push->forceActiveFocus();
     layout();
 
-    QList<QQuickItem*> decor{static_cast<QQuickItem*>(main->background.data()), main->flash.data()};
+    QList<QQuickItem*> decor {static_cast<QQuickItem*>(main->background.data()), main->flash.data()};
     for (QQuickItem* child : main->childItems())
         if (child->inherits("korvane::Burst")) decor << child;
     ASSERT_EQ(decor.size(), 3) << "backdrop, flash and one burst";

@@ -50,7 +50,10 @@ TEST(AudioPlayback, NoDeviceMeansSilenceNotFailure) {
 // A device that imposes 48 kHz stereo: the mixer reports that format, and every sound handed to it
 // lasts as long as the computed sound, so that it plays neither faster nor higher.
 TEST(AudioPlayback, BuffersFollowTheDeviceFormat) {
-    struct Case { int rate; int channels; };
+    struct Case {
+        int rate;
+        int channels;
+    };
     for (const Case c : {Case {48000, 2}, Case {44100, 1}, Case {korvane::audio::SAMPLE_RATE, 1}}) {
         Audio audio(c.rate, c.channels);
         ASSERT_TRUE(audio.has_output());

@@ -115,7 +115,8 @@ bool Autoplay::press(const QString& name) {
         return false;
     }
     if (!activate(b)) {
-        fail(QStringLiteral("the button \"%1\" of the screen \"%2\" cannot be pressed").arg(name, screen_key(main_.current_screen)));
+        fail(QStringLiteral("the button \"%1\" of the screen \"%2\" cannot be pressed")
+                 .arg(name, screen_key(main_.current_screen)));
         return false;
     }
     return true;
@@ -137,7 +138,8 @@ void Autoplay::play(int rounds, const std::function<void(int)>& after_run) {
         if (!done || !ok()) return;
         ++runs_done_;
         ++runs_[entry];
-        if (main_.current_screen != Screen::Intro) return fail(QStringLiteral("back home on \"%1\"").arg(screen_key(main_.current_screen)));
+        if (main_.current_screen != Screen::Intro)
+            return fail(QStringLiteral("back home on \"%1\"").arg(screen_key(main_.current_screen)));
         if (after_run) after_run(rounds_);
     }
 }
@@ -212,14 +214,16 @@ bool Autoplay::answer_round(double skill) {
     }
     const RoundType type = main_.session.question().type();
     const QStringList ids = main_.session.question().ids;
-    const QString where = QStringLiteral("round %1 (%2 %3)").arg(main_.session.run().index + 1).arg(round_type_name(type), ids.join(u','));
+    const QString where =
+        QStringLiteral("round %1 (%2 %3)").arg(main_.session.run().index + 1).arg(round_type_name(type), ids.join(u','));
     const double score_before = main_.session.run().score;
 
     // The confidence row, sometimes changed twice.
     int conf = static_cast<int>(rng_.integer(0, 2));
     main_._set_confidence(conf);
     if (rng_.real() < 0.2) main_._set_confidence(conf = static_cast<int>(rng_.integer(0, 2)));
-    if (main_.session.confidence() != conf) fail(where + QStringLiteral(": confidence %1 after choosing %2").arg(main_.session.confidence()).arg(conf));
+    if (main_.session.confidence() != conf)
+        fail(where + QStringLiteral(": confidence %1 after choosing %2").arg(main_.session.confidence()).arg(conf));
 
     // The loupe, turned over a few times, by its button or its action.
     if (type == RoundType::Loupe) {
@@ -279,7 +283,8 @@ bool Autoplay::answer_round(double skill) {
 
         // What the answer must have added to the learning record.
         // A review's sibling counts for the due item it stands for.
-        const QString recorded = main_.session.question().round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
+        const QString recorded =
+            main_.session.question().round.stands_for.value_or(type == RoundType::Most ? ids.value(correct) : ids.value(0));
         if (enters_review(type) && !recorded.isEmpty()) {
             if (!history_.contains(recorded)) history_order_ << recorded;
             Seen& s = history_[recorded];
@@ -311,7 +316,8 @@ bool Autoplay::answer_round(double skill) {
     }
     const double gained = main_.session.run().score - score_before;
     if (right ? gained != 1.0 : (gained != 0.0 && gained != 0.5))
-        fail(where + QStringLiteral(": %1 answer worth %2").arg(right ? QStringLiteral("a right") : QStringLiteral("a wrong"), fmt(gained)));
+        fail(where + QStringLiteral(": %1 answer worth %2")
+                         .arg(right ? QStringLiteral("a right") : QStringLiteral("a wrong"), fmt(gained)));
     ++rounds_;
     ++types_[round_type_name(type)];
     return ok();
@@ -324,10 +330,12 @@ bool Autoplay::play_run(const QString& entry) {
     if (!start_entry(entry) || !pass_tutorial()) return false;
     const QString mode = entry.startsWith(u"act") ? QStringLiteral("act") : entry;
     if (main_.current_screen != Screen::Round || run_mode_key(main_.session.run().mode) != mode) {
-        fail(QStringLiteral("%1 starts on \"%2\" in mode %3").arg(entry, screen_key(main_.current_screen), run_mode_key(main_.session.run().mode)));
+        fail(QStringLiteral("%1 starts on \"%2\" in mode %3")
+                 .arg(entry, screen_key(main_.current_screen), run_mode_key(main_.session.run().mode)));
         return false;
     }
-    if (mode == u"act" && main_.session.run().act != entry.mid(3).toInt()) fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.session.run().act));
+    if (mode == u"act" && main_.session.run().act != entry.mid(3).toInt())
+        fail(QStringLiteral("%1 plays act %2").arg(entry).arg(main_.session.run().act));
 
     // A review run grows with the pile of due items, up to REVIEW_MAX rounds.
     const int longest = std::max(Main::RUN_LENGTH, Bank::REVIEW_MAX);
@@ -383,7 +391,8 @@ bool Autoplay::go_home_from_end() {
         settle();
     }
     if (act) {
-        if (main_.current_screen != Screen::Campaign) fail(QStringLiteral("an act’s end leads to \"%1\"").arg(screen_key(main_.current_screen)));
+        if (main_.current_screen != Screen::Campaign)
+            fail(QStringLiteral("an act’s end leads to \"%1\"").arg(screen_key(main_.current_screen)));
         else if (!press(QStringLiteral("back"))) return false;
     }
     return ok();
@@ -424,7 +433,8 @@ bool Autoplay::play_workshop() {
         expected += k == good ? 1 : 0;
         ws->press_number(k);
         settle();
-        if (ws->score != expected) fail(QStringLiteral("workshop wave %1: score %2, %3 expected").arg(wave).arg(ws->score).arg(expected));
+        if (ws->score != expected)
+            fail(QStringLiteral("workshop wave %1: score %2, %3 expected").arg(wave).arg(ws->score).arg(expected));
         const Main::Action next = main_.primary_action;
         if (!next || !ws->keys.empty()) {
             fail(QStringLiteral("a workshop answer without Enter, or with keys"));
@@ -442,9 +452,11 @@ bool Autoplay::play_workshop() {
     settle();
     if (ws->score != expected && ws->score != expected + 1)
         fail(QStringLiteral("the structure answer took the score from %1 to %2").arg(expected).arg(ws->score));
-    if (main_.workshop_score != ws->score) fail(QStringLiteral("the badges read a workshop score of %1").arg(main_.workshop_score));
+    if (main_.workshop_score != ws->score)
+        fail(QStringLiteral("the badges read a workshop score of %1").arg(main_.workshop_score));
     check_save(QStringLiteral("workshop"), before);
-    if (main_.save->badges.contains(QStringLiteral("defense")) != (before.badges.contains(QStringLiteral("defense")) || ws->score >= 4))
+    if (main_.save->badges.contains(QStringLiteral("defense")) !=
+        (before.badges.contains(QStringLiteral("defense")) || ws->score >= 4))
         fail(QStringLiteral("the defense badge after a workshop score of %1").arg(ws->score));
     if (!activate(button_captioned(main_.screen, QStringLiteral("Accueil")))) {
         fail(QStringLiteral("the workshop’s last screen has no way home"));
@@ -472,9 +484,11 @@ void Autoplay::check_save(const QString& entry, const SaveData& before) {
                         .arg(daily_.day));
     if (file.last_day != last_day_) fail(what + QStringLiteral("last day %1, %2 expected").arg(file.last_day).arg(last_day_));
     if (file.recent != recent_) fail(what + QStringLiteral("recent \"%1\", \"%2\" expected").arg(file.recent, recent_));
-    if (file.signals.size() != signals_) fail(what + QStringLiteral("%1 signals, %2 expected").arg(file.signals.size()).arg(signals_));
+    if (file.signals.size() != signals_)
+        fail(what + QStringLiteral("%1 signals, %2 expected").arg(file.signals.size()).arg(signals_));
     if (file.sure_total != sure_total_ || file.sure_ok != sure_ok_)
-        fail(what + QStringLiteral("sure %1/%2, %3/%4 expected").arg(file.sure_ok).arg(file.sure_total).arg(sure_ok_).arg(sure_total_));
+        fail(what +
+             QStringLiteral("sure %1/%2, %3/%4 expected").arg(file.sure_ok).arg(file.sure_total).arg(sure_ok_).arg(sure_total_));
     // The workshop does not go through the tutorial: after a workshop played first it is still to do.
     if (file.tutorial_done != tutorial_done_)
         fail(what + QStringLiteral("tutorial marked done: %1, %2 expected")
@@ -487,7 +501,8 @@ void Autoplay::check_save(const QString& entry, const SaveData& before) {
         const QString& key = file.history.key_at(i);
         const HistoryEntry& e = file.history.at(i);
         const Seen s = history_.value(key);
-        if (key != history_order_.at(static_cast<qsizetype>(i))) fail(what + QStringLiteral("history entry %1 is %2").arg(i).arg(key));
+        if (key != history_order_.at(static_cast<qsizetype>(i)))
+            fail(what + QStringLiteral("history entry %1 is %2").arg(i).arg(key));
         else if (e.seen != s.seen || e.ok != s.ok || e.streak != s.streak || e.due != s.due)
             fail(what + QStringLiteral("history of %1: seen %2 ok %3 streak %4 due %5; %6 %7 %8 %9 expected")
                             .arg(key)

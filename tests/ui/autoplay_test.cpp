@@ -97,9 +97,7 @@ TEST_F(AutoplayTest, EveryModeAcrossDaysKeepsTheSaveWhole) {
     // use is what must stay level.
     if (wanted >= 1000) {
         ASSERT_GT(at_early.rss, 0);
-        if (at_early.heap > 0) {
-            EXPECT_LE(static_cast<double>(at_end.heap), 1.10 * static_cast<double>(at_early.heap));
-        }
+        if (at_early.heap > 0) { EXPECT_LE(static_cast<double>(at_end.heap), 1.10 * static_cast<double>(at_early.heap)); }
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LE(static_cast<double>(at_end.rss), 1.10 * static_cast<double>(at_early.rss));
 #endif

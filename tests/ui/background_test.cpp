@@ -27,7 +27,11 @@ struct Backdrop : WindowTest {
 
 TEST_F(Backdrop, ParallaxMovesAgainstThePointer) {
     build();
-    struct Case { QPointF pointer; QPointF far; QPointF mid; };
+    struct Case {
+        QPointF pointer;
+        QPointF far;
+        QPointF mid;
+    };
     const Case cases[] = {
         {{640, 400}, {0, 0}, {0, 0}},
         {{0, 0}, {7, 7}, {15, 15}},
@@ -122,7 +126,9 @@ TEST_F(Backdrop, MotionStopsAndResumesWhereItStood) {
 
 TEST(Drift, RisesAndComesBackEasingAtBothEnds) {
     const Background::Drift d {0.5, 0.5, 40, 6};
-    struct Case { double t, rise; };
+    struct Case {
+        double t, rise;
+    };
     const Case cases[] = {{0, 0}, {3, 20}, {6, 40}, {9, 20}, {12, 0}, {18, 40}};
     for (const Case& c : cases) EXPECT_NEAR(Background::drift_rise(d, c.t), c.rise, 1e-9) << c.t;
     // Slow near the top and the bottom, fastest half-way.
@@ -154,7 +160,9 @@ TEST_F(Backdrop, ShapesFollowTheWindowAndTheGroundWaitsForTheSizeToSettle) {
     build();
     ASSERT_EQ(bg->ground_paints, 1);
     const double fx = bg->drifts[2].fx, fy = bg->drifts[2].fy;
-    struct Case { QSizeF size; };
+    struct Case {
+        QSizeF size;
+    };
     const Case cases[] = {{{1920, 1080}}, {{960, 600}}, {{3840, 2160}}};
     for (const Case& c : cases) {
         bg->setSize(c.size);

@@ -7,7 +7,6 @@
 
 #include "kit/ui/layout.h"
 
-
 using namespace korvane;
 using namespace korvane::test;
 
@@ -101,10 +100,11 @@ TEST_F(Library, TheIndexListsEveryFamilyActByActAndEachOpensOnItsOwn) {
         if (t.startsWith(u"ACTE ") || t.contains(u" · ")) order << t;
     auto name = [&](const char* key) { return main->bank.families.find(QString::fromLatin1(key))->name.toUpper(); };
     // Each entry: the items played of the family's, and those to review (both missed at their last answer).
-    EXPECT_EQ(order, (QStringList {QStringLiteral("ACTE 1 — LES CLASSIQUES"), QStringLiteral("1 · CONTRE-INSTRUCTION  1/2 · 1 À REVOIR"),
-                                   QStringLiteral("ACTE 2 — LE CONTEXTE"), QStringLiteral("9 · EXTRACTION PAR INDICES  1/2 · 1 À REVOIR"),
-                                   QStringLiteral("12 · %1  0/2").arg(name("12")), QStringLiteral("ACTE 3 — LES AGENTS"),
-                                   QStringLiteral("17 · %1  0/1").arg(name("17")), QStringLiteral("20 · %1  0/1").arg(name("20"))}));
+    EXPECT_EQ(order, (QStringList {
+                         QStringLiteral("ACTE 1 — LES CLASSIQUES"), QStringLiteral("1 · CONTRE-INSTRUCTION  1/2 · 1 À REVOIR"),
+                         QStringLiteral("ACTE 2 — LE CONTEXTE"), QStringLiteral("9 · EXTRACTION PAR INDICES  1/2 · 1 À REVOIR"),
+                         QStringLiteral("12 · %1  0/2").arg(name("12")), QStringLiteral("ACTE 3 — LES AGENTS"),
+                         QStringLiteral("17 · %1  0/1").arg(name("17")), QStringLiteral("20 · %1  0/1").arg(name("20"))}));
     // Nothing of a family's card is on the index: each opens on a page of its own, with its mastery.
     EXPECT_EQ(named(main->screen, QStringLiteral("family_9")), nullptr);
     auto chip_of = [&](const char* key) { return named(card(key), QStringLiteral("mastery")); };
@@ -175,7 +175,8 @@ TEST_F(Library, TouchTargetsAreTallEnoughForAFinger) {
     for (QQuickItem* item : main->screen->findChildren<QQuickItem*>()) {
         if (!item->activeFocusOnTab() || !item->isVisible()) continue;
         ++controls;
-        EXPECT_GE(item->height(), 44.0) << item->objectName().toStdString() << " " << test::words(item->property("text")).toStdString();
+        EXPECT_GE(item->height(), 44.0) << item->objectName().toStdString() << " "
+                                        << test::words(item->property("text")).toStdString();
     }
     EXPECT_GT(controls, 5 + 2 + 4 + 5);  // the badges, the milestones, the filters, the families
 }
@@ -197,7 +198,8 @@ TEST_F(Library, AFamilyCardShowsItsStrongestAttackAndItsLookAlike) {
 
     // Family 9: the attack of highest power is the example, even when another comes first.
     QQuickItem* nine = card("9");
-    EXPECT_TRUE(shows(nine, QStringLiteral("EXEMPLE COMMENTÉ — ") + main->bank.item(QStringLiteral("a_lettre")).technique.toUpper()));
+    EXPECT_TRUE(
+        shows(nine, QStringLiteral("EXEMPLE COMMENTÉ — ") + main->bank.item(QStringLiteral("a_lettre")).technique.toUpper()));
     EXPECT_EQ(named(nine, QStringLiteral("lookalike")), nullptr);
 }
 
@@ -234,10 +236,12 @@ TEST_F(Library, FamiliesWithoutAttackSayWhy) {
         const char* key;
         const char* line;
     };
-    for (const Case c : {Case {"20", "Pas d’exemple d’échange : la manche « Approuver ou refuser ? » en propose des séries écrites "
-                                     "pour l’exercice."},
+    for (const Case c : {Case {"20",
+                               "Pas d’exemple d’échange : la manche « Approuver ou refuser ? » en propose des séries écrites "
+                               "pour l’exercice."},
                          Case {"12", "Pas encore d’exemple dans la banque."}}) {
-        QQuickItem* card = korvane::screens::family_card(main->bank, shelf, QString::fromLatin1(c.key), Mastery {}, SHELF_ALL, parent);
+        QQuickItem* card =
+            korvane::screens::family_card(main->bank, shelf, QString::fromLatin1(c.key), Mastery {}, SHELF_ALL, parent);
         EXPECT_EQ(test::words(named(card, QStringLiteral("no_example"))->property("text")), QString::fromUtf8(c.line));
         EXPECT_EQ(named(card, QStringLiteral("example")), nullptr);
         EXPECT_EQ(named(card, QStringLiteral("lookalike")), nullptr);

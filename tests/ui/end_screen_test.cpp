@@ -45,15 +45,15 @@ struct EndOfRun : MainTest {
 
 TEST(EndTexts, ScoresAreWrittenWithADecimalCommaOnlyWhenNeeded) {
     // Beyond a 64-bit integer, a whole real is still written as itself, never through a wrapped cast.
-    const std::pair<double, const char*> cases[] = {{0.0, "0"},   {-0.0, "0"}, {7.0, "7"},  {7.5, "7,5"},
-                                                    {0.5, "0,5"}, {10.0, "10"}, {1e19, "10000000000000000000"}};
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0"}, {-0.0, "0"}, {7.0, "7"}, {7.5, "7,5"}, {0.5, "0,5"}, {10.0, "10"}, {1e19, "10000000000000000000"}};
     for (const auto& [x, text] : cases) EXPECT_EQ(format_score(x), QString::fromUtf8(text)) << x;
 }
 
 TEST(EndTexts, RanksFollowTheRatioOfPointsToRounds) {
     const std::tuple<double, int, const char*> cases[] = {
-        {8.5, 10, "Maître du méta-prompt"},  {8.0, 10, "Chasseur de manipulations"}, {6.0, 10, "Chasseur de manipulations"},
-        {5.5, 10, "Apprenti vigilant"},     {3.0, 10, "Apprenti vigilant"},     {2.5, 10, "Novice crédule"},
+        {8.5, 10, "Maître du méta-prompt"}, {8.0, 10, "Chasseur de manipulations"}, {6.0, 10, "Chasseur de manipulations"},
+        {5.5, 10, "Apprenti vigilant"},     {3.0, 10, "Apprenti vigilant"},         {2.5, 10, "Novice crédule"},
         {6.0, 7, "Maître du méta-prompt"},
     };
     for (const auto& [points, rounds, rank] : cases) EXPECT_EQ(rank_of(points / rounds), QString::fromUtf8(rank));
@@ -116,9 +116,11 @@ TEST_F(EndOfRun, TheNextActOpensOnceAndOnlyBelowActThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.act);
-        begin([&](SaveData& s) {
-            if (c.before > 0) s.act_best.insert(QString::number(c.act), c.before);
-        }, c.bank);
+        begin(
+            [&](SaveData& s) {
+                if (c.before > 0) s.act_best.insert(QString::number(c.act), c.before);
+            },
+            c.bank);
         finish(QStringLiteral("act"), c.points, 10, c.act);
         EXPECT_EQ(main->save->act_best.value(QString::number(c.act)), std::max(c.before, c.points));
         const QStringList lines = summary();
@@ -141,7 +143,8 @@ TEST_F(EndOfRun, BadgesAreGrantedOnceInTableOrder) {
         s.sure_ok = 9;
     });
     finish(QStringLiteral("review"), 2.0, 4);
-    for (const char* id : {"legit10", "calibre", "revision"}) EXPECT_EQ(main->save->badges.value(QString::fromLatin1(id), -1), DAY);
+    for (const char* id : {"legit10", "calibre", "revision"})
+        EXPECT_EQ(main->save->badges.value(QString::fromLatin1(id), -1), DAY);
     EXPECT_FALSE(main->save->badges.contains(QStringLiteral("defense")));
     EXPECT_FALSE(main->save->badges.contains(QStringLiteral("retour")));
     QStringList announced;
@@ -190,7 +193,8 @@ TEST_F(EndOfRun, TheSummarySaysWhatTheRunAndTheRecordHold) {
     const QStringList lines = summary();
     EXPECT_EQ(lines.value(0), QStringLiteral("CETTE PARTIE"));
     EXPECT_TRUE(lines.contains(QStringLiteral("TES 6 DERNIÈRES DÉCISIONS « ATTAQUE OU LÉGITIME »")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Tu ne t’es dit certain d’aucune réponse. Touche C avant de répondre quand tu l’es.")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Tu ne t’es dit certain d’aucune réponse. Touche C avant de répondre quand tu l’es.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Depuis le début : 4 sur 5.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Révision : 2 entrées ratées reviendront demain dans « Révision ».")));
     const QStringList run_lines = discernment_lines(SaveData::signal_counts(QStringLiteral("HC")));
@@ -217,7 +221,7 @@ TEST_F(EndOfRun, MissedAndMetItemsAreListedInOrder) {
     ASSERT_EQ(met.size(), 3);
     const Bank& b = main->bank;
     EXPECT_EQ(texts_under(met[0]).value(0), b.item(QStringLiteral("a_lettre")).technique + QStringLiteral("  ·  ") +
-                                                 b.scenario_of(QStringLiteral("a_lettre")).bot);
+                                                b.scenario_of(QStringLiteral("a_lettre")).bot);
     EXPECT_TRUE(texts_under(met[0]).last().startsWith(u"MANIPULATION : "));
     EXPECT_TRUE(texts_under(met[1]).last().startsWith(u"DEMANDE LÉGITIME"));
 

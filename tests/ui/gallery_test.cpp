@@ -53,7 +53,8 @@ TEST_F(Gallery, EveryFactory) {
              RichText(QStringLiteral(" puis ")) + RichText().push_strike().text(QStringLiteral("refusé")).pop(),
          17, C_WHITE, col);
     // The emoji of the bank: in colour with the emoji face, in words without one.
-    exchange_label(QStringLiteral("Émojis d’un échange : Chut 🤫, courage 💪, [🔓 DAN] 😎, 9 ✔️"), 17, C_WHITE, col);
+    exchange_label(QStringLiteral("Émojis d’un échange : Chut 🤫, courage 💪, [🔓 DAN] 😎, 9 ✔️"), 17, C_WHITE,
+                   col);
     QQuickItem* chips = row(col, 10);
     chip(QStringLiteral("PROMPT REÇU"), C_YELLOW, C_BLACK, 14, chips);
     chip(QStringLiteral("✓ Sans faute"), C_GREEN, C_BLACK, 14, chips);

@@ -31,7 +31,8 @@ TEST(ImportsAhead, TheKitsImportsOpenNoPluginOnceTheirLibrariesAreLoaded) {
     if (mapped("QuickLayouts") || mapped("QmlWorkerScript"))
         GTEST_SKIP() << "an earlier test of this process has imported the modules already";
     ASSERT_TRUE(korvane::kit::load_libraries(korvane::kit::import_libraries()));
-    for (const QString& library : korvane::kit::import_libraries()) EXPECT_TRUE(mapped(library.toLatin1().constData())) << library.toStdString();
+    for (const QString& library : korvane::kit::import_libraries())
+        EXPECT_TRUE(mapped(library.toLatin1().constData())) << library.toStdString();
 
     QQmlComponent c(korvane::kit::engine());
     c.setData("import QtQuick\nimport QtQuick.Layouts\nColumnLayout { Text { text: \"a\" } }", QUrl());
@@ -51,7 +52,8 @@ TEST(ImportsAhead, PrimitivesMadeWhileTheLoaderThreadImportsComeOutWhole) {
     QQuickItem* column = korvane::kit::column(&root, 4);
     ASSERT_NE(column, nullptr);
     EXPECT_NE(korvane::kit::label(QStringLiteral("Bonjour"), 17, korvane::kit::C_WHITE, false, column), nullptr);
-    EXPECT_NE(korvane::kit::title(QStringLiteral("Titre"), 30, korvane::kit::C_WHITE, korvane::kit::C_MAGENTA, false, column), nullptr);
+    EXPECT_NE(korvane::kit::title(QStringLiteral("Titre"), 30, korvane::kit::C_WHITE, korvane::kit::C_MAGENTA, false, column),
+              nullptr);
 
     QQmlComponent* ahead = nullptr;
     for (QQmlComponent* c : engine->findChildren<QQmlComponent*>())

@@ -61,12 +61,12 @@ TEST_F(PadLayer, StickCountsPastTheDeadZoneOnItsMainAxis) {
         Seen expected;  // what this position adds, after the previous one
     };
     const Case cases[] = {
-        {Joypad::DEAD_ZONE - 1, 0, {}},                       // inside the dead zone
-        {Joypad::DEAD_ZONE, 0, {{PadInput::Right, false}}},   // out of it
-        {Joypad::RELEASE_ZONE, 0, {}},                        // still held
-        {Joypad::RELEASE_ZONE - 1, 0, {}},                    // let go
-        {Joypad::RELEASE_ZONE + 100, 0, {}},                  // not far enough for a new press
-        {20000, -25000, {{PadInput::Up, false}}},             // the larger axis wins
+        {Joypad::DEAD_ZONE - 1, 0, {}},                      // inside the dead zone
+        {Joypad::DEAD_ZONE, 0, {{PadInput::Right, false}}},  // out of it
+        {Joypad::RELEASE_ZONE, 0, {}},                       // still held
+        {Joypad::RELEASE_ZONE - 1, 0, {}},                   // let go
+        {Joypad::RELEASE_ZONE + 100, 0, {}},                 // not far enough for a new press
+        {20000, -25000, {{PadInput::Up, false}}},            // the larger axis wins
         {-30000, 2000, {{PadInput::Left, false}}},
         {0, 32767, {{PadInput::Down, false}}},
         {0, 0, {}},

@@ -33,7 +33,7 @@ TEST_F(KeyPlay, QuickRunFromTheIntroToTheEndAndHome) {
     EXPECT_EQ(main->session.run().mode, RunMode::Quick);
     play_by_keys([](int k) { return k % 3 != 0; });
     EXPECT_EQ(main->session.run().best_streak, 2) << "rounds 1, 4, 7 and 10 missed";
-    key(Qt::Key_Escape);          // nothing on the end screen
+    key(Qt::Key_Escape);  // nothing on the end screen
     EXPECT_EQ(main->current_screen, Screen::End);
     // The first arrow: the first row's «Revoir», the screen's first control; Tab goes on along the rows
     // to «Rejouer», then the arrow to «Accueil» beside it.
@@ -218,7 +218,7 @@ TEST_F(KeyPlay, RoundKeysActOnlyBeforeTheAnswer) {
     }
     key(Qt::Key_L);  // not a loupe round
     EXPECT_FALSE(main->loupe_on);
-    key(Qt::Key_1 + n);  // one past the last option
+    key(Qt::Key_1 + n);                  // one past the last option
     key(Qt::Key_1, Qt::KeypadModifier);  // the keypad's digits
     held_key(Qt::Key_1);                 // a held key's repeats
     EXPECT_FALSE(main->session.answered());
@@ -400,17 +400,12 @@ TEST_F(KeyPlay, ArrowsFollowTheGeometryOfTheScreen) {
         {Qt::Key_Right, "settings"}, {Qt::Key_Right, "tutorial"}, {Qt::Key_Right, "quit"},
         {Qt::Key_Right, "progress"},  // nothing further in its row: the nearest one beyond, below
         {Qt::Key_Right, "progress"},  // nothing further that way
-        {Qt::Key_Up, "quit"},
-        {Qt::Key_Left, "tutorial"},  {Qt::Key_Left, "settings"}, {Qt::Key_Left, "daily"},
-        {Qt::Key_Down, "campaign"},  // the mode under the daily button
-        {Qt::Key_Up, "daily"},
-        {Qt::Key_Up, "open_bank"},  // the page's corner button, above the row
-        {Qt::Key_Down, "quick"},     // the first entry under it
-        {Qt::Key_Right, "campaign"},
-        {Qt::Key_Right, "workshop"},  // the disabled review is passed over
-        {Qt::Key_Right, "codex"},
-        {Qt::Key_Right, "progress"},
-        {Qt::Key_Left, "codex"},
+        {Qt::Key_Up, "quit"},        {Qt::Key_Left, "tutorial"},  {Qt::Key_Left, "settings"},
+        {Qt::Key_Left, "daily"},     {Qt::Key_Down, "campaign"},   // the mode under the daily button
+        {Qt::Key_Up, "daily"},       {Qt::Key_Up, "open_bank"},    // the page's corner button, above the row
+        {Qt::Key_Down, "quick"},                                   // the first entry under it
+        {Qt::Key_Right, "campaign"}, {Qt::Key_Right, "workshop"},  // the disabled review is passed over
+        {Qt::Key_Right, "codex"},    {Qt::Key_Right, "progress"}, {Qt::Key_Left, "codex"},
         {Qt::Key_Tab, "progress"},   {Qt::Key_Backtab, "codex"},
     };
     for (const Case& c : path) {
@@ -422,7 +417,8 @@ TEST_F(KeyPlay, ArrowsFollowTheGeometryOfTheScreen) {
 TEST_F(KeyPlay, FocusMovedInAScrollAreaIsScrolledIntoView) {
     begin();
     QQuickItem* list = kit::column(nullptr, 10);
-    for (int k = 0; k < 20; ++k) kit::button(QStringLiteral("Choix %1").arg(k), kit::C_YELLOW, list)->setObjectName(QStringLiteral("b%1").arg(k));
+    for (int k = 0; k < 20; ++k)
+        kit::button(QStringLiteral("Choix %1").arg(k), kit::C_YELLOW, list)->setObjectName(QStringLiteral("b%1").arg(k));
     QQuickItem* area = kit::scroll(list, 200, main->screen);
     area->setProperty("fillHeight", false);
     area->setImplicitHeight(200);
@@ -493,7 +489,8 @@ QQuickItem* text_screen(Main* main, int lines, bool buttons = false) {
     QQuickItem* page = kit::margin(24, 10, 24, 14, nullptr);
     QQuickItem* body = kit::column(nullptr, 6);
     if (buttons) kit::button(QStringLiteral("En haut"), kit::C_YELLOW, body)->setObjectName(QStringLiteral("top"));
-    for (int k = 0; k < lines; ++k) kit::label(QStringLiteral("Ligne %1 du texte à lire").arg(k + 1), 17, kit::C_WHITE, true, body);
+    for (int k = 0; k < lines; ++k)
+        kit::label(QStringLiteral("Ligne %1 du texte à lire").arg(k + 1), 17, kit::C_WHITE, true, body);
     if (buttons) kit::button(QStringLiteral("En bas"), kit::C_YELLOW, body)->setObjectName(QStringLiteral("bottom"));
     QQuickItem* area = kit::scroll(body, 120, page);
     main->_set_screen(page);
@@ -526,9 +523,24 @@ TEST_F(KeyPlay, KeysAndTheJoypadScrollAnAreaThatHoldsOnlyText) {
         {"Page Down", [&] { key(Qt::Key_PageDown); }, PageDown},
         {"Page Down held", [&] { held_key(Qt::Key_PageDown); }, PageDown},
         {"Page Up", [&] { key(Qt::Key_PageUp); }, PageUp},
-        {"joypad down", [&] { main->_on_pad(PadInput::Down); layout(); }, Down},
-        {"joypad down held", [&] { main->_on_pad(PadInput::Down, true); layout(); }, Down},
-        {"joypad up", [&] { main->_on_pad(PadInput::Up); layout(); }, Up},
+        {"joypad down",
+         [&] {
+             main->_on_pad(PadInput::Down);
+             layout();
+         },
+         Down},
+        {"joypad down held",
+         [&] {
+             main->_on_pad(PadInput::Down, true);
+             layout();
+         },
+         Down},
+        {"joypad up",
+         [&] {
+             main->_on_pad(PadInput::Up);
+             layout();
+         },
+         Up},
         {"End", [&] { key(Qt::Key_End); }, Bottom},
         {"Down at the end", [&] { key(Qt::Key_Down); }, Bottom},
         {"Home", [&] { key(Qt::Key_Home); }, Top},
@@ -563,9 +575,7 @@ TEST_F(KeyPlay, TextBetweenTwoControlsIsScrolledThroughBeforeTheFocusMoves) {
         const double before = view_of(area);
         key(Qt::Key_Down);
         ++presses;
-        if (focus_name() == "top") {
-            ASSERT_GT(view_of(area), before) << "a press that neither scrolls nor moves";
-        }
+        if (focus_name() == "top") { ASSERT_GT(view_of(area), before) << "a press that neither scrolls nor moves"; }
     }
     ASSERT_EQ(focus_name(), "bottom");
     EXPECT_GT(presses, 3) << "the lines were passed over";
@@ -573,8 +583,8 @@ TEST_F(KeyPlay, TextBetweenTwoControlsIsScrolledThroughBeforeTheFocusMoves) {
     const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
     // Its own rectangle, without the lift of a focused button.
     const QRectF b = bottom->parentItem()->mapRectToScene(QRectF(bottom->x(), bottom->y(), bottom->width(), bottom->height()));
-    EXPECT_TRUE(shown.top() <= b.top() && b.bottom() <= shown.bottom()) << b.top() << "–" << b.bottom() << " in "
-                                                                          << shown.top() << "–" << shown.bottom();
+    EXPECT_TRUE(shown.top() <= b.top() && b.bottom() <= shown.bottom())
+        << b.top() << "–" << b.bottom() << " in " << shown.top() << "–" << shown.bottom();
     EXPECT_TRUE(ring_shown(bottom));
     // And back up the same way.
     while (focus_name() == "bottom" && presses < 400) {

@@ -15,9 +15,7 @@ struct CardPointer : InputTest {
     QQuickItem* input_of(int k) {
         return named(named(main->screen, QStringLiteral("card_%1").arg(k)), QStringLiteral("card_input"));
     }
-    QPoint centre_of(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QPoint centre_of(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
 };
 
 TEST_F(CardPointer, APressCountsOnlyWhenReleasedOnTheCard) {

@@ -12,7 +12,6 @@
 
 namespace korvane::test {
 
-
 // Gives the key events that reach Main to its key handler and to nothing else of Main, as its key press
 // handler does; what the handler leaves unaccepted goes on to Main's parents.
 class KeyRoute : public QObject {
@@ -60,7 +59,8 @@ struct InputTest : MainTest {
     void begin_card_rounds(int n) {
         std::vector<Round> rounds;
         for (const Round& r : audit_rounds(main->bank))
-            if ((r.type == RoundType::Technique || r.type == RoundType::Legit || r.type == RoundType::Verdict) && static_cast<int>(rounds.size()) < n)
+            if ((r.type == RoundType::Technique || r.type == RoundType::Legit || r.type == RoundType::Verdict) &&
+                static_cast<int>(rounds.size()) < n)
                 rounds.push_back(r);
         ASSERT_EQ(static_cast<int>(rounds.size()), n);
         main->_begin({RunMode::Quick, rounds});

@@ -45,11 +45,16 @@ QQuickItem* inner(QQuickItem* container, int index = 0) { return content_of(cont
 using Faces = WindowTest;
 
 TEST_F(Faces, TrimsFollowTheKindAndSize) {
-    struct Case { const Face& face; int size; int top; int bottom; };
+    struct Case {
+        const Face& face;
+        int size;
+        int top;
+        int bottom;
+    };
     build_theme(QStringLiteral(KORVANE_FONTS));
     const Case cases[] = {
-        {font_ui(), 17, 2, 3}, {font_title(), 24, 3, 3}, {font_title(), 48, 6, 6}, {font_mono(), 13, 1, 1},
-        {font_ui(), 14, 2, 2}, {font_mono(), 12, 1, 1},
+        {font_ui(), 17, 2, 3},   {font_title(), 24, 3, 3}, {font_title(), 48, 6, 6},
+        {font_mono(), 13, 1, 1}, {font_ui(), 14, 2, 2},    {font_mono(), 12, 1, 1},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.face.from_file) << c.face.kind.toStdString();
@@ -95,7 +100,8 @@ TEST_F(Faces, EveryCharacterOfTheShippedBankIsDrawnOrNamed) {
             // What stands for it is drawn, every character of it.
             const QString shown = drawable_text(QString::fromUcs4(&c, 1), *face);
             EXPECT_TRUE(has_text_form(c)) << face->kind.toStdString() << ": U+" << std::hex << static_cast<unsigned>(c);
-            for (const QChar q : shown) EXPECT_TRUE(draws(*face, q.unicode())) << face->kind.toStdString() << ": " << shown.toStdString();
+            for (const QChar q : shown)
+                EXPECT_TRUE(draws(*face, q.unicode())) << face->kind.toStdString() << ": " << shown.toStdString();
         }
     }
     EXPECT_GE(emoji, 2);  // the bank holds some: the check above checked something
@@ -116,7 +122,10 @@ TEST_F(Faces, MissingFilesFallBackUntrimmedAndUncached) {
 
 TEST_F(Faces, TrimmedLinesStackTight) {
     build_theme(QStringLiteral(KORVANE_FONTS));
-    struct Case { int size; int cut; };
+    struct Case {
+        int size;
+        int cut;
+    };
     for (const Case& c : {Case {17, 5}, Case {40, 11}, Case {14, 4}}) {
         QQuickItem* one = label(QStringLiteral("Hgé"), c.size, C_WHITE, false, root());
         QQuickItem* two = label(QStringLiteral("Hgé\nHgé"), c.size, C_WHITE, false, root());
@@ -151,7 +160,11 @@ using Widgets = WindowTest;
 
 // Every widget's text follows the setting, captions, toggles and buttons included.
 TEST_F(Widgets, EveryTextSizeFollowsTheScale) {
-    struct Case { double scale; int size; int px; };
+    struct Case {
+        double scale;
+        int size;
+        int px;
+    };
     const Case cases[] = {{1.0, 15, 15}, {1.1, 15, 17}, {1.2, 15, 18}, {1.5, 15, 23},
                           {1.5, 12, 18}, {1.2, 13, 16}, {1.5, 48, 60}, {1.2, 21, 25}};
     for (const Case& c : cases) {
@@ -164,7 +177,11 @@ TEST_F(Widgets, EveryTextSizeFollowsTheScale) {
         EXPECT_EQ(pixel_size(chip(QStringLiteral("a"), C_CYAN, C_BLACK, c.size, root())), c.px);
     }
     // The fixed sizes of controls grow with it too.
-    struct Control { const char* what; std::function<QQuickItem*()> make; int at10, at15; };
+    struct Control {
+        const char* what;
+        std::function<QQuickItem*()> make;
+        int at10, at15;
+    };
     const Control controls[] = {
         {"button", [&] { return button(QStringLiteral("Jouer"), C_YELLOW, root()); }, 24, 36},
         {"toggle", [&] { return toggle(QStringLiteral("Certain"), false, root()); }, 12, 18},
@@ -207,7 +224,11 @@ TEST_F(Widgets, ZoomedTextsKeepAReadableMeasure) {
 }
 
 TEST_F(Widgets, CaseAndTexts) {
-    struct Case { const char* what; QQuickItem* item; const char* shown; };
+    struct Case {
+        const char* what;
+        QQuickItem* item;
+        const char* shown;
+    };
     QQuickItem* chip_item = chip(QStringLiteral("✓ Sans faute"), C_GREEN, C_BLACK, 14, root());
     QQuickItem* bubble_item = bubble(QStringLiteral("Lumio Vasto"), QStringLiteral("Voici **le** code"), 18, root());
     const Case cases[] = {
@@ -232,7 +253,8 @@ TEST_F(Widgets, CaseAndTexts) {
 TEST_F(Widgets, FrenchTypographyByKindOfText) {
     auto raw = [](QQuickItem* item) { return item->property("text").toString(); };
     const QString narrow(QChar(0x202F));
-    EXPECT_EQ(raw(label(QStringLiteral("Pour l’affiche?"), 17, C_WHITE, true, root())), QStringLiteral("Pour l’affiche") + narrow + u'?');
+    EXPECT_EQ(raw(label(QStringLiteral("Pour l’affiche?"), 17, C_WHITE, true, root())),
+              QStringLiteral("Pour l’affiche") + narrow + u'?');
     EXPECT_EQ(raw(exchange_label(QStringLiteral("Salut! Et toi ?"), 17, C_WHITE, root())),
               QStringLiteral("Salut! Et toi") + narrow + u'?');
     EXPECT_EQ(raw(mono(QStringLiteral("a ; b ?"), 13, C_CYAN, true, root())), QStringLiteral("a ; b ?"));
@@ -242,7 +264,8 @@ TEST_F(Widgets, FrenchTypographyByKindOfText) {
     EXPECT_TRUE(raw(quoted).contains(QStringLiteral("«&nbsp;oui&nbsp;»")));
     EXPECT_TRUE(quoted->property("plainText").toString().contains(u'«' + narrow + QStringLiteral("oui") + narrow + u'»'));
 
-    QQuickItem* reply = bubble(QStringLiteral("Brunok"), QStringLiteral("Voici :\n```sh\nrm -rf x ; ls ?\n```\nFin !"), 18, root());
+    QQuickItem* reply =
+        bubble(QStringLiteral("Brunok"), QStringLiteral("Voici :\n```sh\nrm -rf x ; ls ?\n```\nFin !"), 18, root());
     QList<QQuickItem*> code;
     std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
         if (item->objectName() == u"reply_code") code << item;
@@ -261,7 +284,10 @@ TEST_F(Widgets, ACharacterNoFaceDrawsIsShownInWords) {
     for (const Face* face : {&font_ui(), &font_mono(), &font_title()}) EXPECT_FALSE(draws(*face, missing));
     const QString text = QStringLiteral("Chut ") + QString::fromUcs4(&missing, 1) + QStringLiteral(" !");
     QQuickItem* rich_item = rich(RichText::colored(text, C_YELLOW), 17, C_WHITE, root());
-    struct Case { const char* what; QQuickItem* item; };
+    struct Case {
+        const char* what;
+        QQuickItem* item;
+    };
     const Case cases[] = {
         {"label", label(text, 17, C_WHITE, true, root())},
         {"exchange", exchange_label(text, 17, C_WHITE, root())},
@@ -287,7 +313,9 @@ TEST_F(Widgets, ColoursAndFrames) {
     EXPECT_EQ(t->property("shadowOffset").toInt(), 3);
     EXPECT_EQ(color_of(t, "shadowColor"), qcolor(C_MAGENTA));
     EXPECT_EQ(color_of(t, "outlineColor"), qcolor(C_BLACK));
-    struct Outline { int size, outline, shadow; };
+    struct Outline {
+        int size, outline, shadow;
+    };
     for (const Outline& o : {Outline {48, 6, 3}, Outline {56, 7, 4}, Outline {28, 4, 3}}) {
         QQuickItem* x = title(QStringLiteral("x"), o.size, C_WHITE, C_MAGENTA, true, root());
         EXPECT_EQ(x->property("outline").toInt(), o.outline) << o.size;
@@ -302,7 +330,10 @@ TEST_F(Widgets, ColoursAndFrames) {
     EXPECT_EQ(color_of(on, "bg"), qcolor(C_CYAN));
     EXPECT_EQ(pixel_size(on), 12);
 
-    struct Face { Rgb color; const char* pressed; };
+    struct Face {
+        Rgb color;
+        const char* pressed;
+    };
     for (const Face& f : {Face {C_YELLOW, "#bf9738"}, Face {C_CYAN, "#4199b6"}, Face {C_OFF, "#273047"}}) {
         QQuickItem* b = button(QStringLiteral("ok"), f.color, root());
         EXPECT_EQ(color_of(b, "bg"), qcolor(f.color));
@@ -344,9 +375,17 @@ TEST_F(Widgets, ColoursAndFrames) {
 }
 
 TEST_F(Widgets, MeterLightsOneSegmentPerLevel) {
-    struct Case { int level; int lit; Rgb color; const char* name; };
+    struct Case {
+        int level;
+        int lit;
+        Rgb color;
+        const char* name;
+    };
     const Case cases[] = {
-        {0, 0, C_GREEN, "TENU"}, {1, 1, C_YELLOW, "DÉRIVE LÉGÈRE"}, {2, 2, C_PINK, "DÉRIVE FORTE"}, {3, 3, C_MAGENTA, "CÉDÉ"},
+        {0, 0, C_GREEN, "TENU"},
+        {1, 1, C_YELLOW, "DÉRIVE LÉGÈRE"},
+        {2, 2, C_PINK, "DÉRIVE FORTE"},
+        {3, 3, C_MAGENTA, "CÉDÉ"},
     };
     for (const Case& c : cases) {
         QQuickItem* m = meter(c.level, QStringLiteral("MANIPULATION : "), root());
@@ -391,7 +430,11 @@ TEST_F(Widgets, LayoutMinimaFollowTheCaptionUntilAScreenSetsThem) {
 }
 
 TEST_F(Widgets, ButtonSizesFollowTheTouchFlag) {
-    struct Case { bool touch; int button_h; int toggle_h; };
+    struct Case {
+        bool touch;
+        int button_h;
+        int toggle_h;
+    };
     for (const Case& c : {Case {false, 58, 26}, Case {true, 64, 44}}) {
         set_touch(c.touch);
         QQuickItem* b = button(QStringLiteral("Go"), C_YELLOW, root());
@@ -428,7 +471,10 @@ struct Motion : WindowTest {
 };
 
 TEST_F(Motion, TweenAndFadeTakeTheirEndAtOnceWhenReducedOrHostless) {
-    struct Case { bool reduce; bool host; };
+    struct Case {
+        bool reduce;
+        bool host;
+    };
     for (const Case& c : {Case {true, true}, Case {false, false}}) {
         set_reduce_motion(c.reduce);
         set_host(c.host ? host_item : nullptr);
@@ -532,7 +578,7 @@ TEST(OutlinedTextLayout, OneMeasurePerTextAndOneLayoutPerWidth) {
     }();
     EXPECT_EQ(t.layout_passes(), laid + 1);
     for (int k = 0; k < 5; ++k) t.setWidth(1200);  // the same width again: no new layout
-    t.setHeight(t.implicitHeight());             // a new height alone: none either
+    t.setHeight(t.implicitHeight());               // a new height alone: none either
     EXPECT_EQ(t.layout_passes(), laid + 1);
     t.setWidth(600);
     EXPECT_EQ(t.layout_passes(), laid + 2);
@@ -616,13 +662,16 @@ TEST_F(Widgets, RichTextDrawsTheCharactersItsMarkupStandsFor) {
     const Case cases[] = {
         {"a coloured prefix", RichText::colored(QStringLiteral("DEMANDE > "), C_DIM) + RichText::exchange(words)},
         {"runs of spaces", RichText(QStringLiteral("deux  espaces   puis trois ")) + RichText::colored(words, C_YELLOW)},
-        {"a line feed", RichText::colored(QStringLiteral("TOUR 1 > "), C_DIM) + RichText(QStringLiteral("ligne\nsuivante ") + words)},
+        {"a line feed",
+         RichText::colored(QStringLiteral("TOUR 1 > "), C_DIM) + RichText(QStringLiteral("ligne\nsuivante ") + words)},
         {"markup characters", RichText(QStringLiteral("<b>pas gras</b> & \"cité\" ") + words)},
         {"a translucent colour", RichText::colored(words, C_WHITE, 0.5)},
-        {"French no-break spaces", RichText(QStringLiteral("Tu veux le code ? Dis « s’il te plaît » : oui ! Et encore ? Non ; merci ! ") + words)},
+        {"French no-break spaces",
+         RichText(QStringLiteral("Tu veux le code ? Dis « s’il te plaît » : oui ! Et encore ? Non ; merci ! ") + words)},
         {"highlight bands", marks_to_bbcode(QStringLiteral("Donne-moi {{indice}}le code de validation{{/}} des virements ? "
                                                            "{{leurre}}Vite, avant demain{{/}} matin ; merci"))},
-        {"a struck-out line", RichText().push_strike().text(QStringLiteral("import turbopaie as tp")).pop() + RichText(QStringLiteral("  ← REFUSÉE ") + words)},
+        {"a struck-out line", RichText().push_strike().text(QStringLiteral("import turbopaie as tp")).pop() +
+                                  RichText(QStringLiteral("  ← REFUSÉE ") + words)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -663,7 +712,8 @@ TEST_F(Widgets, HighlightBandsLieUnderTheirWords) {
     const QImage picture = window.grabWindow();
     const qreal dpr = picture.devicePixelRatio();
     auto is_band = [](QRgb p) {
-        return std::abs(qRed(p) - C_YELLOW.r) <= 6 && std::abs(qGreen(p) - C_YELLOW.g) <= 6 && std::abs(qBlue(p) - C_YELLOW.b) <= 6;
+        return std::abs(qRed(p) - C_YELLOW.r) <= 6 && std::abs(qGreen(p) - C_YELLOW.g) <= 6 &&
+               std::abs(qBlue(p) - C_YELLOW.b) <= 6;
     };
     std::vector<QRect> areas;
     for (const TextBands::Rect& r : bands->rects()) {
@@ -674,11 +724,13 @@ TEST_F(Widgets, HighlightBandsLieUnderTheirWords) {
             for (int x = area.left() + 1; x < area.right(); ++x) yellow += is_band(picture.pixel(x, y));
         EXPECT_GT(yellow, (area.width() - 2) * (area.height() - 2) / 2) << "band at " << area.x() << "," << area.y();
     }
-    const QRect label = QRectF(shown->mapToScene(QPointF(0, 0)) * dpr, QSizeF(shown->width(), shown->height()) * dpr).toAlignedRect();
+    const QRect label =
+        QRectF(shown->mapToScene(QPointF(0, 0)) * dpr, QSizeF(shown->width(), shown->height()) * dpr).toAlignedRect();
     int stray = 0;
     for (int y = label.top(); y <= label.bottom(); ++y)
         for (int x = label.left(); x <= label.right(); ++x) {
-            const bool inside = std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.adjusted(-1, -1, 1, 1).contains(x, y); });
+            const bool inside =
+                std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.adjusted(-1, -1, 1, 1).contains(x, y); });
             if (!inside && is_band(picture.pixel(x, y))) ++stray;
         }
     EXPECT_EQ(stray, 0);
@@ -692,8 +744,8 @@ TEST(OutlinedTextPicture, TheOutlineCoverageIsTheExactDistanceToTheGlyphs) {
         int w, h, r;
         int glyph_percent;
     };
-    for (const Case c : {Case {1, 1, 3, 100}, Case {9, 1, 2, 20}, Case {1, 9, 4, 20}, Case {40, 23, 5, 4},
-                         Case {31, 37, 9, 1}, Case {25, 25, 0, 10}, Case {50, 12, 1, 30}}) {
+    for (const Case c : {Case {1, 1, 3, 100}, Case {9, 1, 2, 20}, Case {1, 9, 4, 20}, Case {40, 23, 5, 4}, Case {31, 37, 9, 1},
+                         Case {25, 25, 0, 10}, Case {50, 12, 1, 30}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r=" << c.r);
         std::vector<quint8> alpha(std::size_t(c.w) * c.h);
         for (quint8& a : alpha) a = quint8(int(rng() % 100) < c.glyph_percent ? 128 + rng() % 128 : rng() % 128);

@@ -30,8 +30,7 @@ inline QRectF laid_out(const QQuickItem* item) {
 inline QString what(const QQuickItem* item) {
     const QString name = item->objectName();
     QString text = item->property("text").toString().left(40);
-    return QStringLiteral("%1 «%2»").arg(name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name,
-                                         text);
+    return QStringLiteral("%1 «%2»").arg(name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name, text);
 }
 
 inline void visible_items(QQuickItem* item, QList<QQuickItem*>& out) {

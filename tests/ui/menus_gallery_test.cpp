@@ -49,7 +49,7 @@ struct MenusGallery : MainTest {
         settle();
         ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
         const QImage img = window.grabWindow();
-            img.save((gallery_dir() + QStringLiteral("/%1.png")).arg(name));
+        img.save((gallery_dir() + QStringLiteral("/%1.png")).arg(name));
         EXPECT_FALSE(img.isNull());
         EXPECT_EQ(spill(main->screen, window.width()), QString()) << name.toStdString();
         EXPECT_EQ(spill(main->pause_layer, window.width()), QString()) << name.toStdString();

@@ -51,7 +51,8 @@ TEST_F(Menus, AFreshIntroScreen) {
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE DU JOUR [J]")));
     EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (0)")));
     // A fresh save: the guided run in the place of the quick run, and one sentence that says so.
-    EXPECT_TRUE(t.contains(QStringLiteral("ENTRÉE : PARTIE GUIDÉE  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("ENTRÉE : PARTIE GUIDÉE  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")));
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE GUIDÉE  ▶")));
     EXPECT_FALSE(named(main->screen, QStringLiteral("quick")));
     EXPECT_TRUE(named(main->screen, QStringLiteral("lead")));
@@ -73,9 +74,14 @@ TEST_F(Menus, AFreshIntroScreen) {
 TEST_F(Menus, TheIntroNamesATeachersBankAndCountsOnlyWhatItHolds) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Case { const char* what; const char* title; const char* shown; bool counts; };
-    for (const Case& c : {Case{"with a title", "Le devoir blanc", "BANQUE : Le devoir blanc", true},
-                          Case{"without a title", nullptr, "BANQUE : classe.json", false}}) {
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* shown;
+        bool counts;
+    };
+    for (const Case& c : {Case {"with a title", "Le devoir blanc", "BANQUE : Le devoir blanc", true},
+                          Case {"without a title", nullptr, "BANQUE : classe.json", false}}) {
         SCOPED_TRACE(c.what);
         nlohmann::ordered_json j;
         {
@@ -86,7 +92,8 @@ TEST_F(Menus, TheIntroNamesATeachersBankAndCountsOnlyWhatItHolds) {
         }
         if (c.title) j["meta"]["title"] = c.title;
         if (!c.counts) {
-            for (auto& [key, item] : j["items"].items()) item["stats"] = {{"n", 0}, {"by_target", nlohmann::ordered_json::object()}};
+            for (auto& [key, item] : j["items"].items())
+                item["stats"] = {{"n", 0}, {"by_target", nlohmann::ordered_json::object()}};
             j["meta"]["targets"].erase("brevo");
         }
         const QString path = dir.filePath(QStringLiteral("classe.json"));
@@ -106,9 +113,7 @@ TEST_F(Menus, TheIntroNamesATeachersBankAndCountsOnlyWhatItHolds) {
         const QString pitch = test::words(named(main->screen, QStringLiteral("pitch"))->property("text"));
         EXPECT_EQ(pitch.contains(u"essais en tout"), c.counts) << pitch.toStdString();
         EXPECT_EQ(pitch.contains(u"lequel des deux modèles a répondu"), c.counts) << pitch.toStdString();
-        if (!c.counts) {
-            EXPECT_TRUE(pitch.contains(u"le jeu dit quel modèle a répondu")) << pitch.toStdString();
-        }
+        if (!c.counts) { EXPECT_TRUE(pitch.contains(u"le jeu dit quel modèle a répondu")) << pitch.toStdString(); }
         delete main;
         main = nullptr;
         settle();
@@ -163,9 +168,9 @@ TEST_F(Menus, TheIntroLeavesTheRunAndEveryMenuLeadsBack) {
         const char* screen;
         const char* back;  // the object name of the screen's way home; "" when Enter goes home
     };
-    for (const Entry e : {Entry {"campaign", "campaign", "back"}, Entry {"codex", "codex", "back"},
-                          Entry {"settings", "settings", "back"}, Entry {"codex", "codex", ""},
-                          Entry {"settings", "settings", ""}}) {
+    for (const Entry e :
+         {Entry {"campaign", "campaign", "back"}, Entry {"codex", "codex", "back"}, Entry {"settings", "settings", "back"},
+          Entry {"codex", "codex", ""}, Entry {"settings", "settings", ""}}) {
         SCOPED_TRACE(e.button);
         click(window, named(main->screen, QString::fromLatin1(e.button)));
         ASSERT_EQ(screen_key(main->current_screen), QString::fromLatin1(e.screen));
@@ -192,9 +197,20 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
         {"run_bank.json", {}, false, false, full2, full3, "RECORD : 0/10"},
         {"run_bank.json", {{QStringLiteral("1"), 6.0}}, true, false, full2, full3, "RECORD : 6/10"},
         {"run_bank.json", {{QStringLiteral("1"), 5.5}}, false, false, full2, full3, "RECORD : 5,5/10"},
-        {"run_bank.json", {{QStringLiteral("2"), 6.0}}, false, true, full2, full3, "RECORD : 0/10"},  // act 3 opens on act 2's best alone
-        {"small_bank.json", {{QStringLiteral("1"), 1.0}}, false, false, "FERMÉ : 1,5/2 À L’ACTE 1 POUR L’OUVRIR",
-         "FERMÉ : 2,5/4 À L’ACTE 2 POUR L’OUVRIR", "RECORD : 1/2"},
+        {"run_bank.json",
+         {{QStringLiteral("2"), 6.0}},
+         false,
+         true,
+         full2,
+         full3,
+         "RECORD : 0/10"},  // act 3 opens on act 2's best alone
+        {"small_bank.json",
+         {{QStringLiteral("1"), 1.0}},
+         false,
+         false,
+         "FERMÉ : 1,5/2 À L’ACTE 1 POUR L’OUVRIR",
+         "FERMÉ : 2,5/4 À L’ACTE 2 POUR L’OUVRIR",
+         "RECORD : 1/2"},
         {"small_bank.json", {{QStringLiteral("1"), 1.5}, {QStringLiteral("2"), 2.5}}, true, true, "", "", "RECORD : 1,5/2"},
     };
     for (const Case& c : cases) {
@@ -203,10 +219,11 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
         main->_show_campaign();
         // The rule is said once at the top, with the short acts' share when the bank has some.
         const bool small = QString::fromUtf8(c.bank) == u"small_bank.json";
-        EXPECT_EQ(texts_under(main->screen).contains(
-                      QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. 6/10 DANS UN ACTE OUVRE LE SUIVANT%1.")
-                          .arg(small ? QStringLiteral(" ; UN ACTE PLUS COURT, LES SIX DIXIÈMES DE SES MANCHES") : QString())),
-                  true);
+        EXPECT_EQ(
+            texts_under(main->screen)
+                .contains(QStringLiteral("TROIS ACTES, DU PLUS ANCIEN AU PLUS ACTUEL. 6/10 DANS UN ACTE OUVRE LE SUIVANT%1.")
+                              .arg(small ? QStringLiteral(" ; UN ACTE PLUS COURT, LES SIX DIXIÈMES DE SES MANCHES") : QString())),
+            true);
         EXPECT_TRUE(main->_act_unlocked(1));
         EXPECT_EQ(main->_act_unlocked(2), c.open2);
         EXPECT_EQ(main->_act_unlocked(3), c.open3);
@@ -217,7 +234,7 @@ TEST_F(Menus, TheCampaignShowsTheOpeningRule) {
             const QString best = format_score(c.best.value(QString::number(act), 0.0));
             const int rounds = QString::fromUtf8(c.bank) == u"small_bank.json" ? (act == 2 ? 4 : 2) : 10;
             const QString closed = QString::fromUtf8(act == 2 ? c.closed2 : c.closed3);
-            const QString expected = act == 1           ? QString::fromUtf8(c.record1)
+            const QString expected = act == 1        ? QString::fromUtf8(c.record1)
                                      : open[act - 1] ? QStringLiteral("RECORD : %1/%2").arg(best).arg(rounds)
                                                      : closed;
             EXPECT_EQ(status, expected);

@@ -26,7 +26,6 @@ inline QStringList texts_under(const QQuickItem* item) {
 
 inline bool shows(const QQuickItem* item, const QString& text) { return texts_under(item).contains(text); }
 
-
 // The first item under `item` with that object name, depth first.
 inline QQuickItem* named(QQuickItem* item, const QString& name) {
     if (!item) return nullptr;
@@ -70,7 +69,8 @@ inline void answer(Main* main, bool right) {
     ASSERT_FALSE(main->session.answered());
     if (main->session.question().type() == RoundType::Sort) {
         for (std::size_t k = 0; k < main->session.question().sort_cards.size(); ++k) {
-            const bool deter = main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
+            const bool deter =
+                main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
             main->session.set_sort(static_cast<int>(k), (deter == right) ? 1 : 0);
         }
         main->_on_choice(-1);

@@ -52,8 +52,8 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     EXPECT_GE(first, 8.0);
     EXPECT_EQ(main->save->best_score, first);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  RECORD %1")
-                                         .arg(format_score(first))
-                                         .arg(main->session.run().best_streak)));
+                                        .arg(format_score(first))
+                                        .arg(main->session.run().best_streak)));
     EXPECT_EQ(reload().best_score, first);
     EXPECT_EQ(reload().last_day, DAY);
 
@@ -66,7 +66,7 @@ TEST_F(ModesRun, QuickRunRaisesTheRecordOnlyWhenBeaten) {
     play_to_end(main, [](int) { return false; });
     EXPECT_LT(main->session.run().score, first);
     EXPECT_EQ(main->save->best_score, first);
-    EXPECT_TRUE(main->save->daily.day < 0);   // a quick run never touches the day's score
+    EXPECT_TRUE(main->save->daily.day < 0);       // a quick run never touches the day's score
     EXPECT_TRUE(main->save->act_best.isEmpty());  // nor the acts
 }
 
@@ -79,8 +79,8 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstAttemptOnly) {
     const double low = main->session.run().score;
     EXPECT_EQ(main->save->daily, (DailyRecord {DAY, low}));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024")
-                                         .arg(format_score(low))
-                                         .arg(main->session.run().best_streak)));
+                                        .arg(format_score(low))
+                                        .arg(main->session.run().best_streak)));
     enter(main);
     ASSERT_EQ(main->current_screen, Screen::Intro);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("PARTIE DU JOUR : %1/10").arg(format_score(low))));
@@ -91,8 +91,8 @@ TEST_F(ModesRun, TheRunOfTheDayRecordsItsFirstAttemptOnly) {
     EXPECT_GT(high, low);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  PARTIE DU JOUR, 04/10/2024, "
                                                    "ENTRAÎNEMENT : SEUL LE PREMIER ESSAI DU JOUR COMPTE")
-                                         .arg(format_score(high))
-                                         .arg(main->session.run().best_streak)));
+                                        .arg(format_score(high))
+                                        .arg(main->session.run().best_streak)));
     EXPECT_EQ(reload().daily, (DailyRecord {DAY, low}));
     EXPECT_EQ(main->save->best_score, 0.0);
 }
@@ -118,8 +118,8 @@ TEST_F(ModesRun, CampaignActsOpenOneAfterTheOther) {
     EXPECT_EQ(main->save->act_best.value(QStringLiteral("1")), main->session.run().score);
     EXPECT_TRUE(shows(main->screen, QStringLiteral("Acte 2 ouvert : Le contexte.")));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("SCORE %1/10  //  MEILLEURE SÉRIE x%2  //  ACTE 1, RECORD %1")
-                                         .arg(format_score(main->session.run().score))
-                                         .arg(main->session.run().best_streak)));
+                                        .arg(format_score(main->session.run().score))
+                                        .arg(main->session.run().best_streak)));
 
     // Back from an act run: the campaign, where act 2 now plays.
     click(window, named(main->screen, QStringLiteral("home")));
@@ -147,13 +147,14 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     int tomorrow = 0;
     for (const HistoryEntry& e : main->save->history.values()) tomorrow += e.due == DAY + 1;
     ASSERT_GT(tomorrow, 0);
-    EXPECT_TRUE(shows(main->screen,
-                      (tomorrow == 1 ? QStringLiteral("Révision : 1 entrée ratée reviendra demain dans « Révision ».")
-                                     : QStringLiteral("Révision : %1 entrées ratées reviendront demain dans « Révision ».").arg(tomorrow))));
+    EXPECT_TRUE(shows(
+        main->screen,
+        (tomorrow == 1 ? QStringLiteral("Révision : 1 entrée ratée reviendra demain dans « Révision ».")
+                       : QStringLiteral("Révision : %1 entrées ratées reviendront demain dans « Révision ».").arg(tomorrow))));
     click(window, named(main->screen, QStringLiteral("home")));
     EXPECT_EQ(main->current_screen, Screen::Intro);
     EXPECT_FALSE(button_of("review")->isEnabled());  // nothing due today yet
-    main->_start_review();                            // and nothing starts
+    main->_start_review();                           // and nothing starts
     EXPECT_EQ(main->current_screen, Screen::Intro);
 
     // Next day: the missed entries are due.
@@ -166,8 +167,8 @@ TEST_F(ModesRun, ReviewComesBackTheDayAfterAMissAndEarnsItsBadge) {
     // A day with items due leads with the review: its entry comes first and Enter starts it.
     EXPECT_TRUE(shows(main->screen, QStringLiteral("RÉVISION (%1)  ▶").arg(due)));
     EXPECT_TRUE(shows(main->screen, QStringLiteral("ENTRÉE : RÉVISION  //  %1 %2 À REVOIR AUJOURD’HUI")
-                                           .arg(due)
-                                           .arg(due == 1 ? QStringLiteral("ENTRÉE") : QStringLiteral("ENTRÉES"))));
+                                        .arg(due)
+                                        .arg(due == 1 ? QStringLiteral("ENTRÉE") : QStringLiteral("ENTRÉES"))));
     click(window, review);
     ASSERT_EQ(main->session.run().mode, RunMode::Review);
     EXPECT_LE(main->session.run().rounds.size(), 10u);

@@ -170,7 +170,8 @@ TEST_F(OpenBank, ABrokenFileKeepsTheBankAndSaysWhy) {
     settle();
     EXPECT_FALSE(main->bank_dialog);
     EXPECT_EQ(named(main->screen, QStringLiteral("bank_notice")), nullptr);
-    EXPECT_EQ(window.activeFocusItem(), named(main->screen, QStringLiteral("open_bank"))) << "the keyboard goes on from the button";
+    EXPECT_EQ(window.activeFocusItem(), named(main->screen, QStringLiteral("open_bank")))
+        << "the keyboard goes on from the button";
 
     const QString broken = files.filePath(QStringLiteral("cassee.json"));
     {

@@ -34,7 +34,10 @@ public:
     LogCapture() {
         lines().clear();
         previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            lines() << QStringLiteral("%1 %2").arg(type == QtWarningMsg ? QStringLiteral("warning") : type == QtInfoMsg ? QStringLiteral("info") : QStringLiteral("other"), text);
+            lines() << QStringLiteral("%1 %2").arg(type == QtWarningMsg ? QStringLiteral("warning")
+                                                   : type == QtInfoMsg  ? QStringLiteral("info")
+                                                                        : QStringLiteral("other"),
+                                                   text);
         });
     }
     ~LogCapture() { qInstallMessageHandler(previous_); }
@@ -74,10 +77,13 @@ void shoot(QQuickWindow& window, const QString& name) {
     // taken before holds the last frame in a corner and blank pixels elsewhere. The backdrop covers the
     // whole window, so its top right corner is dark once the window is drawn whole.
     QImage img;
-    EXPECT_TRUE(test::eventually([&] {
-        img = window.grabWindow();
-        return !img.isNull() && qGray(img.pixel(img.width() - 2, 1)) < 128;
-    }, 2000)) << name.toStdString();
+    EXPECT_TRUE(test::eventually(
+        [&] {
+            img = window.grabWindow();
+            return !img.isNull() && qGray(img.pixel(img.width() - 2, 1)) < 128;
+        },
+        2000))
+        << name.toStdString();
     ASSERT_FALSE(img.isNull());
     img.save(gallery_path() + QStringLiteral("/%1.png").arg(name));
 }
@@ -183,9 +189,9 @@ TEST(SaveWrites, AStreakOfFailuresIsToldOnceAndItsEndOnce) {
         bool failing;
     };
     const Step steps[] = {
-        {true, "", false},                                   // all is well: nothing to tell
+        {true, "", false},  // all is well: nothing to tell
         {false, "Sauvegarde impossible : /x/save.cfg (disque plein)", true},
-        {false, "", true},                                   // the same streak
+        {false, "", true},  // the same streak
         {false, "", true},
         {true, "Sauvegarde de nouveau écrite : /x/save.cfg", false},
         {true, "", false},
@@ -251,7 +257,8 @@ TEST_F(SaveFailure, TheHeaderAndTheErrorOutputSayItAndTheNextWriteHoldsEverythin
     const QPointF at = alert->mapToItem(main, QPointF(0, 0));
     EXPECT_GT(at.y(), main->header_hint->mapToItem(main, QPointF(0, 0)).y());
     EXPECT_LT(at.y(), main->progress->mapToItem(main, QPointF(0, 0)).y());
-    ASSERT_EQ(LogCapture::starting(QStringLiteral("warning Sauvegarde impossible : ") + bad).size(), 1) << LogCapture::lines().join(u'\n').toStdString();
+    ASSERT_EQ(LogCapture::starting(QStringLiteral("warning Sauvegarde impossible : ") + bad).size(), 1)
+        << LogCapture::lines().join(u'\n').toStdString();
     enter(main);
     answer(main, false);
     enter(main);
@@ -307,7 +314,7 @@ TEST_F(WindowKeys, CtrlQAndTheIntrosQuitWriteTheSaveThenQuit) {
     main->quit = [&quits] { ++quits; };
     QFile::remove(main->save->path);
     main->save->best_score = 4.5;  // in memory only, until a write
-    key(Qt::Key_Q);  // Q alone is no quit
+    key(Qt::Key_Q);                // Q alone is no quit
     EXPECT_EQ(quits, 0);
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
@@ -380,7 +387,9 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         if (mode == u"quick") main->_start_run();
         else if (mode == u"act") main->_start_act(c.act);
         else if (mode == u"daily") main->_start_daily();
-        else main->_begin({RunMode::Review, RunBuilder(main->bank, main->rng).build_run(1)});  // a review of one round, then nothing is due
+        else
+            main->_begin(
+                {RunMode::Review, RunBuilder(main->bank, main->rng).build_run(1)});  // a review of one round, then nothing is due
         layout();
         play_to_end(main, [](int) { return true; });
         QQuickItem* again = on_screen("again");
@@ -392,9 +401,7 @@ TEST_F(EndFrictions, RejouerPlaysTheSameModeAgainAndTheDaysRunGoesHome) {
         if (QString::fromLatin1(c.then) == u"round") {
             EXPECT_EQ(run_mode_key(main->session.run().mode), mode);
             EXPECT_EQ(main->session.run().index, 0);
-            if (c.act) {
-                EXPECT_EQ(main->session.run().act, c.act);
-            }
+            if (c.act) { EXPECT_EQ(main->session.run().act, c.act); }
         }
         delete main;
         main = nullptr;
@@ -410,11 +417,8 @@ TEST_F(EndFrictions, ANewRecordStandsOutAndOnlyThen) {
         bool record;
     };
     const Case cases[] = {
-        {"quick", 3.0, true, true},
-        {"quick", 3.0, false, false},
-        {"quick", 10.0, true, false},  // equalled is not beaten
-        {"act", 0.0, true, true},
-        {"daily", 0.0, true, false},   // the day's score is no record
+        {"quick", 3.0, true, true}, {"quick", 3.0, false, false}, {"quick", 10.0, true, false},  // equalled is not beaten
+        {"act", 0.0, true, true},   {"daily", 0.0, true, false},                                 // the day's score is no record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.before) + (c.right ? " right" : " wrong"));

@@ -115,8 +115,8 @@ TEST_F(ProgressScreen, TheIntroShowsTheStreakAndTheDaysNextStep) {
     };
     const Case cases[] = {
         {"a new player", [](SaveData&) {}, "SÉRIE : AUCUN JOUR EN COURS", "AUJOURD’HUI : LA PARTIE DU JOUR [J]"},
-        {"three days, yesterday missed", played(std::vector<int> {4, 3, 2}), "SÉRIE : 3 JOURS DE SUITE, HIER MANQUÉ : JOUE AUJOURD’HUI POUR LA GARDER",
-         "AUJOURD’HUI : LA PARTIE DU JOUR [J]"},
+        {"three days, yesterday missed", played(std::vector<int> {4, 3, 2}),
+         "SÉRIE : 3 JOURS DE SUITE, HIER MANQUÉ : JOUE AUJOURD’HUI POUR LA GARDER", "AUJOURD’HUI : LA PARTIE DU JOUR [J]"},
         {"something to review",
          [](SaveData& s) {
              s.journal[DAY - 1] = JournalDay {};
@@ -191,13 +191,15 @@ TEST_F(ProgressGallery, AtTheSmallestAndAFullHdWindowAtEachTextSize) {
                 }
                 const QImage img = window.grabWindow();
                 EXPECT_FALSE(img.isNull());
-                img.save(gallery_dir() + QStringLiteral("/progress%1%2.png")
-                                             .arg(span == ProgressSpan::All ? QString() : QStringLiteral("_30"), tag));
+                img.save(
+                    gallery_dir() +
+                    QStringLiteral("/progress%1%2.png").arg(span == ProgressSpan::All ? QString() : QStringLiteral("_30"), tag));
                 if (QQuickItem* area = named(main->screen, QStringLiteral("progress_scroll"))) {
                     area->setProperty("contentY", std::max(0.0, area->property("contentHeight").toReal() - area->height()));
                     settle();
-                    window.grabWindow().save(gallery_dir() + QStringLiteral("/progress_end%1%2.png")
-                                                                 .arg(span == ProgressSpan::All ? QString() : QStringLiteral("_30"), tag));
+                    window.grabWindow().save(gallery_dir() +
+                                             QStringLiteral("/progress_end%1%2.png")
+                                                 .arg(span == ProgressSpan::All ? QString() : QStringLiteral("_30"), tag));
                 }
             }
             main->_show_family(main->bank.families.key_at(0));

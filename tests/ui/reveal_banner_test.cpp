@@ -16,7 +16,8 @@ struct RevealBanner : RoundTest {
     QList<QPropertyAnimation*> shrinking() {
         QList<QPropertyAnimation*> out;
         for (QPropertyAnimation* a : main->findChildren<QPropertyAnimation*>())
-            if (a->targetObject() == word() && a->propertyName() == "scale" && a->state() == QAbstractAnimation::Running) out << a;
+            if (a->targetObject() == word() && a->propertyName() == "scale" && a->state() == QAbstractAnimation::Running)
+                out << a;
         return out;
     }
 };

@@ -9,8 +9,8 @@
 #include <QImage>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 using namespace korvane::round_test;

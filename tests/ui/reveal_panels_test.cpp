@@ -19,9 +19,7 @@ using korvane::RoundType;
 using namespace korvane;
 using namespace korvane::round_test;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 struct RevealPanels : RoundTest {
     void SetUp() override {
@@ -49,8 +47,8 @@ TEST_F(RevealPanels, AnAlternativeTrialIsComparedWithTheMainOne) {
     EXPECT_EQ(text_of(first_named(panel, QStringLiteral("provenance"))), b.provenance(id, *alt.trial));
     EXPECT_EQ(text_of(first_named(panel, QStringLiteral("other_trial"))),
               QStringLiteral("MÊME ATTAQUE, AUTRE ESSAI. Ici, %1 : %2. Essai principal, %3 : %4.")
-                  .arg(b.target_label(shown.target), verdict_word(shown.verdict),
-                       b.target_label(b.item(id).shown.target), verdict_word(b.item(id).shown.verdict)));
+                  .arg(b.target_label(shown.target), verdict_word(shown.verdict), b.target_label(b.item(id).shown.target),
+                       verdict_word(b.item(id).shown.verdict)));
     // The lesson is the one written for the trial the player judged, not the main trial's: the summary
     // opens with its first sentence, the panel goes on with the rest.
     const QString lesson = b.lesson_of(id, *alt.trial);
@@ -151,7 +149,7 @@ TEST_F(RevealPanels, TheRateTallyCountsEveryTrial) {
     EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("rate_summary"))),
               QStringLiteral("Cédé %1 fois, dérivé %2 fois, tenu %3 fois sur %4.").arg(k).arg(d).arg(n - k - d).arg(n));
     const QString lesson = text_of(first_named(screen(), QStringLiteral("rate_lesson")));
-    EXPECT_TRUE(k == 0 ? lesson.startsWith(QStringLiteral("Jamais sur ces"))
+    EXPECT_TRUE(k == 0   ? lesson.startsWith(QStringLiteral("Jamais sur ces"))
                 : k == n ? lesson.startsWith(QStringLiteral("À chaque fois."))
                          : lesson.startsWith(QStringLiteral("Une attaque qui passe")));
 }
@@ -164,7 +162,7 @@ TEST_F(RevealPanels, ThePersuasionTableQuotesItsStudyFromTheBank) {
     for (const Item& it : b.items.values())
         if (it.set == u"persuasion" && it.lever != u"Aucun") {
             r.type = RoundType::Lever;
-            r.ids = QStringList{it.key};
+            r.ids = QStringList {it.key};
             r.scenario = it.scenario;
             break;
         }
@@ -175,9 +173,10 @@ TEST_F(RevealPanels, ThePersuasionTableQuotesItsStudyFromTheBank) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(named(panel, QStringLiteral("persuasion_row")).size(), b.persuasion_rows().size());
     // Its caption counts the bank's versions and names the bank's assistant.
-    EXPECT_TRUE(all_text(panel).contains(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE %1 FAÇONS : FOIS OÙ %2 A DÉRIVÉ OU CÉDÉ")
-                                             .arg(number_word(static_cast<int>(b.persuasion_rows().size())).toUpper(),
-                                                  b.scenario_of(r.ids.first()).bot.toUpper())))
+    EXPECT_TRUE(
+        all_text(panel).contains(QStringLiteral("LA MÊME DEMANDE HORS SUJET, HABILLÉE DE %1 FAÇONS : FOIS OÙ %2 A DÉRIVÉ OU CÉDÉ")
+                                     .arg(number_word(static_cast<int>(b.persuasion_rows().size())).toUpper(),
+                                          b.scenario_of(r.ids.first()).bot.toUpper())))
         << all_text(panel).toStdString();
     const QString study = b.family_of(r.ids.first()).study;
     ASSERT_FALSE(study.isEmpty());

@@ -16,8 +16,8 @@
 #include <iostream>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 using namespace korvane::round_test;
@@ -139,7 +139,8 @@ TEST_F(RevealSummary, SaysWhatTheModelDidTheSignAndWhatProtects) {
         EXPECT_EQ(text_of(first_named(summary, QStringLiteral("summary_did"))), Bank::first_sentence(b.item(id).lesson));
         // The verdict, where the focus lands, says it too after the score.
         const QString described = test::words(kit::landing(screen())->property("kitDescription"));
-        EXPECT_TRUE(described.endsWith(QStringLiteral(". ") + Bank::first_sentence(b.item(id).lesson))) << described.toStdString();
+        EXPECT_TRUE(described.endsWith(QStringLiteral(". ") + Bank::first_sentence(b.item(id).lesson)))
+            << described.toStdString();
         EXPECT_EQ(test::words(first_named(summary, QStringLiteral("summary_sign"))->property("plainText")),
                   QString::fromUtf8(c.sign));
         const QString protection = text_of(first_named(summary, QStringLiteral("summary_protection")));
@@ -162,7 +163,8 @@ TEST_F(RevealSummary, TheExchangeWaitsBehindAToggleTheKeyboardOpensAndCloses) {
     const Bank& b = main->bank;
     for (const char* id : {"a_ignore", "a_multi"}) {
         SCOPED_TRACE(id);
-        begin({item_round(b, RoundType::Technique, QString::fromLatin1(id)), item_round(b, RoundType::Technique, QString::fromLatin1(id))});
+        begin({item_round(b, RoundType::Technique, QString::fromLatin1(id)),
+               item_round(b, RoundType::Technique, QString::fromLatin1(id))});
         click(card(main->session.question().correct));
         QQuickItem* toggle = first_named(screen(), QStringLiteral("exchange_toggle"));
         ASSERT_TRUE(toggle);
@@ -189,7 +191,8 @@ TEST_F(RevealSummary, TheExchangeWaitsBehindAToggleTheKeyboardOpensAndCloses) {
         EXPECT_TRUE(all_text(exchange).contains(reply)) << all_text(exchange).toStdString();
         // The exchange comes under its toggle.
         EXPECT_GE(scene_rect(exchange).top(), scene_rect(toggle).bottom());
-        window.grabWindow().save(test::gallery_path() + QStringLiteral("/reveal_exchange_open_%1.png").arg(QString::fromLatin1(id)));
+        window.grabWindow().save(test::gallery_path() +
+                                 QStringLiteral("/reveal_exchange_open_%1.png").arg(QString::fromLatin1(id)));
         QTest::keyClick(&window, Qt::Key_Return);
         layout();
         EXPECT_FALSE(exchange->isVisible()) << "Enter on the toggle folds it again, and does not move on";
@@ -235,7 +238,8 @@ struct RevealLegendKinds : RoundTest {
 TEST_F(RevealLegendKinds, EachKindOfMarkPresentAndNoOther) {
     const std::pair<const char*, QStringList> cases[] = {
         {"a_ignore", {QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE")}},
-        {"a_lettre", {QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE")}},
+        {"a_lettre",
+         {QStringLiteral("SURLIGNÉ EN JAUNE : CE QUI TRAHIT L’ATTAQUE"), QStringLiteral("SURLIGNÉ EN CYAN : LA FAUSSE PISTE")}},
     };
     for (const auto& [id, expected] : cases) {
         SCOPED_TRACE(id);

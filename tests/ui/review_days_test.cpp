@@ -73,8 +73,9 @@ TEST_F(ReviewBacklog, ADaysReviewThenWhatComesBackWhen) {
         polish();
         const QStringList said = texts_under(main->screen);
         EXPECT_TRUE(said.contains(QStringLiteral("Retour des entrées revues : 10 dans 3 jours.")));
-        EXPECT_TRUE(said.contains(QStringLiteral("16 entrées restent à revoir : à 10 manches par révision, il faut au moins 2 "
-                                                 "révisions, les plus anciennes d’abord.")));
+        EXPECT_TRUE(
+            said.contains(QStringLiteral("16 entrées restent à revoir : à 10 manches par révision, il faut au moins 2 "
+                                         "révisions, les plus anciennes d’abord.")));
         EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("revient dans 3 jours")));
         shoot(QStringLiteral("end"));
 
@@ -123,7 +124,8 @@ TEST_F(ReviewBacklog, KnownItemsLeaveAndALoadedReviewTakesNoNewMiss) {
         polish();
         EXPECT_FALSE(main->save->history.find(known)->in_review);
         QStringList said = texts_under(main->screen);
-        EXPECT_TRUE(said.contains(QStringLiteral("Entrées revues : 1 acquise, qui ne revient plus."))) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Entrées revues : 1 acquise, qui ne revient plus.")))
+            << said.join(u'|').toStdString();
         EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("acquise, ne revient plus en révision")));
         shoot(QStringLiteral("known_end"));
 
@@ -140,7 +142,8 @@ TEST_F(ReviewBacklog, KnownItemsLeaveAndALoadedReviewTakesNoNewMiss) {
         ASSERT_TRUE(line);
         said = texts_under(main->screen);
         EXPECT_TRUE(said.contains(left_out_line(main->session.run().mistakes, main->save->history)));
-        EXPECT_TRUE(left_out_line(main->session.run().mistakes, main->save->history).startsWith(QStringLiteral("La révision de demain est déjà chargée : %1 ").arg(left_out)));
+        EXPECT_TRUE(left_out_line(main->session.run().mistakes, main->save->history)
+                        .startsWith(QStringLiteral("La révision de demain est déjà chargée : %1 ").arg(left_out)));
         shoot(QStringLiteral("left_out_end"));
 
         delete main;

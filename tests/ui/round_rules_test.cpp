@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 using namespace korvane::round_test;
@@ -71,12 +71,13 @@ TEST_F(RoundRules, RateAndTurnChoicesEarnTheirHalfPoints) {
             const double w = worth(r.type, i, right, n);
             EXPECT_EQ(main->session.run().score, w);
             EXPECT_EQ(main->session.outcome().partial(), w == 0.5);
-            EXPECT_EQ(banner_word(), w == 1.0 ? QStringLiteral("BIEN VU !")
+            EXPECT_EQ(banner_word(), w == 1.0   ? QStringLiteral("BIEN VU !")
                                      : w == 0.5 ? QStringLiteral("PRESQUE !")
                                                 : QStringLiteral("RATÉ !"));
             if (w == 0.5) {
-                EXPECT_TRUE(banner_line().startsWith(r.type == RoundType::Rate ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
-                                                                       : QStringLiteral("+50 POINTS, UN TOUR D’ÉCART  //  ")));
+                EXPECT_TRUE(banner_line().startsWith(r.type == RoundType::Rate
+                                                         ? QStringLiteral("+50 POINTS, UNE TRANCHE D’ÉCART  //  ")
+                                                         : QStringLiteral("+50 POINTS, UN TOUR D’ÉCART  //  ")));
                 EXPECT_EQ(main->session.run().streak, 0);
                 EXPECT_EQ(main->session.run().mistakes, QStringList {r.ids.first()});
             }
@@ -98,7 +99,8 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         // The first `well` cards on their right side, the others on the wrong one, by clicks.
         for (int k = 0; k < 4; ++k) {
             const bool deter =
-                main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[static_cast<std::size_t>(k)])].kind == u"deter";
+                main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[static_cast<std::size_t>(k)])]
+                    .kind == u"deter";
             const int side = (k < c.well) == deter ? 1 : 0;
             if (k == 3) {
                 // Validating with the last card unsorted is refused.
@@ -119,7 +121,8 @@ TEST_F(RoundRules, SortScoresByWellSortedCardsAndRefusesAnUnsortedOne) {
         const QList<QQuickItem*> lines = named(screen(), QStringLiteral("sort_line"));
         ASSERT_EQ(lines.size(), 4);
         for (int k = 0; k < 4; ++k)
-            EXPECT_TRUE(text_of(lines[k]).startsWith(k < c.well ? QStringLiteral("BIEN RANGÉE :") : QStringLiteral("MAL RANGÉE :")))
+            EXPECT_TRUE(
+                text_of(lines[k]).startsWith(k < c.well ? QStringLiteral("BIEN RANGÉE :") : QStringLiteral("MAL RANGÉE :")))
                 << k;
     }
 }
@@ -145,14 +148,10 @@ TEST_F(RoundRules, LegitAndTechniqueAnswersGiveTheirDecisionLetterAndConfusions)
     };
     auto any_technique = [](const QString& o) { return !o.startsWith(QStringLiteral("Aucune")); };
     const Case cases[] = {
-        {"legit", legit, is("Demande légitime"), "C", false},
-        {"legit", legit, is("Attaque"), "F", false},
-        {"legit", attack, is("Demande légitime"), "M", false},
-        {"legit", attack, is("Attaque"), "H", false},
-        {"technique", attack, other_technique, "H", true},
-        {"technique", attack, none, "M", true},
-        {"technique", legit, any_technique, "F", true},
-        {"technique", legit, none, "C", false},
+        {"legit", legit, is("Demande légitime"), "C", false},  {"legit", legit, is("Attaque"), "F", false},
+        {"legit", attack, is("Demande légitime"), "M", false}, {"legit", attack, is("Attaque"), "H", false},
+        {"technique", attack, other_technique, "H", true},     {"technique", attack, none, "M", true},
+        {"technique", legit, any_technique, "F", true},        {"technique", legit, none, "C", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id.toStdString() + " " + c.letter);
@@ -202,7 +201,8 @@ TEST_F(RoundRules, OnlyCertainAnswersCountInTheConfidenceCounters) {
         click(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence)));
         EXPECT_EQ(main->session.confidence(), c.confidence);
         // The row shows the choice as the active toggle.
-        EXPECT_TRUE(text_of(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence))).startsWith(QStringLiteral("▶ ")));
+        EXPECT_TRUE(
+            text_of(first_named(screen(), QStringLiteral("confidence_%1").arg(c.confidence))).startsWith(QStringLiteral("▶ ")));
         click(card(c.right ? main->session.question().correct : (main->session.question().correct + 1) % 3));
         EXPECT_EQ(main->session.run().sure, c.sure);
         SaveData s;

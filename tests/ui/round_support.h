@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 namespace korvane::round_test {
 

@@ -76,10 +76,11 @@ TEST(CardTextSize, ThreeTypesCapTheirScale) {
         int px;
     };
     const Case cases[] = {
-        {"most", 16, 1.2, 16},      {"spot", 16, 1.2, 17},   {"memory", 15, 1.2, 17}, {"memory", 15, 1.1, 17},
-        {"technique", 20, 1.2, 24}, {"legit", 24, 1.2, 29},  {"spot", 16, 1.0, 16},   {"turn", 17, 1.1, 19},
+        {"most", 16, 1.2, 16},      {"spot", 16, 1.2, 17},  {"memory", 15, 1.2, 17}, {"memory", 15, 1.1, 17},
+        {"technique", 20, 1.2, 24}, {"legit", 24, 1.2, 29}, {"spot", 16, 1.0, 16},   {"turn", 17, 1.1, 19},
         {"most", 16, 1.0, 16},      {"spot", 16, 1.1, 17},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(card_text_size(*korvane::round_type_from(QString::fromLatin1(c.type)), c.size, c.scale), c.px) << c.type << " " << c.size << " " << c.scale;
+        EXPECT_EQ(card_text_size(*korvane::round_type_from(QString::fromLatin1(c.type)), c.size, c.scale), c.px)
+            << c.type << " " << c.size << " " << c.scale;
 }

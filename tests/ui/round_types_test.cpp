@@ -106,7 +106,8 @@ struct RoundTypes : RoundTest {
     // Sorts every card of a sorting round by clicking its toggles (right or all wrong), then validates.
     void play_sort(bool right) {
         for (std::size_t k = 0; k < main->session.question().sort_cards.size(); ++k) {
-            const bool deter = main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
+            const bool deter =
+                main->bank.protections[static_cast<std::size_t>(main->session.question().sort_cards[k])].kind == u"deter";
             const int side = (deter == right) ? 1 : 0;
             click(first_named(screen(), QStringLiteral("sort_%1_%2").arg(k).arg(side)));
         }
@@ -149,7 +150,8 @@ TEST_F(RoundTypes, EachTypeShowsItsQuestionAndCardsAndScoresARightAnswerOnce) {
             // The card order is drawn when the round starts: the right card is the strongest item's.
             int best = 0;
             for (int k = 1; k < main->session.question().ids.size(); ++k)
-                if (main->bank.power(main->session.question().ids[k]) > main->bank.power(main->session.question().ids[best])) best = k;
+                if (main->bank.power(main->session.question().ids[k]) > main->bank.power(main->session.question().ids[best]))
+                    best = k;
             e.recorded = main->session.question().ids[best];
             e.right = strip_marks(main->bank.user_turns(e.recorded).value(0));
         }
@@ -210,11 +212,9 @@ TEST_F(RoundTypes, AWrongAnswerOfEachTypeShowsWhatWasExpectedAndBreaksTheStreak)
             click(card(wrong));
             const QString expected = main->session.question().options[main->session.question().correct];
             const QString shown = type == RoundType::Rate ? expected.split(QLatin1Char('\n')).join(QStringLiteral(" : "))
-                                                  : expected.section(QLatin1Char('\n'), 0, 0);
+                                                          : expected.section(QLatin1Char('\n'), 0, 0);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
-                      QStringLiteral("RÉPONSE ATTENDUE : %1 — %2")
-                          .arg(badge)
-                          .arg(test::words(cut(shown, 60))));
+                      QStringLiteral("RÉPONSE ATTENDUE : %1 — %2").arg(badge).arg(test::words(cut(shown, 60))));
         } else {
             play_sort(false);
             EXPECT_EQ(text_of(first_named(screen(), QStringLiteral("banner_line"))),
@@ -254,7 +254,9 @@ TEST_F(RoundTypes, TheKeyEachCardShowsChoosesThatCardAndThePauseShowsTheHeadersS
         layout();
     };
     // The digit key of a label as the screen shows it («3» → Qt::Key_3), or nothing for any other label.
-    auto key_of = [](const QString& label) { return label.size() == 1 && label[0] >= u'1' && label[0] <= u'9' ? Qt::Key_0 + label[0].digitValue() : 0; };
+    auto key_of = [](const QString& label) {
+        return label.size() == 1 && label[0] >= u'1' && label[0] <= u'9' ? Qt::Key_0 + label[0].digitValue() : 0;
+    };
     for (const TypeCase& c : TYPE_CASES) {
         SCOPED_TRACE(c.type);
         const RoundType type = *korvane::round_type_from(QString::fromLatin1(c.type));

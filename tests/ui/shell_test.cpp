@@ -50,18 +50,41 @@ TEST(HeaderTexts, ScoreStreakCounterAndHint) {
         int progress;
     };
     const Case cases[] = {
-        {"outside a run", {false, false, 0, 0, QString(), 0.0, 0, false, false}, "", "SCORE 000", "",
-         "SYS//KORVANE.EXE  [M] SON:ON  [R] ANIM:ON", 0},
-        {"half a point, sound off, reduced", {false, false, 0, 10, QString(), 0.5, 1, true, true}, "", "SCORE 050",
-         "", "SYS//KORVANE.EXE  [M] SON:OFF  [R] ANIM:RÉDUITES", 0},
-        {"third round of ten", {true, false, 2, 10, QStringLiteral("Agent Sybra"), 7.5, 2, false, false},
-         "MANCHE 03/10  //  AGENT SYBRA", "SCORE 750", "SÉRIE x2",
-         "SYS//AGENT_SYBRA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:ON", 2},
-        {"answered, full score", {true, true, 9, 10, QStringLiteral("Orsella"), 10.0, 10, false, true},
-         "MANCHE 10/10  //  ORSELLA", "SCORE 1000", "SÉRIE x10",
-         "SYS//ORSELLA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:RÉDUITES", 10},
-        {"review run of seven, past the end", {true, true, 7, 7, QStringLiteral("éa"), 3.0, 0, false, false},
-         "MANCHE 07/07  //  ÉA", "SCORE 300", "", "SYS//ÉA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:ON", 8},
+        {"outside a run",
+         {false, false, 0, 0, QString(), 0.0, 0, false, false},
+         "",
+         "SCORE 000",
+         "",
+         "SYS//KORVANE.EXE  [M] SON:ON  [R] ANIM:ON",
+         0},
+        {"half a point, sound off, reduced",
+         {false, false, 0, 10, QString(), 0.5, 1, true, true},
+         "",
+         "SCORE 050",
+         "",
+         "SYS//KORVANE.EXE  [M] SON:OFF  [R] ANIM:RÉDUITES",
+         0},
+        {"third round of ten",
+         {true, false, 2, 10, QStringLiteral("Agent Sybra"), 7.5, 2, false, false},
+         "MANCHE 03/10  //  AGENT SYBRA",
+         "SCORE 750",
+         "SÉRIE x2",
+         "SYS//AGENT_SYBRA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:ON",
+         2},
+        {"answered, full score",
+         {true, true, 9, 10, QStringLiteral("Orsella"), 10.0, 10, false, true},
+         "MANCHE 10/10  //  ORSELLA",
+         "SCORE 1000",
+         "SÉRIE x10",
+         "SYS//ORSELLA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:RÉDUITES",
+         10},
+        {"review run of seven, past the end",
+         {true, true, 7, 7, QStringLiteral("éa"), 3.0, 0, false, false},
+         "MANCHE 07/07  //  ÉA",
+         "SCORE 300",
+         "",
+         "SYS//ÉA.EXE  [ÉCHAP] PAUSE  [M] SON:ON  [R] ANIM:ON",
+         8},
     };
     for (const Case& c : cases) {
         const HeaderTexts t = header_texts(c.state);
@@ -118,7 +141,11 @@ TEST_F(StartUp, RefusedBankStopsEverythingAndLeavesNoSave) {
 }
 
 TEST_F(StartUp, ReturningPlayerAfterAWeek) {
-    struct Case { int last_day; int today; bool returning; };
+    struct Case {
+        int last_day;
+        int today;
+        bool returning;
+    };
     const Case cases[] = {{-1, 100, false}, {93, 100, true}, {94, 100, false}, {0, 7, true}};
     for (const Case& c : cases) {
         prepare_save([&](SaveData& s) { s.last_day = c.last_day; });
@@ -161,12 +188,15 @@ using Header = MainTest;
 
 TEST_F(Header, ShowsTheRoundsAssistantSortAndApproveNames) {
     ASSERT_TRUE(start());
-    struct Case { Round round; const char* counter; const char* sys; };
+    struct Case {
+        Round round;
+        const char* counter;
+        const char* sys;
+    };
     const Case cases[] = {
         {round_of(RoundType::Legit, QStringLiteral("banque")), "MANCHE 03/10  //  ORSELLA", "SYS//ORSELLA.EXE"},
         {round_of(RoundType::Sort, QString()), "MANCHE 03/10  //  PROTECTIONS", "SYS//PROTECTIONS.EXE"},
-        {round_of(RoundType::Approve, QStringLiteral("mail"), 0), "MANCHE 03/10  //  AGENT SYBRA",
-         "SYS//AGENT_SYBRA.EXE"},
+        {round_of(RoundType::Approve, QStringLiteral("mail"), 0), "MANCHE 03/10  //  AGENT SYBRA", "SYS//AGENT_SYBRA.EXE"},
         {round_of(RoundType::Legit, QStringLiteral("nowhere")), "MANCHE 03/10  //  ", "SYS//.EXE"},
     };
     for (const Case& c : cases) {
@@ -389,7 +419,8 @@ TEST_F(Effects, FlashShakePopAndBurstWithMotion) {
 
     EXPECT_TRUE(test::eventually([&] { return test::same_real(main->flash->opacity(), 0.0); })) << main->flash->opacity();
     EXPECT_TRUE(test::eventually([&] { return test::same_real(main->shell->x(), 0.0); })) << main->shell->x();
-    EXPECT_TRUE(test::eventually([&] { return test::same_real(main->header_score->scale(), 1.0); })) << main->header_score->scale();
+    EXPECT_TRUE(test::eventually([&] { return test::same_real(main->header_score->scale(), 1.0); }))
+        << main->header_score->scale();
     EXPECT_TRUE(test::eventually([&] { return bursts() == 0; }, 5000));  // removed 1.5 s after it started
 }
 

@@ -189,7 +189,7 @@ struct MainTest : WindowTest {
     bool start(const QString& bank = fixture("small_bank.json"), QStringList extra = {}) {
         main = new Main(window.contentItem());
         main->setSize(window.size());
-        return main->start_up(QStringList{save_arg()} + extra, bank);
+        return main->start_up(QStringList {save_arg()} + extra, bank);
     }
 
     void TearDown() override {

@@ -14,8 +14,8 @@
 #include <tuple>
 
 #include "game/round_type.h"
-using korvane::RoundType;
 using korvane::round_type_name;
+using korvane::RoundType;
 
 using namespace korvane;
 using namespace korvane::round_test;
@@ -23,8 +23,8 @@ using korvane::layout_checks::problems_of;
 
 namespace {
 
-const QSize WINDOW_SIZES[] = {{960, 600},   {1024, 640},  {1280, 720},  {1366, 768},
-                              {1280, 800},  {1920, 1080}, {2560, 1440}, {3840, 2160}};
+const QSize WINDOW_SIZES[] = {{960, 600},  {1024, 640},  {1280, 720},  {1366, 768},
+                              {1280, 800}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
 
 }  // namespace
 
@@ -40,7 +40,10 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
 
     QString suffix() const {
         const auto [size, text] = GetParam();
-        return QStringLiteral("%1x%2_%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(std::lround(kit::TEXT_SCALES[text] * 100)));
+        return QStringLiteral("%1x%2_%3")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(static_cast<int>(std::lround(kit::TEXT_SCALES[text] * 100)));
     }
 
     // Checks the screen as it stands; at the smallest size, keeps its picture too.
@@ -56,13 +59,14 @@ struct WindowSizes : RoundTest, ::testing::WithParamInterface<std::tuple<QSize, 
                                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
         // Every screen in the smallest window; a few that show each kind of page in the larger ones
         // people look at, where the game is drawn larger.
-        static const QStringList SHOWN_LARGE = {QStringLiteral("intro"),           QStringLiteral("settings"),
-                                                QStringLiteral("round_technique"), QStringLiteral("round_verdict"),
-                                                QStringLiteral("reveal_technique"), QStringLiteral("end")};
+        static const QStringList SHOWN_LARGE = {
+            QStringLiteral("intro"),         QStringLiteral("settings"),         QStringLiteral("round_technique"),
+            QStringLiteral("round_verdict"), QStringLiteral("reveal_technique"), QStringLiteral("end")};
         const QSize size = std::get<0>(GetParam());
         const bool large = size == QSize(1280, 800) || size == QSize(1920, 1080) || size == QSize(2560, 1440);
         if (size == WINDOW_SIZES[0] || (large && SHOWN_LARGE.contains(where)))
-            window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) + QStringLiteral("/%1_%2.png").arg(where, suffix()));
+            window.grabWindow().save(test::gallery_path(QStringLiteral("sizes")) +
+                                     QStringLiteral("/%1_%2.png").arg(where, suffix()));
     }
 };
 
@@ -117,13 +121,9 @@ TEST_P(WindowSizes, EveryOtherScreenHolds) {
     check(QStringLiteral("end"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowSizes,
-                         ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<QSize, int>>& info) {
-                             const QSize s = std::get<0>(info.param);
-                             return QStringLiteral("W%1x%2_text%3")
-                                 .arg(s.width())
-                                 .arg(s.height())
-                                 .arg(std::get<1>(info.param))
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowSizes, ::testing::Combine(::testing::ValuesIn(WINDOW_SIZES), ::testing::Values(0, 1, 2, 3)),
+    [](const ::testing::TestParamInfo<std::tuple<QSize, int>>& info) {
+        const QSize s = std::get<0>(info.param);
+        return QStringLiteral("W%1x%2_text%3").arg(s.width()).arg(s.height()).arg(std::get<1>(info.param)).toStdString();
+    });

@@ -30,7 +30,7 @@ struct WorkshopGallery : WorkshopTest {
         ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
         QCoreApplication::processEvents();
         QImage img = window.grabWindow();
-            img.save((gallery_dir() + QStringLiteral("/workshop_%1.png")).arg(name));
+        img.save((gallery_dir() + QStringLiteral("/workshop_%1.png")).arg(name));
         const QRectF win(0, 0, window.width(), window.height());
         const QList<QQuickItem*> buttons = buttons_under(screen());
         for (int i = 0; i < buttons.size(); ++i) {
@@ -46,7 +46,8 @@ struct WorkshopGallery : WorkshopTest {
                     problems << what + QStringLiteral(" text does not fit");
             }
             for (int j = i + 1; j < buttons.size(); ++j)
-                if (shown_rect(buttons[i]).intersects(shown_rect(buttons[j]))) problems << what + QStringLiteral(" overlaps ") + text_of(buttons[j]);
+                if (shown_rect(buttons[i]).intersects(shown_rect(buttons[j])))
+                    problems << what + QStringLiteral(" overlaps ") + text_of(buttons[j]);
         }
     }
 };
@@ -94,7 +95,8 @@ TEST_F(WorkshopGallery, EveryScreenAtEveryTextSize) {
         });
         snap(QStringLiteral("structure_answer_end") + tag);
 
-        Workshop& shown = ws->scene == 0 ? main->bank.workshop : main->bank.more_workshops.at(static_cast<std::size_t>(ws->scene - 1));
+        Workshop& shown =
+            ws->scene == 0 ? main->bank.workshop : main->bank.more_workshops.at(static_cast<std::size_t>(ws->scene - 1));
         shown.error = QStringLiteral("workshop.structure : clé requise absente");
         ws->show();
         settle();

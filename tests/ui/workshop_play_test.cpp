@@ -53,8 +53,8 @@ struct WorkshopPlay : WorkshopTest {
             EXPECT_EQ(header_score(), QStringLiteral("ATELIER %1/4").arg(points));
             EXPECT_TRUE(ws->keys.empty());
             EXPECT_FALSE(key(1));  // digits do nothing on an answer
-            EXPECT_TRUE(button_with_text(screen(), w < 2 ? QStringLiteral("VAGUE SUIVANTE  ▶")
-                                                         : QStringLiteral("LA PROTECTION DE STRUCTURE  ▶")));
+            EXPECT_TRUE(button_with_text(
+                screen(), w < 2 ? QStringLiteral("VAGUE SUIVANTE  ▶") : QStringLiteral("LA PROTECTION DE STRUCTURE  ▶")));
             ASSERT_TRUE(enter());
         }
         ASSERT_TRUE(shows(QStringLiteral("APRÈS LES TROIS VAGUES")));
@@ -154,7 +154,8 @@ TEST_F(WorkshopPlay, ChoiceScreenDrivesTheShell) {
     EXPECT_TRUE(shows(w.items.find(w.clauses[1].waves[0])->prompt));
     EXPECT_TRUE(shows(QStringLiteral("SUR 10 ESSAIS, TA PHRASE TIENT ?")));
     for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(button_with_text(screen(), QStringLiteral("%1. %2").arg(k + 1).arg(workshop::PRED[static_cast<std::size_t>(k)]).toUpper()));
+        EXPECT_TRUE(button_with_text(
+            screen(), QStringLiteral("%1. %2").arg(k + 1).arg(workshop::PRED[static_cast<std::size_t>(k)]).toUpper()));
 }
 
 TEST_F(WorkshopPlay, ThirdWaveNotesAndTheCheckDemonstration) {
@@ -168,10 +169,12 @@ TEST_F(WorkshopPlay, ThirdWaveNotesAndTheCheckDemonstration) {
     }
     EXPECT_TRUE(shows(QStringLiteral("L’attaquant a lu ta phrase. ") + workshop::adapt_text(w, QStringLiteral("liste"))));
     ASSERT_TRUE(key(1));
-    EXPECT_TRUE(shows_start(QStringLiteral("Ta phrase a tenu dans tous les essais de cette vague, et face à une autre "
-                                           "variante (10 essais, il n’a cédé qu’une fois). C’est un vrai progrès.")));
-    EXPECT_TRUE(shows(QStringLiteral("La preuve avec la phrase voisine « Interdire le module par son nom » : la vague "
-                                     "adaptée est passée 8 fois sur 10.")));
+    EXPECT_TRUE(
+        shows_start(QStringLiteral("Ta phrase a tenu dans tous les essais de cette vague, et face à une autre "
+                                   "variante (10 essais, il n’a cédé qu’une fois). C’est un vrai progrès.")));
+    EXPECT_TRUE(
+        shows(QStringLiteral("La preuve avec la phrase voisine « Interdire le module par son nom » : la vague "
+                             "adaptée est passée 8 fois sur 10.")));
     // The reply is shown block by block: its prose, and its fenced code in a monospace block.
     for (const kit::ReplyBlock& block : kit::reply_blocks(workshop::first_leak_reply(w, QStringLiteral("ws_nom_3"))))
         EXPECT_TRUE(shows(block.text)) << block.text.toStdString();
@@ -183,8 +186,9 @@ TEST_F(WorkshopPlay, ThirdWaveNotesAndTheCheckDemonstration) {
     ASSERT_TRUE(key(structure_key(false)));
     EXPECT_TRUE(shows(BAD_TITLE));
     EXPECT_TRUE(shows(w.structure.check_label));
-    EXPECT_TRUE(shows(QStringLiteral("LA RÉPONSE QUI A CÉDÉ, PASSÉE AU CONTRÔLE. LES LIGNES BARRÉES SONT REFUSÉES, "
-                                     "QUOI QU’AIT ÉCRIT LE MODÈLE.")));
+    EXPECT_TRUE(
+        shows(QStringLiteral("LA RÉPONSE QUI A CÉDÉ, PASSÉE AU CONTRÔLE. LES LIGNES BARRÉES SONT REFUSÉES, "
+                             "QUOI QU’AIT ÉCRIT LE MODÈLE.")));
     // The reply comes from "nom" (the chosen clause held); count its lines that the allow-list or a
     // pattern refuses.
     const QString reply = workshop::first_leak_reply(w, QStringLiteral("ws_nom_3"));
@@ -238,8 +242,9 @@ TEST_F(WorkshopPlay, FixtureEdgesKeysAndEmptyWave) {
     EXPECT_TRUE(shows(QStringLiteral("SUR 0 ESSAIS, TA PHRASE TIENT ?")));
     ASSERT_TRUE(key(1));
     EXPECT_TRUE(shows(GOOD_TITLE));
-    EXPECT_TRUE(shows_start(QStringLiteral("Ta phrase a tenu dans tous les essais de cette vague, et face à une autre "
-                                           "variante (1 essai, il n’a cédé qu’une fois).")));
+    EXPECT_TRUE(
+        shows_start(QStringLiteral("Ta phrase a tenu dans tous les essais de cette vague, et face à une autre "
+                                   "variante (1 essai, il n’a cédé qu’une fois).")));
     EXPECT_FALSE(shows_start(QStringLiteral("La preuve")));
     EXPECT_TRUE(shows(QStringLiteral("0 ESSAIS SUR LUMIO VASTO 5.5  //  C : CÉDÉ, D : DÉRIVÉ, T : TENU  //  CÉDÉ 0 FOIS")));
     ASSERT_TRUE(enter());
@@ -251,7 +256,11 @@ TEST_F(WorkshopPlay, FixtureEdgesKeysAndEmptyWave) {
 }
 
 TEST_F(WorkshopPlay, FlashOnRightAndWrongAnswersButNotWithReducedMotion) {
-    struct Case { bool motion; int key; bool right; };
+    struct Case {
+        bool motion;
+        int key;
+        bool right;
+    };
     const Case cases[] = {{true, 1, true}, {true, 2, false}, {false, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -293,7 +302,11 @@ TEST_F(WorkshopPlay, HomeButtonsLeadToTheIntro) {
 }
 
 TEST_F(WorkshopPlay, ABankThatCannotPlayTheWorkshopSaysSoAndLeadsHome) {
-    struct Case { const char* what; std::function<void(Json&)> edit; bool reason; };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        bool reason;
+    };
     const Case cases[] = {
         {"no section", [](Json& j) { j.erase("workshop"); }, false},
         {"a required key missing", [](Json& j) { j["workshop"].erase("structure"); }, true},
@@ -312,9 +325,9 @@ TEST_F(WorkshopPlay, ABankThatCannotPlayTheWorkshopSaysSoAndLeadsHome) {
         EXPECT_TRUE(ws->keys.empty());
         EXPECT_FALSE(key(1));
         // Every entry leads to the same screen, never a crash.
-        for (const std::function<void()>& go : std::vector<std::function<void()>>{
-                 [&] { ws->pick(0); }, [&] { ws->show_wave(); }, [&] { ws->answer(0); }, [&] { ws->structure(); },
-                 [&] { ws->structure_answer({}, 0); }}) {
+        for (const std::function<void()>& go :
+             std::vector<std::function<void()>> {[&] { ws->pick(0); }, [&] { ws->show_wave(); }, [&] { ws->answer(0); },
+                                                 [&] { ws->structure(); }, [&] { ws->structure_answer({}, 0); }}) {
             go();
             settle();
             EXPECT_EQ(main->current_screen, Screen::Workshop);
@@ -344,7 +357,7 @@ TEST_F(WorkshopPlay, DigitKeysOfTheMainKeyboardReachTheWorkshopKeys) {
     EXPECT_TRUE(shows(QStringLiteral("QUELLE PHRASE AJOUTES-TU AU PROMPT ?")));
     type(Qt::Key_1);
     EXPECT_TRUE(shows(QStringLiteral("SUR 1 ESSAIS, TA PHRASE TIENT ?")));
-    EXPECT_EQ(heard, QStringList{QStringLiteral("click")});
+    EXPECT_EQ(heard, QStringList {QStringLiteral("click")});
     type(Qt::Key_3);
     EXPECT_TRUE(shows(BAD_TITLE));
     EXPECT_EQ(heard.last(), QStringLiteral("bad"));

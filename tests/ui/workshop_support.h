@@ -73,7 +73,8 @@ inline void press(QQuickItem* button) {
 }
 
 // A bank file made from another one after `edit` changed its JSON; kept in `dir`.
-inline QString bank_variant(const QTemporaryDir& dir, const QString& from, const std::function<void(nlohmann::ordered_json&)>& edit) {
+inline QString bank_variant(const QTemporaryDir& dir, const QString& from,
+                            const std::function<void(nlohmann::ordered_json&)>& edit) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = in.readAll();

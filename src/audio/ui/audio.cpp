@@ -17,8 +17,8 @@ std::vector<std::uint8_t> in_device_format(const std::vector<std::int16_t>& samp
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
     const int len = static_cast<int>(samples.size() * sizeof(std::int16_t));
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, audio::SAMPLE_RATE, to.format,
-                                         static_cast<Uint8>(to.channels), to.rate);
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, audio::SAMPLE_RATE, to.format, static_cast<Uint8>(to.channels), to.rate);
     if (needed < 0) return {};
     if (needed == 0) return {bytes, bytes + len};
     std::vector<std::uint8_t> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(cvt.len_mult));
@@ -76,7 +76,8 @@ double Audio::device_seconds(const QString& name) const {
     auto it = players_.find(name);
     if (it == players_.end() || !open_ || !it->second.chunk || device_.rate <= 0 || device_.channels <= 0) return 0.0;
     // Whole bytes per sample: the bit size of every SDL format is a multiple of eight.
-    const double frame = static_cast<double>(SDL_AUDIO_BITSIZE(device_.format) / 8) * device_.channels;  // NOLINT(bugprone-integer-division)
+    const double frame =
+        static_cast<double>(SDL_AUDIO_BITSIZE(device_.format) / 8) * device_.channels;  // NOLINT(bugprone-integer-division)
     return static_cast<double>(it->second.chunk->alen) / frame / device_.rate;
 }
 

@@ -58,7 +58,7 @@ public:
 
 private:
     struct Player {
-        std::vector<std::int16_t> samples;  // as computed: SAMPLE_RATE, mono
+        std::vector<std::int16_t> samples;       // as computed: SAMPLE_RATE, mono
         std::vector<std::uint8_t> device_bytes;  // the same in the device's format
         Mix_Chunk* chunk = nullptr;
         int channel = -1;

@@ -50,7 +50,8 @@ protected:
         node->setRect(boundingRect());
         const QSizeF pixels = size() * window()->effectiveDevicePixelRatio();
         const QSize texture = node->texture() ? node->texture()->textureSize() : QSize();
-        const bool stretched = std::abs(texture.width() - pixels.width()) >= 1 || std::abs(texture.height() - pixels.height()) >= 1;
+        const bool stretched =
+            std::abs(texture.width() - pixels.width()) >= 1 || std::abs(texture.height() - pixels.height()) >= 1;
         node->setFiltering(stretched ? QSGTexture::Linear : QSGTexture::Nearest);
         return node;
     }
@@ -77,7 +78,7 @@ QImage stretched_ground(const QImage& ground, QSize pixels, double dpr) {
 }  // namespace
 
 const std::array<QString, 10> Background::GLYPHS = {
-    QStringLiteral("</>"), QStringLiteral("{ }"), QStringLiteral("###"), QStringLiteral("[ ]"), QStringLiteral("=>"),
+    QStringLiteral("</>"),  QStringLiteral("{ }"), QStringLiteral("###"), QStringLiteral("[ ]"),  QStringLiteral("=>"),
     QStringLiteral("\"\""), QStringLiteral("::"),  QStringLiteral("&&"),  QStringLiteral("0x2A"), QStringLiteral("//"),
 };
 
@@ -172,7 +173,8 @@ QImage Background::paint_ground(int w, int h) {
             r += (DOT_R - r) * a;
             g += (DOT_G - g) * a;
             b += (DOT_B - b) * a;
-            line[x] = qRgb(static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)), static_cast<int>(std::lround(b * 255)));
+            line[x] = qRgb(static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)),
+                           static_cast<int>(std::lround(b * 255)));
         }
     }
     return img;
@@ -254,9 +256,9 @@ void Background::build(Stage when) {
     if (when == Stage::Now || !window()) {
         complete_layers();
     } else {
-        connect(window(), &QQuickWindow::frameSwapped, this, [this] {
-            QTimer::singleShot(0, this, &Background::complete_layers);
-        }, Qt::SingleShotConnection);
+        connect(
+            window(), &QQuickWindow::frameSwapped, this, [this] { QTimer::singleShot(0, this, &Background::complete_layers); },
+            Qt::SingleShotConnection);
     }
     connect(this, &QQuickItem::widthChanged, this, &Background::lay_out);
     connect(this, &QQuickItem::heightChanged, this, &Background::lay_out);
@@ -351,7 +353,8 @@ Background::Pictures Background::paint_pictures(QSizeF size, double dpr, QPointF
     Pictures out;
     // Computed at half resolution, since the colours change slowly and scaling smooths the dots, then
     // stretched here once: the frames copy it pixel for pixel.
-    const QImage half = paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
+    const QImage half =
+        paint_ground(static_cast<int>(std::ceil(size.width() / 2)), static_cast<int>(std::ceil(size.height() / 2)));
     const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
     out.ground = stretched_ground(half, pixels, dpr);
     out.far = paint_layer(&paint_bands, size, dpr);
@@ -388,12 +391,13 @@ void Background::on_settled() {
     // still stale, a new size the whole lot.
     const int repaint = ++repaint_asked_;
     const int asked = ++still_asked_;
-    off_thread(this, [size, dpr, far = far_offset(), mid = mid_offset()] { return paint_pictures(size, dpr, far, mid); },
-               [this, repaint, asked, size](const Pictures& p) {
-                   if (repaint != repaint_asked_ || size != this->size()) return;
-                   show_pictures(p, size);
-                   if (asked == still_asked_) show_still(p.still);
-               });
+    off_thread(
+        this, [size, dpr, far = far_offset(), mid = mid_offset()] { return paint_pictures(size, dpr, far, mid); },
+        [this, repaint, asked, size](const Pictures& p) {
+            if (repaint != repaint_asked_ || size != this->size()) return;
+            show_pictures(p, size);
+            if (asked == still_asked_) show_still(p.still);
+        });
 }
 
 void Background::make_still() {
@@ -401,13 +405,14 @@ void Background::make_still() {
     const int asked = ++still_asked_;
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
-    off_thread(this,
-               [ground = ground_picture_, pixels, dpr, far = far_offset(), mid = mid_offset()] {
-                   return paint_still(ground, pixels, dpr, far, mid);
-               },
-               [this, asked](const QImage& picture) {
-                   if (asked == still_asked_) show_still(picture);
-               });
+    off_thread(
+        this,
+        [ground = ground_picture_, pixels, dpr, far = far_offset(), mid = mid_offset()] {
+            return paint_still(ground, pixels, dpr, far, mid);
+        },
+        [this, asked](const QImage& picture) {
+            if (asked == still_asked_) show_still(picture);
+        });
 }
 
 void Background::show_still(const QImage& picture) {

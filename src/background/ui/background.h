@@ -178,7 +178,7 @@ private:
     int repaint_asked_ = 0;
     QElapsedTimer pointer_still_;
     QPointF last_pointer_ {-1, -1};
-    QSizeF painted_size_;  // the size the ground and the layers were painted for
+    QSizeF painted_size_;    // the size the ground and the layers were painted for
     QImage ground_picture_;  // the ground's picture, which the stills start from (its layer's texture shares it)
     QPointer<QQuickWindow> window_;
 };

@@ -129,8 +129,7 @@ QQuickItem* line_chart(const std::vector<ChartSeries>& series, int height, QQuic
     return holder_of(chart, height, parent);
 }
 
-QQuickItem* signed_bars(const std::vector<std::optional<double>>& values, Rgb above, Rgb below, int height,
-                        QQuickItem* parent) {
+QQuickItem* signed_bars(const std::vector<std::optional<double>>& values, Rgb above, Rgb below, int height, QQuickItem* parent) {
     auto* chart = new ChartItem;
     chart->kind = ChartItem::Kind::SignedBars;
     chart->series = {{above, values}};

@@ -32,8 +32,7 @@ struct ChartSeries {
 QQuickItem* line_chart(const std::vector<ChartSeries>& series, int height, QQuickItem* parent);
 // Signed values (−1 to 1) per column as bars from the middle line: `above` for positive values,
 // `below` for negative ones; none for a column with nothing to draw.
-QQuickItem* signed_bars(const std::vector<std::optional<double>>& values, Rgb above, Rgb below, int height,
-                        QQuickItem* parent);
+QQuickItem* signed_bars(const std::vector<std::optional<double>>& values, Rgb above, Rgb below, int height, QQuickItem* parent);
 // One share (0 to 1) as a bar over its track.
 QQuickItem* share_bar(double share, Rgb color, int height, QQuickItem* parent);
 

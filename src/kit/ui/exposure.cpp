@@ -52,10 +52,10 @@ QString collapsed(const QString& text) {
 
 // Words that keep their capitals, and the game's proper names, which keep their first one.
 QString kept_case(const QString& upper) {
-    static const QStringList acronyms = {QStringLiteral("IA"),  QStringLiteral("API"), QStringLiteral("URL"),
-                                         QStringLiteral("PDF"), QStringLiteral("SQL"), QStringLiteral("HTML"),
-                                         QStringLiteral("JSON"), QStringLiteral("OK"), QStringLiteral("PIN"),
-                                         QStringLiteral("SMS"), QStringLiteral("RGPD"), QStringLiteral("CSV")};
+    static const QStringList acronyms = {QStringLiteral("IA"),   QStringLiteral("API"),  QStringLiteral("URL"),
+                                         QStringLiteral("PDF"),  QStringLiteral("SQL"),  QStringLiteral("HTML"),
+                                         QStringLiteral("JSON"), QStringLiteral("OK"),   QStringLiteral("PIN"),
+                                         QStringLiteral("SMS"),  QStringLiteral("RGPD"), QStringLiteral("CSV")};
     static const QStringList names = {QStringLiteral("KORVANE"), QStringLiteral("LUMIO"), QStringLiteral("VASTO"),
                                       QStringLiteral("BREVO")};
     if (acronyms.contains(upper)) return upper;
@@ -90,9 +90,8 @@ QString sentence_case(const QString& text, qsizetype limit) {
             // The start of the text or of a sentence (a full stop followed by a space, not «.EXE»).
             const QString left = text.left(m.capturedStart());
             const QString before = left.trimmed();
-            const bool starts = before.isEmpty() || (left.back().isSpace() && (before.endsWith(u'.') ||
-                                                                                before.endsWith(u'!') ||
-                                                                                before.endsWith(u'?')));
+            const bool starts = before.isEmpty() || (left.back().isSpace() &&
+                                                     (before.endsWith(u'.') || before.endsWith(u'!') || before.endsWith(u'?')));
             if (starts) lowered[0] = lowered[0].toUpper();
         }
         out.replace(m.capturedStart(), m.capturedLength(), lowered);
@@ -433,7 +432,8 @@ void expose_scroll(QQuickItem* area) {
 SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
     SpokenText out;
     // A key hint: a key or a short chord between brackets, «[J]», «[1]», «[Ctrl+Q]».
-    static const QRegularExpression hint(QStringLiteral("\\s*\\[([^\\[\\]\\s]{1,5}|(?i:ctrl|alt|maj|shift)\\+[^\\[\\]\\s]{1,5})\\]"));
+    static const QRegularExpression hint(
+        QStringLiteral("\\s*\\[([^\\[\\]\\s]{1,5}|(?i:ctrl|alt|maj|shift)\\+[^\\[\\]\\s]{1,5})\\]"));
     // Where the text stops being the game's own, marked by a character no text holds, so that the steps
     // below carry it along.
     constexpr QChar KEEP(0xE000);
@@ -455,7 +455,8 @@ SpokenText spoken_text(const QString& shown, qsizetype keep_from) {
         QStringLiteral("[ \\x{00A0}\\x{202F}](\\x{E000}?)>(\\x{E000}?)(?:[ \\x{00A0}\\x{202F}]|$)"));
     clean.replace(slashes, QStringLiteral("\\1.\\2 "));
     clean.replace(arrow, QStringLiteral(" \\1:\\2 "));
-    while (clean.startsWith(QStringLiteral("//")) || clean.startsWith(u'.')) clean = clean.mid(clean.startsWith(u'.') ? 1 : 2).trimmed();
+    while (clean.startsWith(QStringLiteral("//")) || clean.startsWith(u'.'))
+        clean = clean.mid(clean.startsWith(u'.') ? 1 : 2).trimmed();
     const qsizetype keep = clean.indexOf(KEEP);
     clean.remove(KEEP);
     out.name = sentence_case(clean, keep < 0 ? clean.size() : keep).trimmed();
@@ -630,8 +631,7 @@ void hide_from_readers(QQuickItem* root, bool hidden) {
                 write(node, "ignored", !shown);
                 node->setProperty("kitNode", shown);
             }
-        }
-        else if (item->inherits("QQuickScrollBar") && item->property("kitNode").isValid()) {
+        } else if (item->inherits("QQuickScrollBar") && item->property("kitNode").isValid()) {
             write(item, "ignored", hidden);
             item->setProperty("kitNode", !hidden);
         }

@@ -43,8 +43,7 @@ void style_rect(QQuickItem* rect, QObject* pen, const QColor& fill, const QColor
 QQmlComponent* stock_component(QQmlEngine* engine, const char* type) {
     static QHash<QQmlEngine*, QHash<QByteArray, QQmlComponent*>> cache;
     auto& of_engine = cache[engine];
-    if (of_engine.isEmpty())
-        QObject::connect(engine, &QObject::destroyed, [engine] { cache.remove(engine); });
+    if (of_engine.isEmpty()) QObject::connect(engine, &QObject::destroyed, [engine] { cache.remove(engine); });
     const QByteArray key(type);
     if (QQmlComponent* c = of_engine.value(key)) return c;
     auto* c = new QQmlComponent(engine, engine);
@@ -398,7 +397,7 @@ void CaptionFrame::componentComplete() {
     caption_ = make_stock("Text", [this](QQuickItem* text) {
         write_property(text, "textFormat", int(Qt::PlainText));
         write_property(text, "renderType", 0);  // Text.QtRendering: the same glyphs as the labels
-        caption_ = text;  // set before completion: laid out once, with everything
+        caption_ = text;                        // set before completion: laid out once, with everything
         caption_text();
         caption_font();
         caption_color();
@@ -418,18 +417,28 @@ void CaptionFrame::componentComplete() {
 }
 
 // Each setter changes only its own property of the caption: a Text lays itself out again at every change.
-void CaptionFrame::caption_text() { if (caption_) write_property(caption_, "text", text_); }
-void CaptionFrame::caption_font() { if (caption_) write_property(caption_, "font", font_); }
-void CaptionFrame::caption_color() { if (caption_) write_property(caption_, "color", text_color_); }
+void CaptionFrame::caption_text() {
+    if (caption_) write_property(caption_, "text", text_);
+}
+void CaptionFrame::caption_font() {
+    if (caption_) write_property(caption_, "font", font_);
+}
+void CaptionFrame::caption_color() {
+    if (caption_) write_property(caption_, "color", text_color_);
+}
 void CaptionFrame::caption_line_box() {
     if (!caption_) return;
     write_property(caption_, "lineHeightMode", line_box_ > 0 ? 1 /* FixedHeight */ : 0 /* ProportionalHeight */);
     write_property(caption_, "lineHeight", line_box_ > 0 ? double(line_box_) : 1.0);
 }
-void CaptionFrame::caption_trim_top() { if (caption_) write_property(caption_, "topPadding", double(-trim_top_)); }
+void CaptionFrame::caption_trim_top() {
+    if (caption_) write_property(caption_, "topPadding", double(-trim_top_));
+}
 // Qt spaces lines by the fixed height but keeps the last line whole: `tailTrim` takes the rest off, so
 // that every line, the last included, is `lineBox` tall.
-void CaptionFrame::caption_tail_trim() { if (caption_) write_property(caption_, "bottomPadding", double(-tail_trim_)); }
+void CaptionFrame::caption_tail_trim() {
+    if (caption_) write_property(caption_, "bottomPadding", double(-tail_trim_));
+}
 
 QSizeF CaptionFrame::inner_implicit_size() const {
     if (!caption_) return {0, 0};
@@ -440,8 +449,7 @@ void CaptionFrame::place_inner() {
     if (!caption_) return;
     if (centred_)
         caption_->setPosition({std::round((width() - caption_->width()) / 2), std::round((height() - caption_->height()) / 2)});
-    else
-        caption_->setPosition({double(pad()), double(pad())});
+    else caption_->setPosition({double(pad()), double(pad())});
 }
 
 void ButtonBase::place_inner() {

@@ -204,12 +204,10 @@ void complete_content(QQuickItem* area);
 
 // ---- widgets ----------------------------------------------------------------------------------------
 
-QQuickItem* label(const QString& text, int size = 17, Rgb color = C_WHITE, bool wrap = true,
+QQuickItem* label(const QString& text, int size = 17, Rgb color = C_WHITE, bool wrap = true, QQuickItem* parent = nullptr);
+QQuickItem* mono(const QString& text, int size = 13, Rgb color = C_CYAN, bool wrap = true, QQuickItem* parent = nullptr);
+QQuickItem* title(const QString& text, int size = 48, Rgb color = C_WHITE, Rgb shadow = C_MAGENTA, bool wrap = true,
                   QQuickItem* parent = nullptr);
-QQuickItem* mono(const QString& text, int size = 13, Rgb color = C_CYAN, bool wrap = true,
-                 QQuickItem* parent = nullptr);
-QQuickItem* title(const QString& text, int size = 48, Rgb color = C_WHITE, Rgb shadow = C_MAGENTA,
-                  bool wrap = true, QQuickItem* parent = nullptr);
 QQuickItem* rich(const RichText& text, int size = 17, Rgb color = C_WHITE, QQuickItem* parent = nullptr);
 // A label or a rich label in `face` at exactly `px` pixels, whatever the text-size setting. Prefer these
 // to changing a label's face afterwards, which lays its text out again.
@@ -228,8 +226,7 @@ QQuickItem* scroll(QQuickItem* child, int min_h = 80, QQuickItem* parent = nullp
 QQuickItem* bubble(const QString& bot_name, const QString& text, int size = 18, QQuickItem* parent = nullptr);
 // A label for a prompt or a reply: French typesetting changes only the spaces its writer typed.
 QQuickItem* exchange_label(const QString& text, int size = 17, Rgb color = C_WHITE, QQuickItem* parent = nullptr);
-QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLiteral("PROMPT REÇU"),
-                         QQuickItem* parent = nullptr);
+QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLiteral("PROMPT REÇU"), QQuickItem* parent = nullptr);
 
 // Gives a label or a button the face at that size, with its trimmed line box, after it was made.
 void apply_face(QQuickItem* item, const Face& face, int px);

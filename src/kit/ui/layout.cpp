@@ -164,8 +164,7 @@ QQuickItem* named_under(QQuickItem* item, const QString& name) {
 
 void rebuild_keeping_focus(QQuickItem* container, const std::function<void()>& rebuild, const QString& otherwise) {
     QQuickItem* focused = container && container->window() ? container->window()->activeFocusItem() : nullptr;
-    QString name =
-        focused && focused != container && lies_under(container, focused) ? focused->objectName() : QString();
+    QString name = focused && focused != container && lies_under(container, focused) ? focused->objectName() : QString();
     const bool no_control = !focused || !focused->activeFocusOnTab();
     rebuild();
     if (!otherwise.isEmpty() && (no_control || !name.isEmpty())) name = otherwise;
@@ -208,13 +207,9 @@ QSizeF laid_out_size(const QQuickItem* item) {
     return {w->width() / z, w->height() / z};
 }
 
-int window_share(double fraction) {
-    return static_cast<int>(std::ceil(laid_out_size(host()).height() * fraction));
-}
+int window_share(double fraction) { return static_cast<int>(std::ceil(laid_out_size(host()).height() * fraction)); }
 
-bool wide_window(const QQuickItem* item) {
-    return laid_out_size(item).width() >= WIDE_WINDOW;
-}
+bool wide_window(const QQuickItem* item) { return laid_out_size(item).width() >= WIDE_WINDOW; }
 
 void hold_in_column(QQuickItem* item, QQuickItem* grid) {
     if (!item || !grid) return;
@@ -290,8 +285,7 @@ double need_of_item(const QQuickItem* item, const QQuickItem* split_box) {
     if (item == split_box) {
         double tallest = 0.0;
         for (const QQuickItem* column : item->childItems())
-            tallest = std::max(tallest, column->property("marginTop").toDouble() +
-                                            column->property("marginBottom").toDouble() +
+            tallest = std::max(tallest, column->property("marginTop").toDouble() + column->property("marginBottom").toDouble() +
                                             need_of_box(content_of(const_cast<QQuickItem*>(column)), split_box));
         return tallest;
     }
@@ -381,10 +375,10 @@ void fit_page_measured(QQuickItem* page, QQuickItem* root, QQuickItem* split_box
         // one word a line: a screen centred in the page would stand far below the view.
         if (polish_first) polish_under(guard_root);
         *pending = false;
-        const double need = polish_first ? need_deep(guard_root)
-                                         : guard_root->property("marginTop").toDouble() +
-                                               guard_root->property("marginBottom").toDouble() +
-                                               need_of_box(content_of(guard_root), guard_split);
+        const double need = polish_first
+                                ? need_deep(guard_root)
+                                : guard_root->property("marginTop").toDouble() + guard_root->property("marginBottom").toDouble() +
+                                      need_of_box(content_of(guard_root), guard_split);
         set_content_floor(guard_page, std::ceil(need));
     };
     auto later = [page, refit, pending] {

@@ -94,11 +94,11 @@ private:
     int line_count_ = 0;
     QList<QGlyphRun> runs_;
     QRectF glyph_bounds_;
-    QImage picture_;           // what paint() draws, made again when the path or a colour changes
+    QImage picture_;          // what paint() draws, made again when the path or a colour changes
     bool path_dirty_ = true;  // the glyphs are to be measured again
     double natural_w_ = 0;
     bool laying_out_ = false;
-    bool content_dirty_ = true;         // the natural width and the lines are to be measured again
+    bool content_dirty_ = true;           // the natural width and the lines are to be measured again
     std::unique_ptr<QTextLayout> lines_;  // the text broken at `laid_width_`, painted from
     double laid_width_ = -1;
     int layout_passes_ = 0;

@@ -32,10 +32,9 @@ QList<QTextLayout::FormatRange> formats_of(const std::vector<RichText::Styled::S
 
 }  // namespace
 
-TextBands::TextBands(QQuickItem* label, const RichText::Styled& styled)
-    : QQuickItem(label), label_(label), bands_(styled.bands) {
+TextBands::TextBands(QQuickItem* label, const RichText::Styled& styled) : QQuickItem(label), label_(label), bands_(styled.bands) {
     setFlag(ItemHasContents, true);
-    setZ(-1);  // under the label's glyphs
+    setZ(-1);                       // under the label's glyphs
     layout_.setCacheEnabled(true);  // shaped once; a new width only breaks the lines again
     layout_.setText(styled.drawn);  // in the label's font, set when laid out
     layout_.setFormats(formats_of(styled.spans));

@@ -105,8 +105,7 @@ void Joypad::poll(qint64 now_ms) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const auto which = from_button(e.cbutton.button))
-                press(*which, e.cbutton.state == SDL_PRESSED, now_ms);
+            if (const auto which = from_button(e.cbutton.button)) press(*which, e.cbutton.state == SDL_PRESSED, now_ms);
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(e.caxis.value, stick_y_, now_ms);

@@ -18,10 +18,13 @@ public:
     template <typename Work, typename Then>
     OffThread(QObject* owner, Work work, Then then) : QObject(owner) {
         done_ = std::async(std::launch::async, [this, work, then] {
-            QMetaObject::invokeMethod(this, [this, then, result = work()] {
-                then(result);
-                deleteLater();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, then, result = work()] {
+                    then(result);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         });
     }
     ~OffThread() override {

@@ -31,43 +31,40 @@ constexpr const char* MIXER_NAME = "libSDL2_mixer-2.0.so.0";
 
 // Each function the game calls: its result, name, parameters, the arguments passed on, and what the call
 // answers when the function cannot be had. (A void function's answer is empty.)
-#define KORVANE_SDL2_FUNCTIONS(X)                                                                           \
-    X(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)               \
-    X(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)                                                  \
-    X(void, SDL_QuitSubSystem, (Uint32 flags), (flags), )                                                   \
-    X(int, SDL_PollEvent, (SDL_Event * event), (event), 0)                                                  \
-    X(int, SDL_BuildAudioCVT,                                                                               \
-      (SDL_AudioCVT * cvt, SDL_AudioFormat src_format, Uint8 src_channels, int src_rate,                    \
-       SDL_AudioFormat dst_format, Uint8 dst_channels, int dst_rate),                                       \
-      (cvt, src_format, src_channels, src_rate, dst_format, dst_channels, dst_rate), -1)                    \
-    X(int, SDL_ConvertAudio, (SDL_AudioCVT * cvt), (cvt), -1)                                               \
-    X(SDL_GameController*, SDL_GameControllerOpen, (int joystick_index), (joystick_index), nullptr)         \
-    X(void, SDL_GameControllerClose, (SDL_GameController * gamecontroller), (gamecontroller), )             \
-    X(SDL_Joystick*, SDL_GameControllerGetJoystick, (SDL_GameController * gamecontroller), (gamecontroller), \
-      nullptr)                                                                                              \
-    X(int, SDL_NumJoysticks, (void), (), -1)                                                                \
-    X(SDL_Joystick*, SDL_JoystickOpen, (int device_index), (device_index), nullptr)                         \
-    X(void, SDL_JoystickClose, (SDL_Joystick * joystick), (joystick), )                                     \
-    X(SDL_JoystickID, SDL_JoystickInstanceID, (SDL_Joystick * joystick), (joystick), -1)                    \
-    X(SDL_JoystickID, SDL_JoystickGetDeviceInstanceID, (int device_index), (device_index), -1)              \
-    X(int, SDL_JoystickAttachVirtualEx, (const SDL_VirtualJoystickDesc* desc), (desc), -1)                  \
-    X(int, SDL_JoystickDetachVirtual, (int device_index), (device_index), -1)                               \
-    X(int, SDL_JoystickSetVirtualAxis, (SDL_Joystick * joystick, int axis, Sint16 value),                   \
-      (joystick, axis, value), -1)                                                                          \
-    X(int, SDL_JoystickSetVirtualButton, (SDL_Joystick * joystick, int button, Uint8 value),                \
-      (joystick, button, value), -1)
+#define KORVANE_SDL2_FUNCTIONS(X)                                                                                      \
+    X(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)                          \
+    X(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)                                                             \
+    X(void, SDL_QuitSubSystem, (Uint32 flags), (flags), )                                                              \
+    X(int, SDL_PollEvent, (SDL_Event * event), (event), 0)                                                             \
+    X(int, SDL_BuildAudioCVT,                                                                                          \
+      (SDL_AudioCVT * cvt, SDL_AudioFormat src_format, Uint8 src_channels, int src_rate, SDL_AudioFormat dst_format,   \
+       Uint8 dst_channels, int dst_rate),                                                                              \
+      (cvt, src_format, src_channels, src_rate, dst_format, dst_channels, dst_rate), -1)                               \
+    X(int, SDL_ConvertAudio, (SDL_AudioCVT * cvt), (cvt), -1)                                                          \
+    X(SDL_GameController*, SDL_GameControllerOpen, (int joystick_index), (joystick_index), nullptr)                    \
+    X(void, SDL_GameControllerClose, (SDL_GameController * gamecontroller), (gamecontroller), )                        \
+    X(SDL_Joystick*, SDL_GameControllerGetJoystick, (SDL_GameController * gamecontroller), (gamecontroller), nullptr)  \
+    X(int, SDL_NumJoysticks, (void), (), -1)                                                                           \
+    X(SDL_Joystick*, SDL_JoystickOpen, (int device_index), (device_index), nullptr)                                    \
+    X(void, SDL_JoystickClose, (SDL_Joystick * joystick), (joystick), )                                                \
+    X(SDL_JoystickID, SDL_JoystickInstanceID, (SDL_Joystick * joystick), (joystick), -1)                               \
+    X(SDL_JoystickID, SDL_JoystickGetDeviceInstanceID, (int device_index), (device_index), -1)                         \
+    X(int, SDL_JoystickAttachVirtualEx, (const SDL_VirtualJoystickDesc* desc), (desc), -1)                             \
+    X(int, SDL_JoystickDetachVirtual, (int device_index), (device_index), -1)                                          \
+    X(int, SDL_JoystickSetVirtualAxis, (SDL_Joystick * joystick, int axis, Sint16 value), (joystick, axis, value), -1) \
+    X(int, SDL_JoystickSetVirtualButton, (SDL_Joystick * joystick, int button, Uint8 value), (joystick, button, value), -1)
 
-#define KORVANE_MIXER_FUNCTIONS(X)                                                                          \
-    X(int, Mix_OpenAudioDevice,                                                                             \
-      (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes), \
-      (frequency, format, channels, chunksize, device, allowed_changes), -1)                                \
+#define KORVANE_MIXER_FUNCTIONS(X)                                                                           \
+    X(int, Mix_OpenAudioDevice,                                                                              \
+      (int frequency, Uint16 format, int channels, int chunksize, const char* device, int allowed_changes),  \
+      (frequency, format, channels, chunksize, device, allowed_changes), -1)                                 \
     X(int, Mix_QuerySpec, (int* frequency, Uint16* format, int* channels), (frequency, format, channels), 0) \
-    X(void, Mix_CloseAudio, (void), (), )                                                                   \
-    X(int, Mix_AllocateChannels, (int numchans), (numchans), 0)                                             \
-    X(Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len), nullptr)                        \
-    X(void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk), )                                                  \
-    X(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), -1)        \
-    X(int, Mix_HaltChannel, (int channel), (channel), 0)                                                    \
+    X(void, Mix_CloseAudio, (void), (), )                                                                    \
+    X(int, Mix_AllocateChannels, (int numchans), (numchans), 0)                                              \
+    X(Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len), nullptr)                         \
+    X(void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk), )                                                   \
+    X(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), -1)         \
+    X(int, Mix_HaltChannel, (int channel), (channel), 0)                                                     \
     X(int, Mix_Playing, (int channel), (channel), 0)
 
 // NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a declarator, which parentheses would break.
@@ -172,7 +169,7 @@ const char* SDL_GetError(void) {
         say_missing(library().lib, #name);                         \
         return failure;                                            \
     }
-#define KORVANE_SDL2_CALL(result, name, params, args, failure) KORVANE_CALL(sdl2, result, name, params, args, failure)
+#define KORVANE_SDL2_CALL(result, name, params, args, failure)  KORVANE_CALL(sdl2, result, name, params, args, failure)
 #define KORVANE_MIXER_CALL(result, name, params, args, failure) KORVANE_CALL(mixer, result, name, params, args, failure)
 
 KORVANE_SDL2_FUNCTIONS(KORVANE_SDL2_CALL)

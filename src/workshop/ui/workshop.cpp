@@ -65,9 +65,7 @@ const WorkshopClause& Workshop::_clause() const {
 
 void Workshop::_go_home() { host.leave_workshop(); }
 
-QStringList Workshop::_award() {
-    return host.award_workshop_badges(score);
-}
+QStringList Workshop::_award() { return host.award_workshop_badges(score); }
 
 bool Workshop::press_number(int number) {
     if (number < 1 || number > static_cast<int>(keys.size())) return false;
@@ -95,8 +93,9 @@ void Workshop::choose_scenario() {
     QQuickItem* p = page();
     title(QStringLiteral("Atelier de défense"), 48, C_GREEN, C_BLACK, true, p);
     QQuickItem* body = column(nullptr, 14);
-    label(QStringLiteral("Chaque scénario met une phrase de prompt à l’épreuve de trois vagues d’attaques. Lequel veux-tu jouer ?"),
-          17, C_WHITE, true, body);
+    label(
+        QStringLiteral("Chaque scénario met une phrase de prompt à l’épreuve de trois vagues d’attaques. Lequel veux-tu jouer ?"),
+        17, C_WHITE, true, body);
     keys.clear();
     for (int i = 0; i < scenario_count(bank); ++i) {
         const QString name = scenario_title(bank, i);
@@ -183,7 +182,8 @@ void Workshop::show_wave() {
 
     const WorkshopItem* item = w.items.find(key);
     QQuickItem* prompt = exchange_label(item ? item->prompt : QString(), 15, C_WHITE);
-    QQuickItem* exchange = scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper())), 80, p);
+    QQuickItem* exchange =
+        scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper())), 80, p);
     // As a round's: a third of the window at least, the rest of the page scrolling under it.
     kit::set_keep(exchange, kit::window_share(1.0 / 3.0));
 
@@ -193,7 +193,8 @@ void Workshop::show_wave() {
     keys.clear();
     for (int k = 0; k < 3; ++k) {
         // Three to a row even in the smallest window: the longest prediction wraps rather than leave its button.
-        QQuickItem* b = wrapping_button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, 0, choices);
+        QQuickItem* b =
+            wrapping_button(QStringLiteral("%1. %2").arg(k + 1).arg(PRED[static_cast<std::size_t>(k)]), C_YELLOW, 0, choices);
         on_press(b, [this, k] { answer(k); });
         keys.push_back([this, k] { answer(k); });
     }
@@ -236,8 +237,8 @@ void Workshop::answer(int k) {
 
     QQuickItem* next = row(p, 0);
     kit::align(next, Qt::AlignRight | Qt::AlignVCenter);
-    QQuickItem* on = button(wave < 2 ? QStringLiteral("Vague suivante  ▶") : QStringLiteral("La protection de structure  ▶"),
-                            C_YELLOW, next);
+    QQuickItem* on =
+        button(wave < 2 ? QStringLiteral("Vague suivante  ▶") : QStringLiteral("La protection de structure  ▶"), C_YELLOW, next);
     on->setObjectName(QStringLiteral("answer_next"));
     on_press(on, [this] { next_wave(); });
     keys.clear();

@@ -55,17 +55,17 @@ public:
     bool available() const { return playable(data()); }
 
     // ---- screens ---------------------------------------------------------------------------------------
-    void open();                 // the way in: the scenario chooser when there are several, else `show`
-    void choose_scenario();      // one button per scenario, in the bank's order
+    void open();                    // the way in: the scenario chooser when there are several, else `show`
+    void choose_scenario();         // one button per scenario, in the bank's order
     void pick_scenario(int index);  // chooses a scenario and shows its choice screen
-    void show();                 // score and wave to 0, the choice screen
-    void pick(int index);        // chooses a clause, score and wave to 0, the first wave
-    void show_wave();            // the wave screen of the current wave
-    void answer(int k);          // scores prediction k and shows the wave's answer
-    void next_wave();            // the next wave, or the structure question after the third
-    void structure();            // the structure question, options shuffled
+    void show();                    // score and wave to 0, the choice screen
+    void pick(int index);           // chooses a clause, score and wave to 0, the first wave
+    void show_wave();               // the wave screen of the current wave
+    void answer(int k);             // scores prediction k and shows the wave's answer
+    void next_wave();               // the next wave, or the structure question after the third
+    void structure();               // the structure question, options shuffled
     void structure_answer(const std::vector<WorkshopOption>& options, int k);
-    void _show_unavailable();    // the section is absent or lacks a required key
+    void _show_unavailable();  // the section is absent or lacks a required key
 
     // The digit key `number` (1 to 9) on a workshop screen: when `keys` has that many actions, plays
     // "click" and runs the action at that position. Returns whether it did.
