@@ -35,9 +35,19 @@ void Main::_show_end() {
     Action again_action = home;
     if (replay.again) again_action = [this, mode = replay.mode, act = replay.act] { _begin(session.plan(mode, act)); };
 
-    screens::EndView view {bank,  session.run(),          save.get(),   records, std::move(earned),
-                           today, kit::wide_window(this), replay.again, act_run};
-    view.due_left = replay.due_left;
+    screens::EndView view {bank,
+                           session.run(),
+                           save.get(),
+                           records,
+                           std::move(earned),
+                           today,
+                           kit::wide_window(this),
+                           replay.again,
+                           act_run,
+                           replay.due_left,
+                           {},
+                           {},
+                           0.0};
     for (const ShownReveal& r : run_reveals)
         for (const QString& id : r.question.ids)
             if (!view.reopenable.contains(id)) view.reopenable << id;

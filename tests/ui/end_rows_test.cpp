@@ -89,7 +89,7 @@ TEST_F(EndRows, EachRowOpensItsRevealAgainAndComesBack) {
         const bool missed = main->session.run().mistakes.contains(id);
         QQuickItem* word = named(main->screen, QStringLiteral("banner_word"));
         ASSERT_NE(word, nullptr);
-        if (missed) EXPECT_NE(texts_under(word).value(0), QStringLiteral("BIEN VU !"));
+        if (missed) { EXPECT_NE(texts_under(word).value(0), QStringLiteral("BIEN VU !")); }
         EXPECT_NE(named(main->screen, QStringLiteral("next_button")), nullptr);
 
         if (how.starts_with("keys")) key(Qt::Key_Escape);

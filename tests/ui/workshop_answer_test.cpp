@@ -35,7 +35,7 @@ TEST_F(WorkshopAnswer, EveryWaveOfEveryScenarioOpensInViewAtTheSmallestWindowAnd
         SCOPED_TRACE(n);
         main->_show_workshop();
         settle();
-        if (ws->several()) ASSERT_TRUE(key(n + 1));
+        if (ws->several()) { ASSERT_TRUE(key(n + 1)); }
         ASSERT_TRUE(key(1));  // the first clause
         for (int w = 0; w < 3; ++w) {
             SCOPED_TRACE(w);
