@@ -218,7 +218,9 @@ QQuickItem* intro_screen(const IntroView& v, const IntroActions& a) {
 
     const QString due_count = counted(v.due, QStringLiteral("ENTRÉE À REVOIR"), QStringLiteral("ENTRÉES À REVOIR"));
     QString due_text = QStringLiteral("  //  %1 AUJOURD’HUI").arg(due_count);
-    if (v.due == 0) due_text = QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN");
+    if (v.due == 0)
+        due_text =
+            QStringLiteral("  //  RIEN À REVOIR AUJOURD’HUI : UNE ERREUR REVIENT LE LENDEMAIN SI LA RÉVISION A DE LA PLACE");
     else if (v.due > v.review_daily)
         due_text = QStringLiteral("  //  %1 : %2 AUJOURD’HUI, LES AUTRES LES JOURS SUIVANTS").arg(due_count).arg(v.review_daily);
     const QString enter = v.first_session > 0 ? QStringLiteral("ENTRÉE : PARTIE GUIDÉE")

@@ -51,8 +51,8 @@ TEST_F(Menus, AFreshIntroScreen) {
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE DU JOUR [J]")));
     EXPECT_TRUE(t.contains(QStringLiteral("RÉVISION (0)")));
     // A fresh save: the guided run in the place of the quick run, and one sentence that says so.
-    EXPECT_TRUE(t.contains(
-        QStringLiteral("ENTRÉE : PARTIE GUIDÉE  //  RIEN À REVOIR AUJOURD’HUI : LES ERREURS REVIENNENT LE LENDEMAIN")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "ENTRÉE : PARTIE GUIDÉE  //  RIEN À REVOIR AUJOURD’HUI : UNE ERREUR REVIENT LE LENDEMAIN SI LA RÉVISION A DE LA PLACE")));
     EXPECT_TRUE(t.contains(QStringLiteral("PARTIE GUIDÉE  ▶")));
     EXPECT_FALSE(named(main->screen, QStringLiteral("quick")));
     EXPECT_TRUE(named(main->screen, QStringLiteral("lead")));
