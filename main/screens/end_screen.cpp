@@ -32,7 +32,8 @@ void add_lines(const QStringList& lines, Rgb color, QQuickItem* parent) {
 }
 
 // The trial of an item met in the run as its round showed it: an alternative trial when the round
-// played one, so that the list agrees with what the player saw. -2 when no round showed a trial of it.
+// played one, so that the list agrees with what the player saw. -2 when the round that held it showed no
+// trial (a spot round's false lead); the shown trial, -1, when no round of the run held it.
 int trial_seen(const Bank& bank, const std::vector<Round>& rounds, const QString& id) {
     for (const Round& r : rounds)
         if (r.ids.contains(id)) return bank.trial_shown(r, id);
