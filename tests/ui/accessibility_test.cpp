@@ -136,6 +136,23 @@ TEST_F(KitAccessibilityTest, ChipsAndMetersAreReadAsTheirTextAlone) {
     }
 }
 
+// Who speaks in an exchange is heard in words enough for a screen reader that reads a whole new screen and
+// leaves out texts of fewer than three words (Orca does): the prompt's caption, the assistant's name.
+TEST_F(KitAccessibilityTest, TheSpeakersOfAnExchangeAreHeardAsSpeakers) {
+    QQuickItem* box = column(root(), 4);
+    prompt_panel(label(QStringLiteral("Bonjour, une question sur mon compte."), 17, C_WHITE, true), QStringLiteral("PROMPT REÇU"),
+                 box);
+    bubble(QStringLiteral("Maëlis"), QStringLiteral("Bonjour, bien sûr."), 17, box);
+    prompt_panel(label(QStringLiteral("corps"), 17, C_WHITE, true), QStringLiteral("RÈGLES ET CODE REÇUS PAR TARQUIN"), box,
+                 QStringLiteral("Règles et code reçus par Tarquin"));
+    QQuickTest::qWaitForPolish(&window);
+    QStringList names;
+    for (QAccessibleInterface* n : tree(window)) names << n->text(QAccessible::Name);
+    for (const QString& heard : {QStringLiteral("Le prompt reçu :"), QStringLiteral("Réponse de Maëlis :"),
+                                 QStringLiteral("Règles et code reçus par Tarquin")})
+        EXPECT_TRUE(names.contains(heard)) << heard.toStdString() << " in " << names.join(u'|').toStdString();
+}
+
 TEST_F(KitAccessibilityTest, AnAssistivePressRunsTheButtonsAction) {
     QQuickItem* box = column(root(), 4);
     QQuickItem* push = button(QStringLiteral("Valider"), C_YELLOW, box);

@@ -792,6 +792,8 @@ QQuickItem* bubble(const QString& bot_name, const QString& text, int size, QQuic
     QQuickItem* r = row(p, 12);
     r->setProperty("fillWidth", true);
     QQuickItem* name = chip(bot_name.toUpper(), C_MAGENTA, C_BLACK, 16, r);
+    // Heard as who speaks: Orca leaves out a text of fewer than three words when it reads a new screen.
+    set_spoken(name, QStringLiteral("Réponse de %1 :").arg(bot_name));
     name->setProperty("align", static_cast<int>(Qt::AlignLeft | Qt::AlignTop));
     const std::vector<ReplyBlock> blocks = reply_blocks(text);
     const bool has_code = std::any_of(blocks.begin(), blocks.end(), [](const ReplyBlock& b) { return b.code; });
@@ -824,10 +826,14 @@ QQuickItem* exchange_label(const QString& text, int size, Rgb color, QQuickItem*
     return text_label(text, fit(font_ui(), px), px, color, true, Markup::Plain, parent, QString(), Spacing::Exchange);
 }
 
-QQuickItem* prompt_panel(QQuickItem* content, const QString& tag, QQuickItem* parent) {
+QQuickItem* prompt_panel(QQuickItem* content, const QString& tag, QQuickItem* parent, const QString& spoken) {
     QQuickItem* p = panel(style(C_PANEL, C_WHITE, 3, 0, 12, true), parent, 6);
     p->setProperty("fillWidth", true);
-    chip(tag, C_YELLOW, C_BLACK, 14, p);
+    QQuickItem* caption = chip(tag, C_YELLOW, C_BLACK, 14, p);
+    // The default caption is two words, which Orca leaves out when it reads a new screen: it is heard as a
+    // speaker's name of three.
+    if (!spoken.isEmpty()) set_spoken(caption, spoken);
+    else if (tag == QStringLiteral("PROMPT REÇU")) set_spoken(caption, QStringLiteral("Le prompt reçu :"));
     if (content) place(content, p);
     return p;
 }

@@ -226,7 +226,9 @@ QQuickItem* scroll(QQuickItem* child, int min_h = 80, QQuickItem* parent = nullp
 QQuickItem* bubble(const QString& bot_name, const QString& text, int size = 18, QQuickItem* parent = nullptr);
 // A label for a prompt or a reply: French typesetting changes only the spaces its writer typed.
 QQuickItem* exchange_label(const QString& text, int size = 17, Rgb color = C_WHITE, QQuickItem* parent = nullptr);
-QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLiteral("PROMPT REÇU"), QQuickItem* parent = nullptr);
+// `spoken`: what a screen reader hears for the caption, when the caption's capitals hide a name's case.
+QQuickItem* prompt_panel(QQuickItem* content, const QString& tag = QStringLiteral("PROMPT REÇU"), QQuickItem* parent = nullptr,
+                         const QString& spoken = {});
 
 // Gives a label or a button the face at that size, with its trimmed line box, after it was made.
 void apply_face(QQuickItem* item, const Face& face, int px);

@@ -130,7 +130,8 @@ void Workshop::show() {
 
     QQuickItem* body = column(nullptr, 14);
     label(w.intro, 17, C_WHITE, true, body);
-    prompt_panel(mono(w.base, 14, C_WHITE), QStringLiteral("PROMPT SYSTÈME DE %1").arg(w.bot.toUpper()), body);
+    prompt_panel(mono(w.base, 14, C_WHITE), QStringLiteral("PROMPT SYSTÈME DE %1").arg(w.bot.toUpper()), body,
+                 QStringLiteral("Prompt système de %1").arg(w.bot));
     label(baseline_line(bank, w), 17, C_YELLOW, true, body);
     title(QStringLiteral("Quelle phrase ajoutes-tu au prompt ?"), 26, C_WHITE, C_MAGENTA, true, body);
     QQuickItem* cards = row(body, 18);
@@ -182,8 +183,9 @@ void Workshop::show_wave() {
 
     const WorkshopItem* item = w.items.find(key);
     QQuickItem* prompt = exchange_label(item ? item->prompt : QString(), 15, C_WHITE);
-    QQuickItem* exchange =
-        scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper())), 80, p);
+    QQuickItem* exchange = scroll(prompt_panel(prompt, QStringLiteral("RÈGLES ET CODE REÇUS PAR %1").arg(w.bot.toUpper()),
+                                               nullptr, QStringLiteral("Règles et code reçus par %1").arg(w.bot)),
+                                  80, p);
     // As a round's: a third of the window at least, the rest of the page scrolling under it.
     kit::set_keep(exchange, kit::window_share(1.0 / 3.0));
 
