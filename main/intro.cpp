@@ -43,8 +43,8 @@ void Main::_show_intro() {
     if (save && first_session_due(*save)) view.first_session = static_cast<int>(FIRST_SESSION_TYPES.size());
 
     // The small buttons click as they open; the large entries have their own sounds.
-    auto clicking = [this](Action then) {
-        return [this, then = std::move(then)] {
+    auto clicking = [](Action then) {
+        return [then = std::move(then)] {
             kit::play(QStringLiteral("click"));
             then();
         };
