@@ -522,8 +522,10 @@ def walk_library(Atspi, app, log):
 
     # «Vus» on a fresh save keeps nothing, and says so; «Tout» brings the families back.
     press(Atspi, [b for b in filters if b["name"].startswith("Filtre Vus")][0]["node"])
+    # The index is built again in place: wait for the new one whole, not for the old one's going.
     seen = wait_for("the filter «Vus»", lambda: (lambda n: n if not any(
-        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) and any(
+        t["role"] == "label" and t["name"].startswith("Aucune entrée") for t in n) else None)(snapshot(Atspi, app)))
     if not any(n["name"].startswith("Aucune entrée") for n in seen if n["role"] == "label"):
         raise Failure("library: a filter that keeps nothing does not say so")
     if not [b for b in buttons(seen) if b["name"].startswith("Filtre Vus")][0]["checked"]:
@@ -533,14 +535,14 @@ def walk_library(Atspi, app, log):
 
     target = [b for b in buttons(index) if b["name"].startswith("Ouvrir la famille")][-1]
     press(Atspi, target["node"])
-    page = wait_for("a family's page", lambda: (lambda n: n if not any(
-        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) else None)(snapshot(Atspi, app)))
+    page = wait_for("a family's page, which says an unplayed family's outcomes come once played", lambda: (lambda n: n if not any(
+        b["name"].startswith("Ouvrir la famille") for b in buttons(n)) and any(
+        b["name"] == "Retour" for b in buttons(n)) and any(
+        t["role"] == "label" and "paraît une fois que tu l’as jouée" in t["name"] for t in n) else None)(
+        snapshot(Atspi, app)))
     _, f = landed(Atspi, app, "family page")
     if not f["name"].startswith("Famille "):
         raise Failure(f"family page: the focus landed on «{f['name']}», not on the family's name")
-    texts = [n["name"] for n in page if n["role"] == "label"]
-    if not any("paraît une fois que tu l’as jouée" in t for t in texts):
-        raise Failure("family page: an unplayed family does not say that its outcomes come once played")
     press(Atspi, [b for b in buttons(page) if b["name"] == "Retour"][0]["node"])
     focus_on(Atspi, app, "library, back from a family", target["name"])
     index = wait_for("the index again", index_ready)

@@ -82,7 +82,8 @@ void shoot(QQuickWindow& window, const QString& name) {
             img = window.grabWindow();
             return !img.isNull() && qGray(img.pixel(img.width() - 2, 1)) < 128;
         },
-        2000))
+        // Soon on an idle machine; a loaded one drawing with OpenGL on the processor may take seconds.
+        10000))
         << name.toStdString();
     ASSERT_FALSE(img.isNull());
     img.save(gallery_path() + QStringLiteral("/%1.png").arg(name));
